@@ -1,0 +1,41 @@
+# Every source folder is one library; dependencies point down only. Each layer
+# names the project libraries it may link; configuring fails when a target links
+# a library that is not below it, or when a layer below `editing` links widgets.
+
+set(ZORVIL_LAYER_ORDER gamedata mapdoc drawing sprites view editing mainwindow config core)
+set(ZORVIL_ALLOWED_gamedata "")
+set(ZORVIL_ALLOWED_config gamedata)
+set(ZORVIL_ALLOWED_mapdoc gamedata)
+set(ZORVIL_ALLOWED_drawing "")
+set(ZORVIL_ALLOWED_sprites mapdoc gamedata drawing)
+set(ZORVIL_ALLOWED_view sprites mapdoc gamedata drawing)
+set(ZORVIL_ALLOWED_editing view sprites mapdoc gamedata drawing)
+set(ZORVIL_ALLOWED_mainwindow editing view sprites mapdoc gamedata drawing config)
+set(ZORVIL_ALLOWED_core mainwindow editing view sprites mapdoc gamedata drawing config)
+set(ZORVIL_WIDGET_LAYERS editing mainwindow config core)
+
+# Adds a library for one source folder: every .cpp file in it.
+function(zorvil_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set_property(GLOBAL APPEND PROPERTY ZORVIL_LAYERS ${name})
+endfunction()
+
+function(zorvil_check_layers)
+  get_property(layers GLOBAL PROPERTY ZORVIL_LAYERS)
+  foreach(layer IN LISTS layers)
+    get_target_property(links ${layer} LINK_LIBRARIES)
+    if(NOT links)
+      continue()
+    endif()
+    foreach(link IN LISTS links)
+      if(link IN_LIST ZORVIL_LAYER_ORDER AND NOT link IN_LIST ZORVIL_ALLOWED_${layer})
+        message(FATAL_ERROR "Layer '${layer}' may not link '${link}': dependencies point down only.")
+      endif()
+      if(link MATCHES "Widgets" AND NOT layer IN_LIST ZORVIL_WIDGET_LAYERS)
+        message(FATAL_ERROR "Layer '${layer}' may not link Qt widgets.")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,50 @@
+#include "gamedata/Log.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace zorvil::gamedata {
+namespace {
+
+using testing::ReadText;
+using testing::TempDir;
+
+TEST(LogTest, WritesLinesUnchangedAndStartsEmptyEachRun) {
+  TempDir dir;
+  {
+    CLog first(dir / "zorvil.log");
+    first.Write("from the first run");
+  }
+  CLog log(dir / "zorvil.log");
+  log.Write("100% done in C:\\games\\%s\\n");
+  log.Write("");
+  log.Write("Loaded PRO file \"x\".\n");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), "100% done in C:\\games\\%s\\n\n\nLoaded PRO file \"x\".\n\n");
+}
+
+TEST(LogTest, UnwritableFolderFallsBackOrGoesOnWithoutALog) {
+  TempDir dir;
+  // A "folder" that is a plain file cannot hold the log, whoever runs the test.
+  testing::WriteFile(dir / "bin", std::string("not a folder"));
+
+  CLog fallback = CLog::CreateBeside(dir / "bin", dir / "data");
+  EXPECT_EQ(fallback.Path(), dir / "data" / "zorvil.log");
+  fallback.Write("line");
+  EXPECT_EQ(ReadText(dir / "data" / "zorvil.log"), "line\n");
+
+  CLog none = CLog::CreateBeside(dir / "bin", {});
+  EXPECT_FALSE(none.IsOpen());
+  none.Write("goes nowhere");  // must not throw or crash
+}
+
+TEST(LogTest, MissingFolderGivesNoLogAndWritesAreIgnored) {
+  TempDir dir;
+  CLog log(dir / "no" / "such" / "folder" / "zorvil.log");
+  EXPECT_FALSE(log.IsOpen());
+  log.Write("nothing");
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+}  // namespace
+}  // namespace zorvil::gamedata

@@ -1,0 +1,80 @@
+#include "core/Mdi.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "support/TestSupport.h"
+
+namespace zorvil::core {
+namespace {
+
+struct MdiFixture : ::testing::Test {
+  testing::TempDir dir;
+  testing::RecordingMessages messages;
+
+  std::unique_ptr<TfrmMDI> Make() {
+    MdiServices services;
+    services.messages = &messages;
+    services.settingsFile = dir / "settings.ini";
+    services.exeDir = dir.Path();
+    services.logFallbackDir = dir / "fallback";
+    return std::make_unique<TfrmMDI>(services);
+  }
+};
+
+TEST_F(MdiFixture, StartsWithOnlyTheFileToolBarUsable) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  testing::WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Vesk\\zorvil\\GamePath=/g\n"
+                                                      "SOFTWARE\\Vesk\\zorvil\\ConvertStrings=1\n"));
+  auto mdi = Make();
+  EXPECT_TRUE(mdi->windowTitle().startsWith("Zorvil "));
+  EXPECT_TRUE(mdi->windowTitle().contains(ZORVIL_VERSION));
+  EXPECT_TRUE(mdi->btnOpen->isEnabled());
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_FALSE(mdi->btnSaveAs->isEnabled());
+  EXPECT_TRUE(mdi->btnConfig->isEnabled());
+  EXPECT_EQ(mdi->btnOpen->toolTip(), "Open map file");
+  EXPECT_EQ(mdi->btnAbout->toolTip(), "About zorvil");
+  EXPECT_TRUE(mdi->tbcurs->isHidden());
+  EXPECT_TRUE(mdi->tbVis->isHidden());
+  EXPECT_TRUE(mdi->tbPaint->isHidden());
+  EXPECT_EQ(mdi->OpenDialogFolder(), "/g/data/maps");
+  EXPECT_EQ(mdi->Cursor(kCursorCross).shape(), Qt::CrossCursor);
+  EXPECT_EQ(mdi->Cursor(kCursorPen).shape(), Qt::BitmapCursor);
+  EXPECT_TRUE(std::filesystem::exists(dir / "zorvil.log"));
+  EXPECT_TRUE(messages.messages.empty());
+
+  mdi->RememberedWidth = 5;
+  mdi->FormCreate();
+  EXPECT_EQ(mdi->RememberedWidth, 0);
+  EXPECT_TRUE(mdi->isMaximized());
+}
+
+TEST_F(MdiFixture, PresetsFillTheListAndABadItemDoesNotStopTheStart) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  testing::WriteFile(dir / "DrawObject.ini", std::string("[Rocks]\nIDList=12, 1x3\n[Nothing]\n"));
+  auto mdi = Make();
+  ASSERT_EQ(mdi->PresetObj->count(), 2);
+  EXPECT_EQ(mdi->PresetObj->itemText(0), "Rocks");
+  EXPECT_EQ(mdi->PresetObj->itemText(1), "Nothing");
+  EXPECT_EQ(mdi->PresetObj->currentIndex(), 0);
+  EXPECT_EQ(mdi->Presets()[1].Numbers(), (std::vector<int32_t>{-1}));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "'1x3' is not a valid integer value");
+}
+
+TEST_F(MdiFixture, UndoFileIsGoneAfterStartAndAfterExit) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  testing::WriteFile(dir / "Undo" / "undo.dat", std::string("stale"));
+  auto mdi = Make();
+  EXPECT_FALSE(std::filesystem::exists(dir / "Undo" / "undo.dat"));
+  testing::WriteFile(dir / "Undo" / "undo.dat", std::string("this run"));
+  mdi.reset();
+  EXPECT_FALSE(std::filesystem::exists(dir / "Undo" / "undo.dat"));
+}
+
+}  // namespace
+}  // namespace zorvil::core

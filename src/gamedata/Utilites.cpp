@@ -38,7 +38,10 @@ CUtilites::CUtilites(UserMessages& messages, std::filesystem::path settingsFile)
   StartDir = std::filesystem::current_path(ec).string();
 }
 
-CUtilites::~CUtilites() { DeleteUndoFile(); }
+CUtilites::~CUtilites() {
+  CloseGameFiles();
+  DeleteUndoFile();
+}
 
 std::filesystem::path CUtilites::DefaultSettingsFile() {
   if (const char* env = std::getenv("ZORVIL_SETTINGS"); env != nullptr && *env != '\0') return env;
@@ -122,6 +125,7 @@ std::string CUtilites::BrowseForFolder(const std::string& title) {
 std::filesystem::path CUtilites::UndoFile() const { return std::filesystem::path(StartDir) / "Undo" / "undo.dat"; }
 
 void CUtilites::DeleteUndoFile() const {
+  if (KeepUndoFile) return;
   std::error_code ec;
   std::filesystem::remove(UndoFile(), ec);
 }

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gamedata/UserMessages.h"
 
@@ -14,6 +17,20 @@ namespace zorvil::gamedata {
 // Key paths of the settings store, spelled as the editor has always named them.
 inline constexpr const char* kEditorKey = "\\SOFTWARE\\Vesk\\zorvil";
 inline constexpr const char* kGameKey = "\\SOFTWARE\\Tolvastra\\Cindral2\\1.0";
+
+class TDatFile;
+struct GameFileState;
+
+// What OpenGameFile returns: a loose file's descriptor or the file handle of the
+// archive whose member was found. Callers only pass it back.
+using GameFileHandle = std::intptr_t;
+inline constexpr GameFileHandle kInvalidGameFile = -1;
+
+// Deletes the objects that the game-file lookup keeps (defined where they are complete).
+struct GameFileDeleter {
+  void operator()(TDatFile* archive) const;
+  void operator()(GameFileState* state) const;
+};
 
 class CUtilites {
  public:
@@ -52,6 +69,31 @@ class CUtilites {
   // The undo snapshot's path: StartDir/Undo/undo.dat.
   std::filesystem::path UndoFile() const;
 
+  // Game file lookup: the start folder, the data folder, then patch000.dat,
+  // master.dat and critter.dat in the game folder. Paths are relative to the
+  // game's data root, use backslashes and any case; absolute paths and paths
+  // with a ".." component are never found. One member per archive is open at a
+  // time: read and close a game file before opening the next.
+  GameFileHandle OpenGameFile(const std::string& path);
+  // Origin 0 begin, 1 current, 2 end.
+  void SeekGameFile(GameFileHandle h, int32_t distance, int origin);
+  // bytesRead tells the outcome; 0 for an unknown handle.
+  void ReadGameFile(GameFileHandle h, void* buffer, uint32_t count, uint32_t& bytesRead);
+  // Unpacked size (low 32 bits); the high part is set for loose files only. 0 for an unknown handle.
+  uint32_t GetGameFileSize(GameFileHandle h, uint32_t* high = nullptr);
+  // True when done; an archive member stays open until the next lookup in its archive.
+  bool CloseGameFile(GameFileHandle h);
+  // The whole file found by OpenGameFile, or nullopt when not found.
+  std::optional<std::vector<uint8_t>> ReadWholeGameFile(const std::string& path);
+  // "art\\" + ArtTypeNames[type] + "\\" + name; an empty name part for types above 6.
+  std::string ArtPath(uint32_t type, const std::string& name) const;
+  // Replaces `lines` with the file's lines (CR LF, CR or LF; the text ends at a
+  // zero byte); leaves `lines` unchanged when the file is not found.
+  void LoadTextList(const std::string& path, std::vector<std::string>& lines);
+  // Converts the text from OemCodePage to AnsiCodePage; unchanged when iconv
+  // knows neither. Characters without an equivalent become the nearest fit or '?'.
+  void OemToAnsiInPlace(std::string& text) const;
+
   UserMessages& Messages() { return m_messages; }
   const std::filesystem::path& SettingsFile() const { return m_settingsFile; }
 
@@ -63,13 +105,25 @@ class CUtilites {
   std::string OemCodePage = "CP437";
   std::string AnsiCodePage = "CP1252";
   const std::array<std::string, 7> ArtTypeNames{"items", "critters", "scenery", "walls", "tiles", "misc", "inven"};
+  // A program that only reads game files (zorvil-tool) sets this so that it
+  // never deletes a running editor's undo snapshot.
+  bool KeepUndoFile = false;
+
+  // The three archives, made by the first OpenGameFile from the GameDir of that moment.
+  std::unique_ptr<TDatFile, GameFileDeleter> PatchDat;
+  std::unique_ptr<TDatFile, GameFileDeleter> MasterDat;
+  std::unique_ptr<TDatFile, GameFileDeleter> CritterDat;
 
  private:
   void DeleteUndoFile() const;
+  // Deletes the archives (closing their files) and closes loose files still open.
+  void CloseGameFiles();
+  TDatFile* ArchiveOf(GameFileHandle h) const;
 
   UserMessages& m_messages;
   std::filesystem::path m_settingsFile;
   FolderPicker* m_folderPicker = nullptr;
+  std::unique_ptr<GameFileState, GameFileDeleter> m_gameFiles;
 };
 
 }  // namespace zorvil::gamedata

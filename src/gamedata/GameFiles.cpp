@@ -1,0 +1,219 @@
+// Game file lookup on CUtilites: loose files in the start and data folders
+// first, then the three archives of the game folder; reading through whichever
+// was found; text lists and code page conversion.
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <unordered_set>
+
+#include "gamedata/DatFile.h"
+#include "gamedata/GamePath.h"
+#include "gamedata/Utilites.h"
+
+namespace zorvil::gamedata {
+
+// What the lookup keeps beside the archives: the folder listings of the loose
+// file search and the descriptors of loose files opened and not yet closed.
+struct GameFileState {
+  FolderCache folders;
+  std::unordered_set<int> looseFiles;
+};
+
+void GameFileDeleter::operator()(TDatFile* archive) const { delete archive; }
+void GameFileDeleter::operator()(GameFileState* state) const {
+  if (state == nullptr) return;
+  for (const int fd : state->looseFiles) ::close(fd);
+  delete state;
+}
+
+namespace {
+
+// The archive `name` in the game folder, its name matched ignoring case. An
+// archive that is not there still gives an object, one that finds nothing.
+std::unique_ptr<TDatFile, GameFileDeleter> MakeArchive(FolderCache& folders, const std::string& gameDir,
+                                                       const std::string& name) {
+  std::filesystem::path path;
+  if (!gameDir.empty()) {
+    const std::optional<std::filesystem::path> found = folders.FindFile(gameDir, {name});
+    path = found ? *found : std::filesystem::path(gameDir) / name;
+  }
+  return std::unique_ptr<TDatFile, GameFileDeleter>(new TDatFile(path));
+}
+
+int OpenLooseFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void CUtilites::CloseGameFiles() {
+  PatchDat.reset();
+  MasterDat.reset();
+  CritterDat.reset();
+  m_gameFiles.reset();
+}
+
+TDatFile* CUtilites::ArchiveOf(GameFileHandle h) const {
+  if (h == kInvalidGameFile) return nullptr;
+  for (TDatFile* archive : {PatchDat.get(), MasterDat.get(), CritterDat.get()}) {
+    if (archive != nullptr && archive->Handle() != -1 && archive->Handle() == h) return archive;
+  }
+  return nullptr;
+}
+
+GameFileHandle CUtilites::OpenGameFile(const std::string& path) {
+  if (!m_gameFiles) m_gameFiles.reset(new GameFileState);
+  GameFileState& state = *m_gameFiles;
+  // The archives come into being once, bound to the game folder of the first lookup.
+  if (!PatchDat) PatchDat = MakeArchive(state.folders, GameDir, "patch000.dat");
+  if (!MasterDat) MasterDat = MakeArchive(state.folders, GameDir, "master.dat");
+  if (!CritterDat) CritterDat = MakeArchive(state.folders, GameDir, "critter.dat");
+
+  const std::optional<std::vector<std::string>> parts = SplitGamePath(path);
+  if (!parts) return kInvalidGameFile;
+  for (const std::string* base : {&StartDir, &DataDir}) {
+    if (base->empty()) continue;
+    if (const std::optional<std::filesystem::path> file = state.folders.FindFile(*base, *parts)) {
+      const int fd = OpenLooseFile(*file);
+      if (fd >= 0) {
+        state.looseFiles.insert(fd);
+        return fd;
+      }
+    }
+  }
+  const std::string gamePath = JoinGamePath(*parts);
+  for (TDatFile* archive : {PatchDat.get(), MasterDat.get(), CritterDat.get()}) {
+    const intptr_t found = archive->FindFile(gamePath);
+    if (found != TDatFile::kNotFound) return found;
+  }
+  return kInvalidGameFile;
+}
+
+void CUtilites::SeekGameFile(GameFileHandle h, int32_t distance, int origin) {
+  if (TDatFile* archive = ArchiveOf(h)) {
+    archive->Seek(distance, origin);
+    return;
+  }
+  if (!m_gameFiles || !m_gameFiles->looseFiles.contains(static_cast<int>(h))) return;
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence >= 0) ::lseek(static_cast<int>(h), distance, whence);
+}
+
+void CUtilites::ReadGameFile(GameFileHandle h, void* buffer, uint32_t count, uint32_t& bytesRead) {
+  if (TDatFile* archive = ArchiveOf(h)) {
+    bytesRead = 0;
+    archive->Read(buffer, count, bytesRead);
+    return;
+  }
+  bytesRead = 0;
+  if (!m_gameFiles || !m_gameFiles->looseFiles.contains(static_cast<int>(h)) || buffer == nullptr) return;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (bytesRead < count) {
+    const ssize_t got = ::read(static_cast<int>(h), out + bytesRead, count - bytesRead);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytesRead += static_cast<uint32_t>(got);
+  }
+}
+
+uint32_t CUtilites::GetGameFileSize(GameFileHandle h, uint32_t* high) {
+  if (high != nullptr) *high = 0;
+  if (TDatFile* archive = ArchiveOf(h)) return archive->GetEntrySize();
+  if (!m_gameFiles || !m_gameFiles->looseFiles.contains(static_cast<int>(h))) return 0;
+  struct stat st {};
+  if (::fstat(static_cast<int>(h), &st) != 0) return 0;
+  const auto size = static_cast<uint64_t>(st.st_size);
+  if (high != nullptr) *high = static_cast<uint32_t>(size >> 32);
+  return static_cast<uint32_t>(size);
+}
+
+bool CUtilites::CloseGameFile(GameFileHandle h) {
+  if (ArchiveOf(h) != nullptr) return true;
+  if (!m_gameFiles || m_gameFiles->looseFiles.erase(static_cast<int>(h)) == 0) return false;
+  return ::close(static_cast<int>(h)) == 0;
+}
+
+std::optional<std::vector<uint8_t>> CUtilites::ReadWholeGameFile(const std::string& path) {
+  const GameFileHandle h = OpenGameFile(path);
+  if (h == kInvalidGameFile) return std::nullopt;
+  uint32_t high = 0;
+  const uint32_t size = GetGameFileSize(h, &high);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (high == 0) {
+    try {
+      bytes.emplace(size);
+      uint32_t got = 0;
+      ReadGameFile(h, bytes->data(), size, got);
+      bytes->resize(got);
+    } catch (const std::bad_alloc&) {
+      bytes.reset();
+    }
+  }
+  CloseGameFile(h);
+  return bytes;
+}
+
+std::string CUtilites::ArtPath(uint32_t type, const std::string& name) const {
+  const uint32_t index = type & 0xFF;
+  const std::string typeName = index < ArtTypeNames.size() ? ArtTypeNames[index] : std::string();
+  return "art\\" + typeName + "\\" + name;
+}
+
+void CUtilites::LoadTextList(const std::string& path, std::vector<std::string>& lines) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeGameFile(path);
+  if (!bytes) return;
+  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  text = text.substr(0, text.find('\0'));
+  lines.clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+}
+
+void CUtilites::OemToAnsiInPlace(std::string& text) const {
+  if (text.empty()) return;
+  const std::string to = AnsiCodePage + "//TRANSLIT";
+  iconv_t cd = ::iconv_open(to.c_str(), OemCodePage.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  std::string out;
+  out.reserve(text.size());
+  char* in = text.data();
+  size_t inLeft = text.size();
+  char buffer[256];
+  while (inLeft > 0) {
+    char* o = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t result = ::iconv(cd, &in, &inLeft, &o, &outLeft);
+    out.append(buffer, static_cast<size_t>(o - buffer));
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      // A byte without an equivalent (or not valid in the OEM page): '?' and go on.
+      out += '?';
+      ++in;
+      --inLeft;
+      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  ::iconv_close(cd);
+  text = std::move(out);
+}
+
+}  // namespace zorvil::gamedata

@@ -1,0 +1,136 @@
+#include "gamedata/GamePath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace zorvil::gamedata {
+
+namespace {
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+enum class Kind { None, Dir, File, Other };
+
+Kind KindOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Kind::None;
+  if (S_ISDIR(st.st_mode)) return Kind::Dir;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  return Kind::Other;
+}
+
+}  // namespace
+
+uint8_t AnsiUpperChar(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<uint8_t>(c - 0x20);
+  switch (c) {
+    case 0x9A:
+      return 0x8A;  // s caron
+    case 0x9C:
+      return 0x8C;  // oe
+    case 0x9E:
+      return 0x8E;  // z caron
+    case 0xFF:
+      return 0x9F;  // y diaeresis
+    default:
+      return c;
+  }
+}
+
+std::string AnsiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(AnsiUpperChar(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::optional<std::vector<std::string>> SplitGamePath(std::string_view path) {
+  while (!path.empty() && static_cast<uint8_t>(path.back()) <= 0x20) path.remove_suffix(1);
+  if (path.empty() || path.front() == '\\' || path.front() == '/') return std::nullopt;
+  if (path.size() >= 2 && path[1] == ':') return std::nullopt;  // drive letter
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find_first_of("\\/", start), path.size());
+    const std::string_view part = path.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  if (parts.empty()) return std::nullopt;
+  return parts;
+}
+
+std::string JoinGamePath(const std::vector<std::string>& components) {
+  std::string out;
+  for (const std::string& part : components) {
+    if (!out.empty()) out += '\\';
+    out += part;
+  }
+  return out;
+}
+
+std::optional<std::filesystem::path> FolderCache::FindFile(const std::filesystem::path& base,
+                                                           const std::vector<std::string>& components) {
+  if (base.empty() || components.empty()) return std::nullopt;
+  return FindFrom(base, components, 0);
+}
+
+// Depth first: when two spellings of a folder exist side by side ("PROTO" and
+// "proto"), the file may lie under either of them.
+std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem::path& dir,
+                                                           const std::vector<std::string>& components, size_t index) {
+  const bool last = index + 1 == components.size();
+  const Kind wanted = last ? Kind::File : Kind::Dir;
+  const std::string& name = components[index];
+  const std::filesystem::path exact = dir / name;
+  if (KindOf(exact) == wanted) {
+    if (last) return exact;
+    if (std::optional<std::filesystem::path> found = FindFrom(exact, components, index + 1)) return found;
+  }
+  const Listing* listing = ListingOf(dir);
+  if (listing == nullptr) return std::nullopt;
+  const auto it = listing->names.find(AsciiLower(name));
+  if (it == listing->names.end()) return std::nullopt;
+  // Listings are nodes of the cache: they stay in place while deeper folders are listed.
+  for (const std::string& real : it->second) {
+    if (real == name) continue;
+    const std::filesystem::path other = dir / real;
+    if (KindOf(other) != wanted) continue;
+    if (last) return other;
+    if (std::optional<std::filesystem::path> found = FindFrom(other, components, index + 1)) return found;
+  }
+  return std::nullopt;
+}
+
+const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  const int64_t modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  Listing& listing = m_listings[dir.string()];
+  if (listing.modifiedNs == modified && modified != 0) return &listing;
+  listing.names.clear();
+  listing.modifiedNs = 0;
+  DIR* handle = ::opendir(dir.c_str());
+  if (handle == nullptr) return nullptr;
+  listing.modifiedNs = modified;
+  while (const dirent* entry = ::readdir(handle)) {
+    const std::string real = entry->d_name;
+    if (real == "." || real == "..") continue;
+    listing.names[AsciiLower(real)].push_back(real);
+  }
+  ::closedir(handle);
+  for (auto& [key, names] : listing.names) std::sort(names.begin(), names.end());
+  return &listing;
+}
+
+}  // namespace zorvil::gamedata

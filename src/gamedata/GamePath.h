@@ -1,0 +1,53 @@
+#pragma once
+// Game-relative paths ("proto\scenery\scenery.lst": backslashes, any case) and
+// how they are found as loose files in a folder of this platform.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zorvil::gamedata {
+
+// Upper case by the rules of the ANSI code page (1252): ASCII letters, the
+// accented letters 0xE0..0xFE (except 0xF7) and the four letters whose capitals
+// lie elsewhere in the page.
+uint8_t AnsiUpperChar(uint8_t c);
+std::string AnsiUpper(std::string_view text);
+
+// The components of a game-relative path: backslashes and slashes both
+// separate, empty and "." components are dropped, trailing blanks and control
+// characters are removed. nullopt for a path that must never be found: empty,
+// absolute ("\x", "/x", "C:x"), or with a ".." component or a zero byte.
+std::optional<std::vector<std::string>> SplitGamePath(std::string_view path);
+
+// The components joined by backslashes: the form archive lookups compare.
+std::string JoinGamePath(const std::vector<std::string>& components);
+
+// Finds game-relative paths under real folders, component by component: an
+// exact match first, else the matches ignoring case in byte order, trying
+// each spelling of a folder until the file is found. Folder listings are kept and reused until the
+// folder's modification time changes, so repeated misses cost one stat per level.
+class FolderCache {
+ public:
+  // The existing regular file under `base` named by `components`, or nullopt.
+  std::optional<std::filesystem::path> FindFile(const std::filesystem::path& base,
+                                                const std::vector<std::string>& components);
+
+ private:
+  struct Listing {
+    int64_t modifiedNs = 0;
+    // ASCII-lower-cased name -> the real names, sorted.
+    std::unordered_map<std::string, std::vector<std::string>> names;
+  };
+  std::optional<std::filesystem::path> FindFrom(const std::filesystem::path& dir,
+                                                const std::vector<std::string>& components, size_t index);
+  const Listing* ListingOf(const std::filesystem::path& dir);
+
+  std::unordered_map<std::string, Listing> m_listings;
+};
+
+}  // namespace zorvil::gamedata

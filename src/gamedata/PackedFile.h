@@ -1,0 +1,7 @@
+#pragma once
+namespace zorvil::gamedata {
+class CFile {
+ public:
+  virtual ~CFile() = default;
+};
+}  // namespace zorvil::gamedata

@@ -1,0 +1,139 @@
+// File lookup on CUtilites: loose files, the archive order, routing and text lists.
+#include <gtest/gtest.h>
+
+#include "gamedata/Utilites.h"
+#include "support/TestSupport.h"
+
+namespace zorvil::gamedata {
+namespace {
+
+using testing::RecordingMessages;
+using testing::TempDir;
+using testing::WriteFile;
+
+// A start folder, a data folder and a game folder of their own for each test.
+struct LookupFixture : ::testing::Test {
+  TempDir dir;
+  RecordingMessages messages;
+  CUtilites u{messages, dir / "settings.ini"};
+
+  LookupFixture() {
+    u.StartDir = (dir / "start").string();
+    u.DataDir = (dir / "data").string();
+    u.GameDir = (dir / "game").string();
+    std::filesystem::create_directories(dir / "start");
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "game");
+  }
+
+  std::string Read(const std::string& path) {
+    const std::optional<std::vector<uint8_t>> bytes = u.ReadWholeGameFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<not found>");
+  }
+};
+
+TEST_F(LookupFixture, LooseFilesAreFoundInAnyCaseAndStartBeatsData) {
+  WriteFile(dir / "data" / "PROTO" / "SCENERY" / "scenery.lst", "data copy");
+  WriteFile(dir / "data" / "proto" / "items" / "ITEMS.LST", "items");
+  EXPECT_EQ(Read("proto\\scenery\\SCENERY.LST"), "data copy");
+  EXPECT_EQ(Read("Proto\\Items\\items.lst"), "items");
+  EXPECT_EQ(Read("proto/items/items.lst  "), "items");  // slashes and trailing blanks
+  WriteFile(dir / "start" / "proto" / "scenery" / "scenery.lst", "start copy");
+  EXPECT_EQ(Read("PROTO\\SCENERY\\SCENERY.LST"), "start copy");
+}
+
+TEST_F(LookupFixture, ExactSpellingIsPreferredOverOtherCases) {
+  WriteFile(dir / "data" / "color.pal", "lower");
+  WriteFile(dir / "data" / "COLOR.PAL", "upper");
+  EXPECT_EQ(Read("color.pal"), "lower");
+  EXPECT_EQ(Read("COLOR.PAL"), "upper");
+  EXPECT_EQ(Read("Color.Pal"), "upper");  // first spelling in byte order
+}
+
+TEST_F(LookupFixture, AbsoluteAndParentPathsAreRefused) {
+  WriteFile(dir / "secret.txt", "outside");
+  WriteFile(dir / "data" / "inside.txt", "inside");
+  for (const std::string& path :
+       {std::string("..\\secret.txt"), std::string("art\\..\\..\\secret.txt"), (dir / "secret.txt").string(),
+        std::string("\\secret.txt"), std::string("C:\\secret.txt"), std::string(""), std::string("  ")}) {
+    EXPECT_EQ(u.OpenGameFile(path), kInvalidGameFile) << path;
+  }
+  EXPECT_EQ(Read(".\\inside.txt"), "inside");
+}
+
+TEST_F(LookupFixture, FoldersAreNotFiles) {
+  std::filesystem::create_directories(dir / "data" / "art" / "tiles");
+  EXPECT_EQ(u.OpenGameFile("art\\tiles"), kInvalidGameFile);
+}
+
+TEST_F(LookupFixture, LooseFileSeekReadSizeAndClose) {
+  WriteFile(dir / "data" / "x.bin", "0123456789");
+  const GameFileHandle h = u.OpenGameFile("X.BIN");
+  ASSERT_NE(h, kInvalidGameFile);
+  uint32_t high = 7;
+  EXPECT_EQ(u.GetGameFileSize(h, &high), 10u);
+  EXPECT_EQ(high, 0u);
+  u.SeekGameFile(h, -4, 2);
+  char buffer[8] = {};
+  uint32_t got = 0;
+  u.ReadGameFile(h, buffer, 8, got);
+  EXPECT_EQ(std::string(buffer, got), "6789");
+  EXPECT_TRUE(u.CloseGameFile(h));
+  EXPECT_FALSE(u.CloseGameFile(h));
+  u.ReadGameFile(h, buffer, 8, got);  // a closed handle reads nothing
+  EXPECT_EQ(got, 0u);
+}
+
+TEST_F(LookupFixture, MissingFileIsNotFoundEvenWithoutGameFolder) {
+  u.GameDir.clear();
+  EXPECT_EQ(u.OpenGameFile("nothing.txt"), kInvalidGameFile);
+  EXPECT_FALSE(u.ReadWholeGameFile("nothing.txt").has_value());
+}
+
+TEST_F(LookupFixture, TextListsSplitAtEveryLineEnd) {
+  struct Case {
+    const char* text;
+    size_t size;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb \r\n", 7, {"a", "b "}},
+      {"a\nb \n", 5, {"a", "b "}},
+      {"a\rb ", 4, {"a", "b "}},
+      {"a\r\n\r\nb", 7, {"a", "", "b"}},
+      {"\n", 1, {""}},
+      {"", 0, {}},
+      {"a\nb\0c\nd", 7, {"a", "b"}},
+      {"  x  \n\tz", 8, {"  x  ", "\tz"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "data" / "list.lst", std::vector<uint8_t>(c.text, c.text + c.size));
+    std::vector<std::string> lines{"old"};
+    u.LoadTextList("list.lst", lines);
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+  std::vector<std::string> kept{"kept"};
+  u.LoadTextList("missing.lst", kept);
+  EXPECT_EQ(kept, std::vector<std::string>{"kept"});
+}
+
+TEST_F(LookupFixture, ArtPathJoinsTypeFolder) {
+  EXPECT_EQ(u.ArtPath(2, "door.frm"), "art\\scenery\\door.frm");
+  EXPECT_EQ(u.ArtPath(0x0104, "grass.frm"), "art\\tiles\\grass.frm");
+}
+
+TEST(OemToAnsi, ConvertsFromOemToAnsiCodePage) {
+  TempDir dir;
+  RecordingMessages messages;
+  CUtilites u(messages, dir / "settings.ini");
+  std::string text = "caf\x82 \x9a \xe1!";  // e acute, U umlaut, sharp s in code page 437
+  u.OemToAnsiInPlace(text);
+  EXPECT_EQ(text, "caf\xe9 \xdc \xdf!");
+  u.OemCodePage = "NO-SUCH-PAGE";
+  std::string kept = "\x82";
+  u.OemToAnsiInPlace(kept);
+  EXPECT_EQ(kept, "\x82");
+}
+
+}  // namespace
+}  // namespace zorvil::gamedata

@@ -9,11 +9,16 @@
 #include <QToolButton>
 #include <chrono>
 
+#include "mainwindow/About.h"
+#include "mainwindow/Change.h"
+#include "mainwindow/Info.h"
+
 namespace zorvil::core {
 
 namespace {
 
-QToolButton* AddButton(QToolBar* bar, const QString& name, const QIcon& icon, const QString& text, const QString& hint) {
+QToolButton* AddButton(QToolBar* bar, const QString& name, const QIcon& icon, const QString& text,
+                       const QString& hint) {
   auto* button = new QToolButton(bar);
   button->setObjectName(name);
   button->setIcon(icon);
@@ -46,7 +51,9 @@ QCursor PenCursor() {
 QString MainCaption() { return QStringLiteral("Zorvil %1 - Vesk").arg(QStringLiteral(ZORVIL_VERSION)); }
 
 TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    : QMainWindow(parent),
+      m_services(services),
+      m_random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
   // 1. The form and its components.
   setObjectName("frmMDI");
   setWindowTitle(MainCaption());
@@ -66,6 +73,17 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   // 5. Cursors; 6. draw presets.
   CreateCursors();
   LoadPresets();
+
+  // The value change dialog and the information window exist from the start.
+  fmChange = new mainwindow::TfmChange(this);
+  frmInfo = new mainwindow::TfrmInfo(this);
+
+  connect(btnAbout, &QToolButton::clicked, this, &TfrmMDI::btnAboutClick);
+}
+
+void TfrmMDI::btnAboutClick() {
+  mainwindow::TAboutBox about(QStringLiteral(ZORVIL_VERSION), this);
+  about.exec();
 }
 
 TfrmMDI::~TfrmMDI() { FormDestroy(); }
@@ -98,7 +116,8 @@ void TfrmMDI::CreateToolBars() {
   btnOpen = AddButton(tb, "btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), "Open", "Open map file");
   btnSave = AddButton(tb, "btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), "Save", "Save");
   btnSaveAs = AddButton(tb, "btnSaveAs", s->standardIcon(QStyle::SP_DriveFDIcon), "Save As", "Save As ...");
-  btnConfig = AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
+  btnConfig =
+      AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
   btnAbout = AddButton(tb, "btnAbout", s->standardIcon(QStyle::SP_MessageBoxInformation), "About", "About zorvil");
   btnSave->setEnabled(false);
   btnSaveAs->setEnabled(false);

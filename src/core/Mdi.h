@@ -19,6 +19,10 @@
 
 class QComboBox;
 class QMdiArea;
+namespace zorvil::mainwindow {
+class TfmChange;
+class TfrmInfo;
+}  // namespace zorvil::mainwindow
 class QToolBar;
 class QToolButton;
 
@@ -69,6 +73,14 @@ class TfrmMDI : public QMainWindow {
   QToolButton* btnConfig = nullptr;
   QToolButton* btnAbout = nullptr;
   QComboBox* PresetObj = nullptr;
+
+  // The small windows made at start-up and reused: the value change dialog
+  // and the information window (both hidden until asked for).
+  mainwindow::TfmChange* fmChange = nullptr;
+  mainwindow::TfrmInfo* frmInfo = nullptr;
+
+  // The About button: the about box, shown modally and freed afterwards.
+  void btnAboutClick();
 
  private:
   void CreateToolBars();

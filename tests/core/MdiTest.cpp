@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "mainwindow/About.h"
+#include "mainwindow/Change.h"
+#include "mainwindow/Info.h"
 #include "support/TestSupport.h"
 
 namespace zorvil::core {
@@ -28,7 +34,7 @@ struct MdiFixture : ::testing::Test {
 TEST_F(MdiFixture, StartsWithOnlyTheFileToolBarUsable) {
   testing::ScopedCurrentDir cwd(dir.Path());
   testing::WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Vesk\\zorvil\\GamePath=/g\n"
-                                                      "SOFTWARE\\Vesk\\zorvil\\ConvertStrings=1\n"));
+                                                       "SOFTWARE\\Vesk\\zorvil\\ConvertStrings=1\n"));
   auto mdi = Make();
   EXPECT_TRUE(mdi->windowTitle().startsWith("Zorvil "));
   EXPECT_TRUE(mdi->windowTitle().contains(ZORVIL_VERSION));
@@ -64,6 +70,27 @@ TEST_F(MdiFixture, PresetsFillTheListAndABadItemDoesNotStopTheStart) {
   EXPECT_EQ(mdi->Presets()[1].Numbers(), (std::vector<int32_t>{-1}));
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "'1x3' is not a valid integer value");
+}
+
+TEST_F(MdiFixture, SmallWindowsExistFromTheStartAndAboutShowsTheVersion) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  auto mdi = Make();
+  ASSERT_NE(mdi->fmChange, nullptr);
+  ASSERT_NE(mdi->frmInfo, nullptr);
+  EXPECT_FALSE(mdi->fmChange->isVisible());
+  EXPECT_FALSE(mdi->frmInfo->isVisible());
+
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<mainwindow::TAboutBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    shown = about->ProductName->text();
+    about->accept();
+  });
+  mdi->btnAbout->click();
+  EXPECT_EQ(shown, mainwindow::ProductNameText(ZORVIL_VERSION));
+  EXPECT_TRUE(shown.startsWith("Vesk Zorvil2 v. "));
+  EXPECT_EQ(mdi->findChildren<mainwindow::TAboutBox*>().size(), 0);  // freed after closing
 }
 
 TEST_F(MdiFixture, UndoFileIsGoneAfterStartAndAfterExit) {

@@ -1,0 +1,117 @@
+#include "mapdoc/MapDocument.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace zorvil::mapdoc {
+
+MapDocument::MapDocument(Prototypes prototypes) : m_prototypes(std::move(prototypes)) {}
+MapDocument::~MapDocument() = default;
+
+std::optional<std::string> MapDocument::Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "Cannot open map \"" + path.string() + "\": " + std::strerror(errno);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return "Cannot read map \"" + path.string() + "\": " + std::strerror(errno);
+  return LoadBytes(bytes, path.string());
+}
+
+std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes, const std::string& label) {
+  try {
+    // Header, variables, tiles, scripts and objects, in file order from one reader.
+    gamedata::BeReader reader(bytes);
+    CMap map;
+    map.Read(reader);
+    auto parts = std::make_unique<Parts>(map, m_prototypes);
+    parts->tiles.Read(reader, uint32_t(map.TileColumns() * map.TileRows()));
+    parts->objects.Read(reader);
+    parts->tiles.SetSpriteLoader(m_spriteLoader);
+    m_parts = std::move(parts);
+    m_parts->objects.SetStatusCallback(m_status);
+    if (m_status) m_status(CObjSet::kObjectsPanel, "Objects: " + std::to_string(m_parts->objects.Total()));
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return "Cannot read map \"" + label + "\": " + e.what();
+  }
+}
+
+void MapDocument::SetStatusCallback(StatusCallback callback) {
+  m_status = std::move(callback);
+  if (m_parts) m_parts->objects.SetStatusCallback(m_status);
+}
+
+void MapDocument::SetTileSpriteLoader(CTileSet::SpriteLoader loader) {
+  m_spriteLoader = std::move(loader);
+  if (m_parts) m_parts->tiles.SetSpriteLoader(m_spriteLoader);
+}
+
+std::vector<uint8_t> MapDocument::Snapshot() const {
+  std::vector<uint8_t> out;
+  if (!m_parts) return out;
+  out.reserve(CMap::kHeaderSize + m_parts->map.GlobalVariables().size() + m_parts->map.LocalVariables().size() +
+              m_parts->tiles.Words().size() + m_parts->objects.SectionLength() + 1024);
+  m_parts->map.WriteTo(out);
+  m_parts->tiles.WriteTo(out);
+  m_parts->objects.WriteTo(out);
+  return out;
+}
+
+std::optional<std::string> MapDocument::WriteFile(const std::filesystem::path& path) const {
+  if (!m_parts) return "Cannot save map \"" + path.string() + "\": no map is loaded";
+  return WriteFileReplacing(path, Snapshot());
+}
+
+std::optional<std::string> MapDocument::Save(const std::filesystem::path& path) {
+  if (!m_parts) return "Cannot save map \"" + path.string() + "\": no map is loaded";
+  const CMap before = m_parts->map;
+  m_parts->map.SetNameFromPath(path.string());
+  m_parts->tiles.ClearFloorSelection();
+  m_parts->tiles.ClearRoofSelection();
+  m_parts->objects.DeselectAll();
+  std::optional<std::string> error = WriteFile(path);
+  if (error) m_parts->map = before;
+  return error;
+}
+
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const std::string target = path.string();
+  auto failure = [&target](const std::string& reason) { return "Cannot save map \"" + target + "\": " + reason; };
+  std::filesystem::path temp = path;
+  temp += ".saving-" + std::to_string(::getpid());
+
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return failure(std::strerror(errno));
+  size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    done += size_t(n);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  std::error_code ec;
+  if (error == 0) {
+    // A replaced file keeps its permissions.
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status)) std::filesystem::permissions(temp, status.permissions(), ec);
+    ec.clear();
+    std::filesystem::rename(temp, path, ec);
+    if (!ec) return std::nullopt;
+    const std::string reason = ec.message();
+    std::filesystem::remove(temp, ec);
+    return failure(reason);
+  }
+  std::filesystem::remove(temp, ec);
+  return failure(std::strerror(error));
+}
+
+}  // namespace zorvil::mapdoc

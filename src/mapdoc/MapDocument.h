@@ -1,0 +1,75 @@
+#pragma once
+// MapDocument: one map file in memory (header, tile layers, scripts and
+// objects), loaded from one buffer in file order and written back by one
+// writer that Save, Save As and the undo snapshot share.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mapdoc/Map.h"
+#include "mapdoc/ObjSet.h"
+#include "mapdoc/TileSet.h"
+
+namespace zorvil::mapdoc {
+
+class MapDocument {
+ public:
+  explicit MapDocument(Prototypes prototypes);
+  ~MapDocument();
+  MapDocument(const MapDocument&) = delete;
+  MapDocument& operator=(const MapDocument&) = delete;
+
+  // Reads a map file. On failure returns the reason, naming the file, and
+  // keeps whatever map the document held before.
+  std::optional<std::string> Load(const std::filesystem::path& path);
+  // The same from bytes (a file's contents or a snapshot); `label` names them in the error text.
+  std::optional<std::string> LoadBytes(std::span<const uint8_t> bytes, const std::string& label);
+
+  bool HasMap() const { return m_parts != nullptr; }
+  // The parts of the loaded map; only while HasMap().
+  CMap& Map() { return m_parts->map; }
+  const CMap& Map() const { return m_parts->map; }
+  CTileSet& Tiles() { return m_parts->tiles; }
+  const CTileSet& Tiles() const { return m_parts->tiles; }
+  CObjSet& Objects() { return m_parts->objects; }
+  const CObjSet& Objects() const { return m_parts->objects; }
+
+  // Given to every map loaded from now on (and to the one held).
+  void SetStatusCallback(StatusCallback callback);
+  void SetTileSpriteLoader(CTileSet::SpriteLoader loader);
+  const Prototypes& PrototypeAccess() const { return m_prototypes; }
+
+  // The complete map file as held: header, variables, tiles, scripts, objects.
+  std::vector<uint8_t> Snapshot() const;
+  // Writes Snapshot() to `path` through a temporary file renamed into place;
+  // on failure returns the reason and leaves any existing file intact.
+  std::optional<std::string> WriteFile(const std::filesystem::path& path) const;
+  // The editor's Save: the name field becomes the file name of `path`, every
+  // selection is cleared, then WriteFile. The name field is put back when the
+  // write fails.
+  std::optional<std::string> Save(const std::filesystem::path& path);
+
+ private:
+  struct Parts {
+    Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.ElevationCount(), prototypes) {}
+    CMap map;
+    CTileSet tiles;
+    CObjSet objects;
+  };
+  Prototypes m_prototypes;
+  StatusCallback m_status;
+  CTileSet::SpriteLoader m_spriteLoader;
+  std::unique_ptr<Parts> m_parts;
+};
+
+// Writes `bytes` to `path` through a temporary file beside it, renamed over
+// `path` only after a complete write. Returns the reason of a failure ("Cannot
+// save map "PATH": ...") with the old file intact.
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace zorvil::mapdoc

@@ -1,0 +1,359 @@
+#include "mapdoc/ObjSet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zorvil::mapdoc {
+
+namespace {
+
+constexpr size_t kHexField = 0x04;
+constexpr size_t kProtoField = 0x2C;
+constexpr size_t kSelectionByte = 0x3C;
+constexpr size_t kInventoryField = 0x48;
+
+// Record lengths by subtype; ladders (scenery 3 and 4) are 4 bytes shorter in a version-1 map.
+constexpr std::array<uint32_t, 7> kItemLengths{88, 88, 88, 96, 92, 92, 92};
+constexpr std::array<uint32_t, 6> kSceneryLengths{92, 96, 96, 96, 96, 88};
+constexpr uint32_t kVersion1 = 19;
+// In a version-1 map the 600th top-level object of an elevation, when it has
+// prototype number 146, holds one inventory entry more than its field 0x48 says.
+constexpr uint32_t kVersion1ExtraObject = 600;
+constexpr uint32_t kVersion1ExtraProto = 146;
+
+constexpr std::array<const char*, CObjSet::kRecordKinds> kKindCaptions{"Type: ITEMS; SubType: Armor",
+                                                                       "Type: ITEMS; SubType: Container",
+                                                                       "Type: ITEMS; SubType: Drug",
+                                                                       "Type: ITEMS; SubType: Weapon",
+                                                                       "Type: ITEMS; SubType: Ammo",
+                                                                       "Type: ITEMS; SubType: Misc",
+                                                                       "Type: ITEMS; SubType: Key",
+                                                                       "Type: CRITTERS",
+                                                                       "Type: SCENERY; SubType: Portal",
+                                                                       "Type: SCENERY; SubType: Stairs",
+                                                                       "Type: SCENERY; SubType: Elevator",
+                                                                       "Type: SCENERY; SubType: Ladder Down",
+                                                                       "Type: SCENERY; SubType: Ladder Up",
+                                                                       "Type: SCENERY; SubType: Generic",
+                                                                       "Type: WALLS",
+                                                                       "Type: MISC; SubType: Exit Grid",
+                                                                       "Type: MISC; SubType: Generic"};
+
+bool IsExitGrid(uint32_t number) { return number >= 16 && number <= 23; }
+
+std::string Hex8(uint32_t value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+}  // namespace
+
+CObjSet::CObjSet(uint32_t mapVersion, int elevationCount, Prototypes prototypes)
+    : m_version(mapVersion),
+      m_elevationCount(std::clamp(elevationCount, 1, kMaxElevations)),
+      m_prototypes(std::move(prototypes)) {}
+
+// ---- Reading -----------------------------------------------------------------
+
+void CObjSet::Read(gamedata::BeReader& reader) {
+  CObjSet read(m_version, m_elevationCount, m_prototypes);
+  read.m_scripts.Read(reader);
+  read.m_filePosition = reader.Offset();
+  reader.Require(4, "the objects section");
+  const auto rest = reader.Bytes(reader.Remaining(), "the objects section");
+  read.m_image.assign(rest.begin(), rest.end());
+  read.m_total = read.WordAt(0);
+  std::string error;
+  if (!read.Scan(read.m_records, &error)) throw MapReadError(error);
+  // Selection marks are the editor's own; any left in the file are cleared so
+  // that the selected count and the marks agree.
+  for (const RecordInfo& r : read.m_records) read.m_image[r.pos + kSelectionByte] = 0;
+
+  read.m_status = std::move(m_status);
+  *this = std::move(read);
+  ShowStatus(kObjectsPanel, "Objects: ", m_total);
+}
+
+std::optional<CObjSet::Shape> CObjSet::ShapeOf(uint32_t type, uint32_t number, std::string* problem) const {
+  auto fail = [problem](std::string text) -> std::optional<Shape> {
+    if (problem) *problem = std::move(text);
+    return std::nullopt;
+  };
+  switch (type) {
+    case kCritters:
+      return Shape{128, type, number, 0};
+    case kWalls:
+      return Shape{88, type, number, 0};
+    case kTiles:
+    case kMisc:
+      return Shape{IsExitGrid(number) ? 104u : 88u, type, number, 0};
+    case kItems:
+    case kScenery: {
+      const std::optional<uint32_t> subtype = m_prototypes.subtype ? m_prototypes.subtype(type, number) : std::nullopt;
+      if (!subtype) return fail("which cannot be found");
+      if (type == kItems) {
+        if (*subtype >= kItemLengths.size())
+          return fail("of item subtype " + std::to_string(*subtype) + ", which has no record layout");
+        return Shape{kItemLengths[*subtype], type, number, *subtype};
+      }
+      if (*subtype >= kSceneryLengths.size())
+        return fail("of scenery subtype " + std::to_string(*subtype) + ", which has no record layout");
+      const bool ladder = *subtype == 3 || *subtype == 4;
+      return Shape{ladder && m_version == kVersion1 ? 92u : kSceneryLengths[*subtype], type, number, *subtype};
+    }
+    default:
+      return fail("of object type " + std::to_string(type) + ", which has no record layout");
+  }
+}
+
+std::optional<CObjSet::Shape> CObjSet::CheckedShape(size_t pos, const WalkState& state, std::string* error) const {
+  auto describe = [&] {
+    std::string text;
+    if (state.inventoryLeft > 0) text = "inventory entry " + std::to_string(state.entryNumber) + " of ";
+    return text + "object " + std::to_string(state.objectNumber) + " of elevation " + std::to_string(state.elevation);
+  };
+  if (pos + kProtoField + 4 > m_image.size()) {
+    if (error)
+      *error = "the objects section ends inside " + describe() + " (file offset " +
+               std::to_string(m_filePosition + pos) + ")";
+    return std::nullopt;
+  }
+  const uint32_t pid = WordAt(pos + kProtoField);
+  std::string problem;
+  const std::optional<Shape> shape = ShapeOf(pid >> 24, pid & 0xFFFF, &problem);
+  if (!shape) {
+    if (error) *error = describe() + " has prototype " + Hex8(pid) + ", " + problem;
+    return std::nullopt;
+  }
+  if (pos + shape->length > m_image.size()) {
+    if (error)
+      *error = "the objects section ends inside " + describe() + ", a record of " + std::to_string(shape->length) +
+               " bytes at file offset " + std::to_string(m_filePosition + pos);
+    return std::nullopt;
+  }
+  return shape;
+}
+
+bool CObjSet::EnterBlock(int elevation, size_t countPos, std::string* error) {
+  for (int e = elevation; e < m_elevationCount; ++e) {
+    if (countPos + 4 > m_image.size()) {
+      if (error) *error = "the objects section ends before the object count of elevation " + std::to_string(e);
+      return false;
+    }
+    m_blocks[size_t(e)] = {countPos, countPos + 4, WordAt(countPos)};
+    if (m_blocks[size_t(e)].count != 0) return true;
+    countPos += 4;  // an empty elevation is its count word alone
+  }
+  m_tail = countPos;
+  return true;
+}
+
+CObjSet::Step CObjSet::Advance(WalkState& s, const Shape& current, std::string* error) {
+  if (s.inventoryLeft > 0) --s.inventoryLeft;
+  // A critter, or a container that is not followed by entries of an enclosing
+  // inventory, is followed by as many entries as its field 0x48 says.
+  s.tookInventory = current.type == kCritters ||
+                    (current.type == kItems && current.subtype == kContainerSubtype && s.inventoryLeft == 0);
+  if (s.tookInventory) {
+    s.inventoryLeft = WordAt(s.cursor + kInventoryField);
+    if (m_version == kVersion1 && s.objectNumber == kVersion1ExtraObject && current.number == kVersion1ExtraProto)
+      ++s.inventoryLeft;
+    s.owner = s.cursor;
+  }
+  const size_t next = s.cursor + current.length + (s.inventoryLeft > 0 ? 4 : 0);
+  if (s.objectNumber == m_blocks[size_t(s.elevation)].count && s.inventoryLeft == 0) {
+    // The elevation is finished: `next` is the next elevation's count word.
+    if (!EnterBlock(s.elevation + 1, next, error)) return Step::Error;
+    return Step::End;
+  }
+  if (s.inventoryLeft == 0) {
+    ++s.objectNumber;
+    s.entryNumber = 0;
+  } else {
+    ++s.entryNumber;
+  }
+  s.cursor = next;
+  return Step::Record;
+}
+
+bool CObjSet::Scan(std::vector<RecordInfo>& records, std::string* error) {
+  records.clear();
+  for (int e = m_elevationCount; e < kMaxElevations; ++e) m_blocks[size_t(e)] = {};
+  if (!EnterBlock(0, 4, error)) return false;
+  for (int e = 0; e < m_elevationCount; ++e) {
+    const Block block = m_blocks[size_t(e)];
+    if (block.count == 0) continue;
+    WalkState s;
+    s.elevation = e;
+    s.cursor = block.start;
+    for (;;) {
+      const std::optional<Shape> shape = CheckedShape(s.cursor, s, error);
+      if (!shape) return false;
+      const bool entry = s.inventoryLeft > 0;
+      records.push_back({uint32_t(s.cursor), shape->length, entry ? uint32_t(s.owner) : kNoOwner, s.objectNumber,
+                         uint8_t(e), entry, false});
+      const Step step = Advance(s, *shape, error);
+      records.back().ownsInventory = s.tookInventory;
+      if (step == Step::Error) return false;
+      if (step == Step::End) break;
+    }
+  }
+  return true;
+}
+
+// ---- Walking -----------------------------------------------------------------
+
+uint32_t CObjSet::Count(int elevation) const {
+  return elevation >= 0 && elevation < m_elevationCount ? m_blocks[size_t(elevation)].count : 0;
+}
+
+std::optional<RecordPos> CObjSet::First(int elevation, uint32_t& objectNumber) {
+  objectNumber = 1;
+  if (elevation < 0 || elevation >= m_elevationCount || m_blocks[size_t(elevation)].count == 0) return std::nullopt;
+  m_cursor = m_blocks[size_t(elevation)].start;
+  m_cursorIsEntry = false;
+  return m_cursor;
+}
+
+std::optional<RecordPos> CObjSet::Next(uint32_t& objectNumber, uint32_t& inventoryLeft, int elevation) {
+  if (!m_cursor || elevation < 0 || elevation >= m_elevationCount) return std::nullopt;
+  WalkState s;
+  s.elevation = elevation;
+  s.cursor = *m_cursor;
+  s.objectNumber = objectNumber;
+  s.inventoryLeft = inventoryLeft;
+  const std::optional<Shape> shape = CheckedShape(s.cursor, s, nullptr);
+  Step step = Step::Error;
+  if (shape) step = Advance(s, *shape, nullptr);
+  objectNumber = s.objectNumber;
+  inventoryLeft = s.inventoryLeft;
+  if (step != Step::Record) {
+    m_cursor.reset();
+    return std::nullopt;
+  }
+  m_cursor = s.cursor;
+  m_cursorIsEntry = inventoryLeft > 0;
+  return m_cursor;
+}
+
+const CObjSet::RecordInfo* CObjSet::FindRecord(RecordPos pos) const {
+  const auto it = std::lower_bound(m_records.begin(), m_records.end(), pos,
+                                   [](const RecordInfo& r, RecordPos p) { return r.pos < p; });
+  return it != m_records.end() && it->pos == pos ? &*it : nullptr;
+}
+
+bool CObjSet::SetCurrent(RecordPos position) {
+  const RecordInfo* record = FindRecord(position);
+  if (!record) return false;
+  m_cursor = position;
+  m_cursorIsEntry = record->entry;
+  return true;
+}
+
+size_t CObjSet::InventoryEntryCount() const {
+  return size_t(std::count_if(m_records.begin(), m_records.end(), [](const RecordInfo& r) { return r.entry; }));
+}
+
+void CObjSet::WriteTo(std::vector<uint8_t>& out) const {
+  m_scripts.WriteTo(out);
+  out.insert(out.end(), m_image.begin(), m_image.end());
+}
+
+void CObjSet::ShowStatus(int panel, const std::string& prefix, long long value) const {
+  if (m_status) m_status(panel, prefix + std::to_string(value));
+}
+
+// ---- Fields ------------------------------------------------------------------
+
+uint32_t CObjSet::Field(size_t offset) const {
+  if (!m_cursor || *m_cursor + offset + 4 > m_image.size()) return 0;
+  return WordAt(*m_cursor + offset);
+}
+
+void CObjSet::SetField(size_t offset, uint32_t value) {
+  if (!m_cursor || *m_cursor + offset + 4 > m_image.size()) return;
+  gamedata::WriteBE32(m_image.data() + *m_cursor + offset, value);
+}
+
+uint32_t CObjSet::ReadWord(uint32_t index) const { return Field(size_t{index} * 4); }
+void CObjSet::WriteWord(uint32_t index, uint32_t value) { SetField(size_t{index} * 4, value); }
+
+HexPosition CObjSet::GetHex() const {
+  const int32_t hex = RawHex();
+  return {hex % 200, hex / 200};
+}
+
+void CObjSet::SetHex(int32_t column, int32_t row) {
+  SetField(kHexField, column == -1 && row == -1 ? 0xFFFFFFFFu : uint32_t(column + 200 * row));
+}
+
+TypedId CObjSet::GetFrmId() const {
+  const uint32_t fid = RawFrmId();
+  const uint32_t type = fid >> 24;
+  return {type, type == kCritters ? fid & 0xFF : fid & 0xFFFF};
+}
+
+void CObjSet::SetFrmId(uint32_t type, uint32_t index) { SetField(0x20, (type << 24) + (index & 0xFFFF)); }
+
+TypedId CObjSet::GetProtoId() const {
+  const uint32_t pid = Field(kProtoField);
+  return {pid >> 24, pid & 0xFFFF};
+}
+
+void CObjSet::SetProtoId(uint32_t type, uint32_t number) { SetField(kProtoField, (type << 24) + (number & 0xFFFF)); }
+
+uint32_t CObjSet::GetAmount() const {
+  if (!IsInventoryEntry() || *m_cursor < 4) return 0;
+  return WordAt(*m_cursor - 4);
+}
+
+void CObjSet::SetAmount(uint32_t amount) {
+  if (!IsInventoryEntry() || *m_cursor < 4) return;
+  gamedata::WriteBE32(m_image.data() + *m_cursor - 4, amount);
+}
+
+std::optional<uint32_t> CObjSet::RecordLength(uint32_t type, uint32_t number) const {
+  const std::optional<Shape> shape = ShapeOf(type, number, nullptr);
+  if (!shape) return std::nullopt;
+  return shape->length;
+}
+
+std::optional<CObjSet::Shape> CObjSet::CurrentShape() const {
+  if (!m_cursor || *m_cursor + kProtoField + 4 > m_image.size()) return std::nullopt;
+  const uint32_t pid = WordAt(*m_cursor + kProtoField);
+  return ShapeOf(pid >> 24, pid & 0xFFFF, nullptr);
+}
+
+uint32_t CObjSet::CurrentLength() const {
+  const std::optional<Shape> shape = CurrentShape();
+  if (!shape) return 0;
+  return shape->length + (IsInventoryEntry() ? 4 : 0);
+}
+
+int CObjSet::RecordKind() const {
+  const std::optional<Shape> shape = CurrentShape();
+  if (!shape) return -1;
+  switch (shape->type) {
+    case kItems:
+      return int(shape->subtype);
+    case kCritters:
+      return 7;
+    case kScenery:
+      return 8 + int(shape->subtype);
+    case kWalls:
+      return 14;
+    case kMisc:
+      return IsExitGrid(shape->number) ? 15 : 16;
+    default:
+      return -1;
+  }
+}
+
+const char* CObjSet::RecordKindCaption(int kind) {
+  return kind >= 0 && kind < kRecordKinds ? kKindCaptions[size_t(kind)] : "";
+}
+
+size_t CObjSet::FileOffset() const { return m_filePosition + m_cursor.value_or(0); }
+
+}  // namespace zorvil::mapdoc

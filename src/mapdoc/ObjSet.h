@@ -1,0 +1,253 @@
+#pragma once
+// CObjSet: the objects section of a map held as one byte image exactly as in
+// the file, walked record by record with one cursor, together with the
+// scripts section (CScriptBuf) that precedes it in the file.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gamedata/Bytes.h"
+#include "mapdoc/Prototypes.h"
+#include "mapdoc/ScriptBuf.h"
+
+namespace zorvil::mapdoc {
+
+// A record's byte position in the section image. Positions are invalid after
+// any insertion or deletion.
+using RecordPos = size_t;
+
+// Writes a text into a panel of the map window's status bar.
+using StatusCallback = std::function<void(int panel, const std::string& text)>;
+
+struct HexPosition {
+  int32_t column = 0;
+  int32_t row = 0;
+};
+struct TypedId {
+  uint32_t type = 0;
+  uint32_t index = 0;  // art index or prototype number
+};
+
+class CObjSet {
+ public:
+  static constexpr int kObjectsPanel = 2;   // "Objects: " and the total
+  static constexpr int kSelectedPanel = 3;  // "Selected: " and the selected count
+  static constexpr int kMaxElevations = 3;
+  static constexpr uint32_t kCommonSize = 0x58;  // fields shared by every record
+  static constexpr int kRecordKinds = 17;
+
+  // Object types (top byte of prototype and art identifiers).
+  enum ObjectType : uint32_t { kItems = 0, kCritters = 1, kScenery = 2, kWalls = 3, kTiles = 4, kMisc = 5 };
+  static constexpr uint32_t kContainerSubtype = 1;
+
+  CObjSet(uint32_t mapVersion, int elevationCount, Prototypes prototypes);
+
+  // Reads the scripts section and then the objects section up to the end of
+  // the reader's data, `reader.Offset()` being the section's file position.
+  // Checks every record with a complete walk, clears selection marks already
+  // set in the file and shows "Objects: " and the total. Throws FormatError or
+  // MapReadError for a map that cannot be read; nothing is kept then.
+  void Read(gamedata::BeReader& reader);
+
+  void SetStatusCallback(StatusCallback callback) { m_status = std::move(callback); }
+
+  CScriptBuf& Scripts() { return m_scripts; }
+  const CScriptBuf& Scripts() const { return m_scripts; }
+
+  // ---- Walking. A walk over elevation e: inventoryLeft = 0; First(e, n);
+  // while a record is returned, visit it and call Next(n, inventoryLeft, e).
+  // The object number is the 1-based number of the current top-level object;
+  // inventoryLeft counts the entries of the current owner still to come.
+
+  // The first record of the elevation, or none when it has no objects.
+  std::optional<RecordPos> First(int elevation, uint32_t& objectNumber);
+  // The record after the cursor's in the same elevation, or none at its end
+  // (also when the records no longer have a readable length).
+  std::optional<RecordPos> Next(uint32_t& objectNumber, uint32_t& inventoryLeft, int elevation);
+  // Moves the cursor to a record position found by a walk since the last
+  // rebuild; false (cursor unchanged) for any other position.
+  bool SetCurrent(RecordPos position);
+  std::optional<RecordPos> Current() const { return m_cursor; }
+
+  // Appends the scripts section, then the section image as held.
+  void WriteTo(std::vector<uint8_t>& out) const;
+
+  // ---- The section.
+  uint32_t Total() const { return m_total; }
+  uint32_t Count(int elevation) const;
+  int ElevationCount() const { return m_elevationCount; }
+  uint32_t MapVersion() const { return m_version; }
+  std::span<const uint8_t> Image() const { return m_image; }
+  size_t SectionLength() const { return m_image.size(); }
+  // File position of the objects section when it was read.
+  size_t SectionFilePosition() const { return m_filePosition; }
+  // Bytes after the last present elevation's block, carried unchanged.
+  size_t TrailingBytes() const { return m_image.size() - m_tail; }
+  // Inventory entries met by the last complete walk.
+  size_t InventoryEntryCount() const;
+
+  // ---- Fields of the current record (big-endian in the image). Reads give 0
+  // and writes do nothing when there is no current record.
+  uint32_t ReadWord(uint32_t index) const;
+  void WriteWord(uint32_t index, uint32_t value);
+  HexPosition GetHex() const;
+  void SetHex(int32_t column, int32_t row);  // (-1, -1) stores -1
+  int32_t RawHex() const { return int32_t(Field(0x04)); }
+  int32_t GetOffsetX() const { return int32_t(Field(0x08)); }
+  int32_t GetOffsetY() const { return int32_t(Field(0x0C)); }
+  uint32_t GetFrameNumber() const { return Field(0x18); }
+  uint32_t GetDirection() const { return Field(0x1C); }
+  void SetDirection(uint32_t direction) { SetField(0x1C, direction); }
+  // Type in bits 24-31; index in bits 0-7 for critters, 0-15 otherwise.
+  TypedId GetFrmId() const;
+  void SetFrmId(uint32_t type, uint32_t index);
+  uint32_t RawFrmId() const { return Field(0x20); }
+  uint32_t GetFlags() const { return Field(0x24); }
+  void SetFlags(uint32_t flags) { SetField(0x24, flags); }
+  uint32_t GetElevation() const { return Field(0x28); }
+  void SetElevation(uint32_t elevation) { SetField(0x28, elevation); }
+  TypedId GetProtoId() const;
+  void SetProtoId(uint32_t type, uint32_t number);
+  uint32_t GetScriptId() const { return Field(0x40); }
+  void SetScriptId(uint32_t id) { SetField(0x40, id); }
+  uint32_t GetScriptListIndex() const { return Field(0x44); }
+  void SetScriptListIndex(uint32_t index) { SetField(0x44, index); }
+  uint32_t GetInventoryCount() const { return Field(0x48); }
+  // Whether the current record is an inventory entry, as the walk that
+  // reached it knows (not guessed from its hex number).
+  bool IsInventoryEntry() const { return m_cursor.has_value() && m_cursorIsEntry; }
+  // The amount word before an inventory entry; 0 for a top-level record.
+  uint32_t GetAmount() const;
+  void SetAmount(uint32_t amount);
+
+  // The record length of a prototype, or none when it has no defined length
+  // (object type above 5, item subtype above 6, scenery subtype above 5, or a
+  // prototype that cannot be found).
+  std::optional<uint32_t> RecordLength(uint32_t type, uint32_t number) const;
+  // The current record's length in the image (+ 4 for an entry's amount); 0 when undefined.
+  uint32_t CurrentLength() const;
+  // The record kind 0-16 of the current record, or -1 when it has none.
+  int RecordKind() const;
+  static const char* RecordKindCaption(int kind);
+  // SectionFilePosition() + the cursor's position.
+  size_t FileOffset() const;
+
+  // ---- Selection and editing (the selection flag is the first byte of word 0x3C).
+  void Select();
+  void Deselect();
+  bool IsSelected() const;
+  void DeselectAll();
+  int SelectedCount() const { return m_selectedCount; }
+  std::optional<RecordPos> LastSelected() const { return m_lastSelected; }
+
+  // Each rebuild returns false and changes nothing when it cannot be done
+  // (no defined record length, an elevation that is not present, a position
+  // that is not a suitable record). Record positions are stale afterwards.
+  bool AddObject(int32_t column, int32_t row, int elevation, uint32_t type, uint32_t number, uint32_t direction);
+  bool AddToInventory(RecordPos container, int elevation, uint32_t type, uint32_t number);
+  bool DeleteSelected();
+  bool RemoveInventoryEntry(RecordPos entry);
+  // Attaches script list index `index` (or -1 to detach) to a record.
+  bool AttachScript(RecordPos record, uint32_t index);
+
+  // The record the editor builds for a prototype (zero-filled but for the
+  // fields it sets), or empty when the prototype has no defined length.
+  std::vector<uint8_t> BuildRecord(int32_t hex, uint32_t direction, int elevation, uint32_t type,
+                                   uint32_t number) const;
+
+ private:
+  // One record met by a complete walk.
+  struct RecordInfo {
+    uint32_t pos;
+    uint32_t length;  // the record without an entry's amount
+    uint32_t owner;   // the record whose inventory holds an entry; kNoOwner for top-level records
+    uint32_t objectNumber;
+    uint8_t elevation;
+    bool entry;
+    bool ownsInventory;  // its field 0x48 decided the entries that follow
+  };
+  static constexpr uint32_t kNoOwner = 0xFFFFFFFF;
+
+  struct Block {
+    size_t countPos = 0;
+    size_t start = 0;
+    uint32_t count = 0;
+  };
+
+  // Where a walk stands: the current record and the counters of Next.
+  struct WalkState {
+    int elevation = 0;
+    size_t cursor = 0;
+    uint32_t objectNumber = 1;
+    uint32_t inventoryLeft = 0;
+    uint32_t entryNumber = 0;    // for messages: the entry's number within its owner's inventory
+    size_t owner = 0;            // the record whose field 0x48 decides the entries to come
+    bool tookInventory = false;  // the last Advance took the current record's field 0x48
+  };
+  // What the walk needs of a record: its length and where it comes from.
+  struct Shape {
+    uint32_t length;
+    uint32_t type;
+    uint32_t number;
+    uint32_t subtype;  // items and scenery only
+  };
+  enum class Step { Record, End, Error };
+
+  uint32_t Field(size_t offset) const;
+  void SetField(size_t offset, uint32_t value);
+  uint32_t WordAt(size_t pos) const { return gamedata::ReadBE32(m_image.data() + pos); }
+
+  // The length of the record at `pos`, checked to lie inside the image; on
+  // failure `error` (when given) says why, naming the record by `state`.
+  std::optional<Shape> CheckedShape(size_t pos, const WalkState& state, std::string* error) const;
+  std::optional<Shape> ShapeOf(uint32_t type, uint32_t number, std::string* problem) const;
+  std::optional<Shape> CurrentShape() const;
+  // From the current record to the next one; at an elevation's end the block
+  // of the next present elevation is noted and End returned.
+  Step Advance(WalkState& state, const Shape& current, std::string* error);
+  // Enters elevation e at the count word at `countPos`.
+  bool EnterBlock(int elevation, size_t countPos, std::string* error);
+  // A complete walk of all present elevations: establishes the blocks and the
+  // tail and lists every record; false with `error` when a record is unreadable.
+  bool Scan(std::vector<RecordInfo>& records, std::string* error);
+  void ShowStatus(int panel, const std::string& prefix, long long value) const;
+
+  // A rebuild: splices on the old image (positions ascending, not overlapping)
+  // and 32-bit words patched at old positions outside the removed ranges.
+  struct Splice {
+    size_t pos;
+    size_t removeLength;
+    std::vector<uint8_t> insert;
+  };
+  struct Patch {
+    size_t pos;
+    uint32_t value;
+  };
+  bool Rebuild(const std::vector<Splice>& splices, const std::vector<Patch>& patches);
+  const RecordInfo* FindRecord(RecordPos pos) const;
+  size_t BlockEnd(int elevation) const;
+
+  CScriptBuf m_scripts;
+  std::vector<uint8_t> m_image;
+  size_t m_filePosition = 0;
+  uint32_t m_version;
+  int m_elevationCount;
+  Prototypes m_prototypes;
+  uint32_t m_total = 0;
+  std::array<Block, kMaxElevations> m_blocks{};
+  size_t m_tail = 0;                  // where the bytes after the last present block begin
+  std::vector<RecordInfo> m_records;  // every record, by position, from the last complete walk
+
+  std::optional<RecordPos> m_cursor;
+  bool m_cursorIsEntry = false;
+  int m_selectedCount = 0;
+  std::optional<RecordPos> m_lastSelected;
+  StatusCallback m_status;
+};
+
+}  // namespace zorvil::mapdoc

@@ -1,0 +1,247 @@
+// CObjSet: selection and the operations that insert or remove records. Every
+// insertion or removal builds a new section image from the old one and ends
+// with a complete walk that re-establishes the elevation blocks.
+#include <algorithm>
+
+#include "mapdoc/ObjSet.h"
+
+namespace zorvil::mapdoc {
+
+namespace {
+constexpr size_t kSelectionByte = 0x3C;
+constexpr size_t kInventoryField = 0x48;
+constexpr size_t kContainerMarkField = 0x4C;  // set to 10 when an item is added to an inventory
+constexpr uint32_t kNone = 0xFFFFFFFF;
+}  // namespace
+
+// ---- Selection ---------------------------------------------------------------
+
+bool CObjSet::IsSelected() const {
+  return m_cursor && *m_cursor + kSelectionByte < m_image.size() && m_image[*m_cursor + kSelectionByte] != 0;
+}
+
+// Selection applies to top-level records: inventory entries are never placed
+// on the map, so the mouse tools cannot pick them and deletion ignores them.
+void CObjSet::Select() {
+  if (!m_cursor || m_cursorIsEntry || *m_cursor + kSelectionByte >= m_image.size()) return;
+  m_lastSelected = m_cursor;
+  if (m_image[*m_cursor + kSelectionByte] != 0) return;
+  m_image[*m_cursor + kSelectionByte] = 1;
+  ++m_selectedCount;
+  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
+}
+
+void CObjSet::Deselect() {
+  if (!IsSelected()) return;
+  m_image[*m_cursor + kSelectionByte] = 0;
+  if (m_selectedCount > 0) --m_selectedCount;
+  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
+  if (m_selectedCount == 0) m_lastSelected.reset();
+}
+
+void CObjSet::DeselectAll() {
+  if (m_selectedCount == 0) return;
+  const std::optional<RecordPos> cursor = m_cursor;
+  const bool cursorIsEntry = m_cursorIsEntry;
+  for (const RecordInfo& r : m_records) {
+    if (m_image[r.pos + kSelectionByte] == 0) continue;
+    m_cursor = r.pos;
+    m_cursorIsEntry = r.entry;
+    Deselect();
+  }
+  m_cursor = cursor;
+  m_cursorIsEntry = cursorIsEntry;
+}
+
+// ---- New records ---------------------------------------------------------------
+
+std::vector<uint8_t> CObjSet::BuildRecord(int32_t hex, uint32_t direction, int elevation, uint32_t type,
+                                          uint32_t number) const {
+  const std::optional<uint32_t> length = RecordLength(type, number);
+  if (!length) return {};
+  const ProtoFields proto = m_prototypes.fields ? m_prototypes.fields(type, number) : ProtoFields{};
+  std::vector<uint8_t> record(*length, 0);
+  auto set = [&record](size_t offset, uint32_t value) { gamedata::WriteBE32(record.data() + offset, value); };
+  set(0x04, uint32_t(hex));
+  set(0x1C, direction);
+  set(0x20, (type << 24) + proto.fidLow);
+  set(0x24, proto.flags);
+  set(0x28, uint32_t(elevation));
+  set(0x2C, (type << 24) + (number & 0xFFFF));
+  set(0x30, kNone);
+  set(0x40, kNone);
+  set(0x44, kNone);
+  if (type == kCritters) {
+    set(0x68, proto.aiPacket);
+    set(0x6C, proto.team);
+    set(0x70, kNone);
+    set(0x74, proto.maxHitPoints);
+  }
+  return record;
+}
+
+// ---- Rebuilding --------------------------------------------------------------
+
+size_t CObjSet::BlockEnd(int elevation) const {
+  return elevation + 1 < m_elevationCount ? m_blocks[size_t(elevation) + 1].countPos : m_tail;
+}
+
+bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patch>& patches) {
+  // Where a position of the old image lands in the new one, or none when removed.
+  auto mapPosition = [&splices](size_t pos) -> std::optional<size_t> {
+    long long shift = 0;
+    for (const Splice& s : splices) {
+      if (pos >= s.pos && pos < s.pos + s.removeLength) return std::nullopt;
+      if (s.pos + s.removeLength <= pos) shift += (long long)s.insert.size() - (long long)s.removeLength;
+    }
+    return size_t((long long)pos + shift);
+  };
+
+  size_t newLength = m_image.size();
+  for (const Splice& s : splices) newLength = newLength - s.removeLength + s.insert.size();
+  std::vector<uint8_t> image;
+  image.reserve(newLength);
+  size_t from = 0;
+  for (const Splice& s : splices) {
+    image.insert(image.end(), m_image.begin() + long(from), m_image.begin() + long(s.pos));
+    image.insert(image.end(), s.insert.begin(), s.insert.end());
+    from = s.pos + s.removeLength;
+  }
+  image.insert(image.end(), m_image.begin() + long(from), m_image.end());
+  for (const Patch& p : patches) {
+    if (const std::optional<size_t> at = mapPosition(p.pos); at && *at + 4 <= image.size())
+      gamedata::WriteBE32(image.data() + *at, p.value);
+  }
+
+  // Keep the old state until the new image has passed a complete walk.
+  std::vector<uint8_t> oldImage = std::move(m_image);
+  const auto oldBlocks = m_blocks;
+  const size_t oldTail = m_tail;
+  m_image = std::move(image);
+  std::vector<RecordInfo> records;
+  if (!Scan(records, nullptr)) {
+    m_image = std::move(oldImage);
+    m_blocks = oldBlocks;
+    m_tail = oldTail;
+    return false;
+  }
+  m_records = std::move(records);
+  m_total = WordAt(0);
+  m_cursor.reset();
+  if (m_lastSelected) m_lastSelected = mapPosition(*m_lastSelected);
+  // The selected count follows the marks that survived.
+  m_selectedCount = int(std::count_if(m_records.begin(), m_records.end(), [this](const RecordInfo& r) {
+    return !r.entry && m_image[r.pos + kSelectionByte] != 0;
+  }));
+  ShowStatus(kObjectsPanel, "Objects: ", m_total);
+  return true;
+}
+
+bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t type, uint32_t number,
+                        uint32_t direction) {
+  if (elevation < 0 || elevation >= m_elevationCount) return false;
+  std::vector<RecordInfo> records;
+  if (!Scan(records, nullptr)) return false;
+  const int32_t hex = column == -1 && row == -1 ? -1 : column + 200 * row;
+  std::vector<uint8_t> record = BuildRecord(hex, direction, elevation, type, number);
+  if (record.empty()) return false;
+
+  // Before the first top-level object of the elevation standing on a greater
+  // hex (after its predecessor's inventory), else at the end of the block.
+  size_t at = BlockEnd(elevation);
+  for (const RecordInfo& r : records) {
+    if (r.elevation == elevation && !r.entry && int32_t(WordAt(r.pos + 0x04)) > hex) {
+      at = r.pos;
+      break;
+    }
+  }
+  const Block& block = m_blocks[size_t(elevation)];
+  return Rebuild({{at, 0, std::move(record)}}, {{0, m_total + 1}, {block.countPos, block.count + 1}});
+}
+
+bool CObjSet::AddToInventory(RecordPos container, int elevation, uint32_t type, uint32_t number) {
+  std::vector<RecordInfo> records;
+  if (!Scan(records, nullptr)) return false;
+  m_records = records;
+  const RecordInfo* owner = FindRecord(container);
+  // Only a record whose field 0x48 the walk follows can take entries.
+  if (!owner || !owner->ownsInventory) return false;
+  const std::vector<uint8_t> record = BuildRecord(-1, 0, elevation, type, number);
+  if (record.empty()) return false;
+  std::vector<uint8_t> insert(4, 0);
+  gamedata::WriteBE32(insert.data(), 1);  // the amount
+  insert.insert(insert.end(), record.begin(), record.end());
+  const uint32_t count = WordAt(owner->pos + kInventoryField);
+  return Rebuild({{owner->pos + owner->length, 0, std::move(insert)}},
+                 {{owner->pos + kInventoryField, count + 1}, {owner->pos + kContainerMarkField, 10}});
+}
+
+bool CObjSet::DeleteSelected() {
+  std::vector<RecordInfo> records;
+  if (!Scan(records, nullptr)) return false;
+  std::vector<Splice> splices;
+  std::array<uint32_t, kMaxElevations> removed{};
+  uint32_t removedTotal = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const RecordInfo& r = records[i];
+    if (r.entry || m_image[r.pos + kSelectionByte] == 0) continue;
+    // The owner and everything up to the next top-level record of its elevation.
+    size_t j = i + 1;
+    while (j < records.size() && records[j].entry && records[j].elevation == r.elevation) ++j;
+    const size_t end =
+        j < records.size() && records[j].elevation == r.elevation ? records[j].pos : BlockEnd(r.elevation);
+    splices.push_back({r.pos, end - r.pos, {}});
+    ++removed[r.elevation];
+    ++removedTotal;
+  }
+  if (splices.empty()) return false;
+  std::vector<Patch> patches{{0, m_total - removedTotal}};
+  for (int e = 0; e < m_elevationCount; ++e) {
+    if (removed[size_t(e)] > 0)
+      patches.push_back({m_blocks[size_t(e)].countPos, m_blocks[size_t(e)].count - removed[size_t(e)]});
+  }
+  return Rebuild(splices, patches);
+}
+
+bool CObjSet::RemoveInventoryEntry(RecordPos entry) {
+  std::vector<RecordInfo> records;
+  if (!Scan(records, nullptr)) return false;
+  const auto it = std::find_if(records.begin(), records.end(), [entry](const RecordInfo& r) { return r.pos == entry; });
+  if (it == records.end() || !it->entry) return false;
+  // The entry, its amount, and the entries it holds itself (a container that
+  // is the last entry of an inventory has entries of its own).
+  std::vector<uint32_t> removedOwners{it->pos};
+  auto next = it + 1;
+  while (next != records.end() && next->entry && next->elevation == it->elevation &&
+         std::find(removedOwners.begin(), removedOwners.end(), next->owner) != removedOwners.end()) {
+    removedOwners.push_back(next->pos);
+    ++next;
+  }
+  size_t end = BlockEnd(it->elevation);
+  if (next != records.end() && next->elevation == it->elevation) end = next->pos - (next->entry ? 4 : 0);
+  const size_t start = it->pos - 4;
+  const uint32_t owner = it->owner;
+  return Rebuild({{start, end - start, {}}}, {{owner + kInventoryField, WordAt(owner + kInventoryField) - 1}});
+}
+
+bool CObjSet::AttachScript(RecordPos record, uint32_t index) {
+  const std::optional<RecordPos> cursor = m_cursor;
+  const bool cursorIsEntry = m_cursorIsEntry;
+  if (!SetCurrent(record)) return false;
+  if (index != GetScriptListIndex()) {
+    uint32_t id = GetScriptId();
+    // A new instance when the object has none, or when its identifier refers
+    // to no held entry (one detached and dropped by an earlier save), so that
+    // the attachment reaches the file.
+    if (index != CScriptBuf::kNoScript && (id == CScriptBuf::kNoScript || !m_scripts.HasScript(id)))
+      id = m_scripts.CreateScript(GetProtoId().type == kCritters ? CScriptBuf::kCritterKind : CScriptBuf::kObjectKind);
+    m_scripts.SetScriptIndex(id, index);
+    SetScriptId(id);
+    SetScriptListIndex(index);
+  }
+  m_cursor = cursor;
+  m_cursorIsEntry = cursorIsEntry;
+  return true;
+}
+
+}  // namespace zorvil::mapdoc

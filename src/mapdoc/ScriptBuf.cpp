@@ -1,0 +1,130 @@
+#include "mapdoc/ScriptBuf.h"
+
+#include <string>
+
+namespace zorvil::mapdoc {
+
+namespace {
+constexpr size_t kIndexWord = 3 * 4;
+
+bool ValidKind(int kind) { return kind >= 0 && kind < CScriptBuf::kKinds; }
+}  // namespace
+
+void CScriptBuf::Read(gamedata::BeReader& reader) {
+  CScriptBuf read;
+  for (int k = 0; k < kKinds; ++k) {
+    const std::string what = "the scripts of kind " + std::to_string(k);
+    const uint32_t count = reader.U32(what.c_str());
+    if (count == 0) continue;
+    // Every block takes at least 16 slots of 64 bytes and its footer.
+    const uint64_t blocks = (uint64_t{count} + kSlotsPerBlock - 1) / kSlotsPerBlock;
+    reader.RequireItems(blocks, kSlotsPerBlock * kFillerSlotSize + kFooterSize, what.c_str());
+    read.ReserveKind(k, count);
+    for (uint64_t b = 0; b < blocks; ++b) {
+      for (uint32_t s = 0; s < kSlotsPerBlock; ++s) {
+        reader.Require(1, what.c_str());
+        const uint8_t first = reader.Data()[reader.Offset()];
+        const auto slot = reader.Bytes(SlotSize(first), what.c_str());
+        if (first == k && read.m_kinds[size_t(k)].count < count) read.AddEntry(slot, k);
+      }
+      reader.Skip(kFooterSize, what.c_str());  // used slots, then 0: not needed for reading
+    }
+  }
+  *this = std::move(read);
+}
+
+void CScriptBuf::ReserveKind(int kind, uint32_t count) {
+  if (!ValidKind(kind)) return;
+  m_kinds[size_t(kind)].entries.reserve(m_kinds[size_t(kind)].entries.size() + size_t{count} * EntrySize(kind));
+}
+
+void CScriptBuf::AddEntry(std::span<const uint8_t> entry, int kind) {
+  if (!ValidKind(kind) || entry.size() < EntrySize(kind)) return;
+  Kind& k = m_kinds[size_t(kind)];
+  k.entries.insert(k.entries.end(), entry.begin(), entry.begin() + EntrySize(kind));
+  const int32_t number = gamedata::ReadBE16(entry.data() + 2);
+  if (number > k.highest) k.highest = number;
+  ++k.count;
+}
+
+uint32_t CScriptBuf::CreateScript(int kind) {
+  if (!ValidKind(kind)) return kNoScript;
+  Kind& k = m_kinds[size_t(kind)];
+  const uint32_t number = uint32_t(k.highest + 1);
+  const uint32_t id = (uint32_t(kind) << 24) + number;
+  const size_t at = k.entries.size();
+  k.entries.resize(at + EntrySize(kind), 0);
+  gamedata::WriteBE32(k.entries.data() + at, id);
+  gamedata::WriteBE32(k.entries.data() + at + kIndexWord, kNoScript);
+  k.highest = int32_t(number);
+  ++k.count;
+  return id;
+}
+
+void CScriptBuf::SetScriptIndex(uint32_t id, uint32_t index) {
+  const int kind = int(id >> 24);
+  if (!ValidKind(kind)) return;
+  Kind& k = m_kinds[size_t(kind)];
+  const size_t size = EntrySize(kind);
+  for (size_t at = 0; at < k.entries.size(); at += size) {
+    if (gamedata::ReadBE32(k.entries.data() + at) == id) gamedata::WriteBE32(k.entries.data() + at + kIndexWord, index);
+  }
+}
+
+bool CScriptBuf::HasScript(uint32_t id) const {
+  const int kind = int(id >> 24);
+  if (!ValidKind(kind)) return false;
+  const Kind& k = m_kinds[size_t(kind)];
+  const size_t size = EntrySize(kind);
+  for (size_t at = 0; at < k.entries.size(); at += size) {
+    if (gamedata::ReadBE32(k.entries.data() + at) == id) return true;
+  }
+  return false;
+}
+
+std::span<const uint8_t> CScriptBuf::Entry(int kind, uint32_t i) const {
+  if (!ValidKind(kind) || i >= m_kinds[size_t(kind)].count) return {};
+  return std::span<const uint8_t>(m_kinds[size_t(kind)].entries).subspan(size_t{i} * EntrySize(kind), EntrySize(kind));
+}
+
+uint32_t CScriptBuf::LiveCount(int kind) const {
+  if (!ValidKind(kind)) return 0;
+  const Kind& k = m_kinds[size_t(kind)];
+  const size_t size = EntrySize(kind);
+  uint32_t live = 0;
+  for (size_t at = 0; at < k.entries.size(); at += size) {
+    if (gamedata::ReadBE32(k.entries.data() + at + kIndexWord) != kNoScript) ++live;
+  }
+  return live;
+}
+
+void CScriptBuf::WriteTo(std::vector<uint8_t>& out) const {
+  auto appendWord = [&out](uint32_t value) {
+    uint8_t word[4];
+    gamedata::WriteBE32(word, value);
+    out.insert(out.end(), word, word + 4);
+  };
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const Kind& k = m_kinds[size_t(kind)];
+    const size_t size = EntrySize(kind);
+    const uint32_t live = LiveCount(kind);
+    appendWord(live);
+    uint32_t inBlock = 0;
+    for (size_t at = 0; at < k.entries.size(); at += size) {
+      if (gamedata::ReadBE32(k.entries.data() + at + kIndexWord) == kNoScript) continue;  // detached: dropped
+      out.insert(out.end(), k.entries.begin() + long(at), k.entries.begin() + long(at + size));
+      if (++inBlock == kSlotsPerBlock) {
+        appendWord(kSlotsPerBlock);
+        appendWord(0);
+        inBlock = 0;
+      }
+    }
+    if (inBlock > 0) {
+      out.insert(out.end(), size_t{kSlotsPerBlock - inBlock} * kFillerSlotSize, kFiller);
+      appendWord(inBlock);
+      appendWord(0);
+    }
+  }
+}
+
+}  // namespace zorvil::mapdoc

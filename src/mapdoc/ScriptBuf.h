@@ -1,0 +1,67 @@
+#pragma once
+// CScriptBuf: the map's script instances, five kinds of fixed-size entries,
+// held in file byte order and written back in blocks of 16 slots.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "gamedata/Bytes.h"
+
+namespace zorvil::mapdoc {
+
+class CScriptBuf {
+ public:
+  static constexpr int kKinds = 5;
+  static constexpr uint32_t kSlotsPerBlock = 16;
+  static constexpr uint32_t kFooterSize = 8;
+  static constexpr uint32_t kFillerSlotSize = 64;
+  static constexpr uint8_t kFiller = 0xCC;
+  static constexpr uint32_t kNoScript = 0xFFFFFFFF;  // script identifier or index -1
+  // Kind 3 is created for objects that are not critters, kind 4 for critters.
+  static constexpr int kObjectKind = 3;
+  static constexpr int kCritterKind = 4;
+
+  // Entry size in bytes of a kind: 16, 18, 17, 16, 16 words.
+  static constexpr uint32_t EntrySize(int kind) { return kind == 1 ? 72 : kind == 2 ? 68 : 64; }
+  // A slot's size follows from its first byte: 1 gives 72, 2 gives 68, anything else 64.
+  static constexpr uint32_t SlotSize(uint8_t firstByte) { return EntrySize(firstByte <= 2 ? firstByte : 0); }
+
+  // Reads the five kinds from the reader's position and leaves it at the
+  // objects section. Throws FormatError when a count is larger than the bytes
+  // left or the data ends inside a block. Replaces what was held only on success.
+  void Read(gamedata::BeReader& reader);
+
+  // Zero-filled room for `count` entries of the kind.
+  void ReserveKind(int kind, uint32_t count);
+  // Appends a copy of the first EntrySize(kind) bytes of `entry`.
+  void AddEntry(std::span<const uint8_t> entry, int kind);
+  // Appends a new entry numbered one above the kind's highest number and
+  // returns its identifier (kind << 24 | number); word 3 (the index) is -1.
+  uint32_t CreateScript(int kind);
+  // Writes `index` into word 3 of every entry whose identifier is `id`.
+  void SetScriptIndex(uint32_t id, uint32_t index);
+  // Whether an entry with this identifier is held (live or detached).
+  bool HasScript(uint32_t id) const;
+
+  uint32_t EntryCount(int kind) const { return m_kinds[size_t(kind)].count; }
+  int32_t HighestNumber(int kind) const { return m_kinds[size_t(kind)].highest; }
+  std::span<const uint8_t> Entry(int kind, uint32_t i) const;
+  // Entries whose index (word 3) is not -1: those a save writes.
+  uint32_t LiveCount(int kind) const;
+
+  // Appends the section: per kind the live count, then the live entries in
+  // blocks of 16 slots with their footers, the last block filled with 0xCC slots.
+  void WriteTo(std::vector<uint8_t>& out) const;
+
+ private:
+  struct Kind {
+    uint32_t count = 0;
+    int32_t highest = -1;
+    std::vector<uint8_t> entries;  // count * EntrySize(kind) bytes
+  };
+  std::array<Kind, kKinds> m_kinds;
+};
+
+}  // namespace zorvil::mapdoc

@@ -1,0 +1,92 @@
+#include "mapdoc/TileSet.h"
+
+#include <algorithm>
+
+namespace zorvil::mapdoc {
+
+void CTileSet::Read(gamedata::BeReader& reader, uint32_t wordCount) {
+  reader.RequireItems(wordCount, 4, "the tile layers");
+  const auto words = reader.Bytes(size_t{wordCount} * 4, "the tile layers");
+  m_words.assign(words.begin(), words.end());
+  m_selectionKind = kNoSelection;
+  m_floorSelection = {};
+  m_roofSelection = {};
+}
+
+uint16_t CTileSet::Get(int x, int r, Half half) const {
+  if (x < 0 || x >= kColumns || r < 0 || r >= RowCount()) return kNoTile;
+  return gamedata::ReadBE16(m_words.data() + (size_t(r) * kColumns + size_t(x)) * 4 + size_t(half));
+}
+
+void CTileSet::Store(int x, int r, Half half, uint16_t n) {
+  gamedata::WriteBE16(m_words.data() + (size_t(r) * kColumns + size_t(x)) * 4 + size_t(half), n);
+}
+
+uint16_t CTileSet::GetRoof(int x, int r) const { return Get(x, r, Half::Roof); }
+uint16_t CTileSet::GetFloor(int x, int r) const { return Get(x, r, Half::Floor); }
+
+void CTileSet::EnsureSprite(uint16_t n) const {
+  if (m_spriteLoader) m_spriteLoader(n);
+}
+
+void CTileSet::SetFloor(int x, int y, int elevation, uint16_t n) {
+  if (x < 0 || x >= kColumns || y < 0 || y >= kRowsPerElevation) return;
+  if (elevation < 0 || elevation >= ElevationCount()) return;
+  EnsureSprite(n);
+  Store(x, elevation * kRowsPerElevation + y, Half::Floor, n);
+}
+
+void CTileSet::SetRoof(int x, int y, int elevation, uint16_t n) {
+  const int rx = x + kRoofShiftX;
+  const int ry = y + kRoofShiftY;
+  if (rx < 0 || rx >= kColumns || ry < 0 || ry >= kRowsPerElevation) return;
+  if (elevation < 0 || elevation >= ElevationCount()) return;
+  EnsureSprite(n);
+  Store(rx, elevation * kRowsPerElevation + ry, Half::Roof, n);
+}
+
+void CTileSet::Fill(TileRect rect, int elevation, Half half, uint16_t n) {
+  if (elevation < 0 || elevation >= ElevationCount()) return;
+  const int firstRow = elevation * kRowsPerElevation;
+  const int x1 = std::max(rect.x1, 0);
+  const int x2 = std::min(rect.x2, kColumns - 1);
+  const int r1 = std::max(rect.r1, firstRow);
+  const int r2 = std::min(rect.r2, firstRow + kRowsPerElevation - 1);
+  if (x1 > x2 || r1 > r2) return;
+  EnsureSprite(n);
+  for (int r = r1; r <= r2; ++r) {
+    for (int x = x1; x <= x2; ++x) Store(x, r, half, n);
+  }
+}
+
+void CTileSet::FillFloor(int x1, int r1, int x2, int r2, uint16_t n) {
+  Fill({x1, r1, x2, r2}, std::max(r1, 0) / kRowsPerElevation, Half::Floor, n);
+}
+
+void CTileSet::FillRoof(int x1, int r1, int x2, int r2, uint16_t n) {
+  Fill({x1, r1, x2, r2}, std::max(r1 - kRoofShiftY, 0) / kRowsPerElevation, Half::Roof, n);
+}
+
+void CTileSet::SelectArea(int kind, int x1, int r1, int x2, int r2) {
+  if (kind == kSelectFloor) {
+    m_floorSelection = {x1, r1, x2, r2};
+    m_selectionKind = kFloorSelection;
+  } else {
+    m_roofSelection = {x1 + kRoofShiftX, r1 + kRoofShiftY, x2 + kRoofShiftX, r2 + kRoofShiftY};
+    m_selectionKind = kRoofSelection;
+  }
+}
+
+void CTileSet::ClearFloorSelection() {
+  m_floorSelection = {};
+  if (m_selectionKind == kFloorSelection) m_selectionKind = kNoSelection;
+}
+
+void CTileSet::ClearRoofSelection() {
+  m_roofSelection = {};
+  if (m_selectionKind == kRoofSelection) m_selectionKind = kNoSelection;
+}
+
+void CTileSet::WriteTo(std::vector<uint8_t>& out) const { out.insert(out.end(), m_words.begin(), m_words.end()); }
+
+}  // namespace zorvil::mapdoc

@@ -1,0 +1,55 @@
+#pragma once
+// Small helpers shared by the map document tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gamedata/Bytes.h"
+#include "gamekit/MapBuilder.h"
+#include "mapdoc/MapDocument.h"
+
+namespace zorvil::mapdoc::testing {
+
+using gamekit::ItemSubtype;
+using gamekit::MapBuilder;
+using gamekit::MapLayout;
+using gamekit::MapObject;
+using gamekit::ScenerySubtype;
+
+// A document over the builder's prototypes, loaded from its bytes; fails the test when refused.
+inline void LoadBuilt(MapDocument& doc, const MapBuilder& map) {
+  const std::optional<std::string> error = doc.LoadBytes(map.Bytes(), "built.map");
+  ASSERT_FALSE(error.has_value()) << *error;
+}
+
+// The reason a map is refused, or "" when it loads.
+inline std::string Refusal(const MapBuilder& map, std::vector<uint8_t> bytes) {
+  MapDocument doc(Prototypes{map.SubtypeLookup(), {}});
+  return doc.LoadBytes(bytes, "bad.map").value_or("");
+}
+inline std::string Refusal(const MapBuilder& map) { return Refusal(map, map.Bytes()); }
+
+// Every record of an elevation as the walk visits it.
+struct Visit {
+  RecordPos pos;
+  uint32_t objectNumber;
+  uint32_t inventoryLeft;  // before Next
+  bool entry;
+  uint32_t protoId;
+};
+inline std::vector<Visit> Walk(CObjSet& objects, int elevation) {
+  std::vector<Visit> visits;
+  uint32_t number = 0;
+  uint32_t left = 0;
+  for (auto pos = objects.First(elevation, number); pos; pos = objects.Next(number, left, elevation)) {
+    visits.push_back({*pos, number, left, objects.IsInventoryEntry(), objects.ReadWord(0x2C / 4)});
+  }
+  return visits;
+}
+
+inline uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) { return gamedata::ReadBE32(bytes.data() + at); }
+
+}  // namespace zorvil::mapdoc::testing

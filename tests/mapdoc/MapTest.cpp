@@ -1,0 +1,142 @@
+#include "mapdoc/Map.h"
+
+#include <gtest/gtest.h>
+
+#include "MapFixtures.h"
+
+namespace zorvil::mapdoc::testing {
+namespace {
+
+CMap ReadMap(const std::vector<uint8_t>& bytes, size_t* end = nullptr) {
+  gamedata::BeReader reader(bytes);
+  CMap map;
+  map.Read(reader);
+  if (end) *end = reader.Offset();
+  return map;
+}
+
+TEST(MapTest, ElevationFlagsDecideTheLayers) {
+  struct Case {
+    uint32_t flags;
+    int elevations;
+    uint32_t masked;
+  } const cases[] = {{0x00, 3, 0x00}, {0x08, 2, 0x08}, {0x0C, 1, 0x0C},
+                     {0x09, 2, 0x08}, {0xF1, 3, 0x00}, {0x1D, 1, 0x0C}};
+  for (const Case& c : cases) {
+    const CMap map = ReadMap(MapBuilder(20).Flags(c.flags).Bytes());
+    EXPECT_EQ(map.ElevationCount(), c.elevations) << c.flags;
+    EXPECT_EQ(map.ElevationFlags(), c.masked) << c.flags;
+    EXPECT_EQ(map.TileColumns(), 100);
+    EXPECT_EQ(map.TileRows(), 100 * c.elevations);
+  }
+}
+
+TEST(MapTest, VariablesAreReadGlobalsFirstAndWrittenBackUnchanged) {
+  MapBuilder built(20);
+  built.Name("CAVE.MAP").GlobalVars({0x11111111, 0x22222222}).LocalVars({0xAABBCCDD}).HeaderWord(0x14, 0xDEADBEEF);
+  built.HeaderWord(0x80, 0x01020304);
+  const std::vector<uint8_t> bytes = built.Bytes();
+  size_t end = 0;
+  const CMap map = ReadMap(bytes, &end);
+  EXPECT_EQ(map.GlobalCount(), 2u);
+  EXPECT_EQ(map.LocalCount(), 1u);
+  EXPECT_EQ(Word(map.GlobalVariables(), 4), 0x22222222u);
+  EXPECT_EQ(Word(map.LocalVariables(), 0), 0xAABBCCDDu);
+  EXPECT_EQ(end, built.Layout().tiles);
+  std::vector<uint8_t> out;
+  map.WriteTo(out);
+  EXPECT_EQ(out, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(end)));
+}
+
+TEST(MapTest, NoVariablesMeansTheTilesStartAfterTheHeader) {
+  size_t end = 0;
+  ReadMap(MapBuilder(20).Bytes(), &end);
+  EXPECT_EQ(end, 236u);
+}
+
+TEST(MapTest, InfoLineNamesTheGameTheNameAndTheCounts) {
+  struct Case {
+    uint32_t version;
+    const char* expected;
+  } const cases[] = {{19, "[CINDRAL 1] ARROYO.MAP :: 1 local var(s) :: 2 global var(s)"},
+                     {20, "[CINDRAL 2] ARROYO.MAP :: 1 local var(s) :: 2 global var(s)"},
+                     {0, "[CINDRAL 2] ARROYO.MAP :: 1 local var(s) :: 2 global var(s)"}};
+  for (const Case& c : cases) {
+    const CMap map = ReadMap(MapBuilder(c.version).Name("ARROYO.MAP").GlobalVars({1, 2}).LocalVars({3}).Bytes());
+    EXPECT_EQ(map.InfoLine(), c.expected);
+  }
+  // A name of 16 characters has no terminating zero byte.
+  EXPECT_EQ(ReadMap(MapBuilder(20).Name("ABCDEFGHIJKLMNOP").Bytes()).Name(), "ABCDEFGHIJKLMNOP");
+}
+
+TEST(MapTest, NameFieldTakesTheUpperCasedFileName) {
+  struct Case {
+    const char* path;
+    std::string field;  // all 16 bytes
+  } const cases[] = {
+      {"d:\\work\\village.map", std::string("VILLAGE.MAP\0\0\0\0\0", 16)},
+      {"/home/me/maps.v2/arroyo.map", std::string("ARROYO.MAP\0\0\0\0\0\0", 16)},
+      {"/maps/a_very_long_name_01.map", "A_VERY_LONG_NAME"},
+      {"plain.map", std::string("PLAIN.MAP\0\0\0\0\0\0\0", 16)},
+  };
+  for (const Case& c : cases) {
+    CMap map = ReadMap(MapBuilder(20).Name("OLD NAME LONGER!").Bytes());
+    map.SetNameFromPath(c.path);
+    EXPECT_EQ(std::string(map.Header().begin() + 4, map.Header().begin() + 20), c.field) << c.path;
+  }
+}
+
+TEST(MapTest, UnsupportedElevationFlagsAreRefusedWithWhatTheyWouldMean) {
+  struct Case {
+    uint32_t flags;
+    const char* meaning;
+  } const cases[] = {
+      {0x02,
+       "flags 0x02 (header offset 0x28 masked with 0x0E): they would leave out elevation 0 but keep elevations 1 and "
+       "2"},
+      {0x04,
+       "flags 0x04 (header offset 0x28 masked with 0x0E): they would leave out elevation 1 but keep elevations 0 and "
+       "2"},
+      {0x06, "they would leave out elevations 0 and 1 but keep elevation 2"},
+      {0x0A, "they would leave out elevations 0 and 2 but keep elevation 1"},
+      {0x0E, "they would leave out every elevation"},
+      {0x07, "flags 0x06"},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = Refusal(MapBuilder(20).Flags(c.flags));
+    EXPECT_NE(refusal.find("Cannot read map \"bad.map\": unsupported elevation flags"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(c.meaning), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("only 0x00 (elevations 0 to 2), 0x08 (0 and 1) and 0x0C (0 alone)"), std::string::npos);
+  }
+}
+
+TEST(MapTest, TruncatedHeaderVariablesOrTilesAreRefused) {
+  MapBuilder built(20);
+  built.Elevations(1).GlobalVars({1, 2, 3}).LocalVars({4, 5});
+  const std::vector<uint8_t> bytes = built.Bytes();
+  const MapLayout layout = built.Layout();
+  struct Case {
+    size_t cut;
+    const char* reason;
+  } const cases[] = {
+      {0, "file ends inside the map header at offset 0"},
+      {100, "file ends inside the map header at offset 0"},
+      {layout.globals + 5, "count too large for the global variables at offset 236"},
+      {layout.locals + 4, "count too large for the local variables at offset 248"},
+      {layout.tiles + 39999, "count too large for the tile layers at offset 256"},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = Refusal(built, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.cut)));
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << c.cut << ": " << refusal;
+  }
+}
+
+TEST(MapTest, VariableCountsLargerThanTheFileAreRefusedBeforeAllocating) {
+  for (size_t offset : {size_t{0x30}, size_t{0x20}}) {
+    const std::string refusal = Refusal(MapBuilder(20).HeaderWord(offset, 0xFFFFFFF0));
+    EXPECT_NE(refusal.find("count too large for the"), std::string::npos) << refusal;
+  }
+}
+
+}  // namespace
+}  // namespace zorvil::mapdoc::testing

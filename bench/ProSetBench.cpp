@@ -1,0 +1,70 @@
+// Loading 2,000 PRO files through the game-file lookup, as the first opening of
+// a big map does: a fresh prototype set reads every prototype of a 2,000-line
+// items list once, marking each as used.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gamedata/ListFiles.h"
+#include "gamedata/Log.h"
+#include "gamedata/ProSet.h"
+#include "gamedata/Utilites.h"
+#include "gamekit/ProWriter.h"
+#include "gamekit/TextWriters.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace zorvil;
+
+constexpr uint32_t kProCount = 2000;
+
+std::string ProName(uint32_t index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%08u.pro", index);
+  return name;
+}
+
+// A start folder with the items list and its 2,000 weapon prototypes as loose files.
+void WriteLooseGame(const std::filesystem::path& start) {
+  std::vector<std::string> lines;
+  for (uint32_t i = 1; i <= kProCount; ++i) {
+    lines.push_back(ProName(i));
+    testing::WriteFile(start / "proto" / "items" / lines.back(),
+                       gamekit::ProBuilder(0, i).NameMsg(100 * i).Subtype(3).Bytes());
+  }
+  testing::WriteFile(start / "proto" / "items" / "items.lst", gamekit::LstText(lines));
+}
+
+void LoadAll(benchmark::State& state, bool withLog) {
+  testing::TempDir dir;
+  WriteLooseGame(dir.Path());
+  testing::RecordingMessages messages;
+  gamedata::CUtilites utilites(messages, dir / "settings.ini");
+  utilites.KeepUndoFile = true;
+  utilites.StartDir = dir.Path().string();
+  utilites.DataDir = (dir / "data").string();
+  utilites.GameDir = (dir / "game").string();
+  const gamedata::CListFiles lists(utilites);
+  // A log in a folder that does not exist is off: Write does nothing.
+  const std::filesystem::path logPath = withLog ? dir / "zorvil.log" : dir / "none" / "zorvil.log";
+
+  for (auto _ : state) {
+    const gamedata::CLog log(logPath);  // empties the file, as every run of the editor does
+    gamedata::CProSet protos(utilites, lists, log);
+    for (uint32_t i = 1; i <= kProCount; ++i) protos.LoadPro(0, i, true);
+    benchmark::DoNotOptimize(protos.UsedCount);
+    if (protos.UsedCount[0] != static_cast<int>(kProCount)) state.SkipWithError("not every prototype was loaded");
+  }
+  state.SetItemsProcessed(state.iterations() * kProCount);
+}
+
+void BM_LoadPro2000Loose(benchmark::State& state) { LoadAll(state, true); }
+void BM_LoadPro2000LooseWithoutLog(benchmark::State& state) { LoadAll(state, false); }
+
+BENCHMARK(BM_LoadPro2000Loose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPro2000LooseWithoutLog)->Unit(benchmark::kMillisecond);
+
+}  // namespace

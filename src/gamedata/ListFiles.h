@@ -1,0 +1,58 @@
+#pragma once
+// CListFiles: the LST name lists the editor reads once, on the first map
+// opening, and keeps for the rest of the run; and the two cuts of an LST line
+// shown to the user (`LstName`, `LstComment`).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvil::gamedata {
+
+class CUtilites;
+
+// Art types 0..7 have art lists; object types 0..5 have prototype lists.
+inline constexpr int kArtListCount = 8;
+inline constexpr int kProtoListCount = 6;
+
+// Folder and list name of each art type: art\T\T.lst, proto\T\T.lst.
+inline constexpr std::array<const char*, kArtListCount> kListTypeNames{"items", "critters", "scenery", "walls",
+                                                                       "tiles", "misc",     "inven",   "intrface"};
+
+class CListFiles {
+ public:
+  using TextList = std::vector<std::string>;
+
+  // Reads all lists through the game-file lookup: for each type the art list,
+  // then (types 0..5) the prototype list, then "scripts\scripts.lst".
+  // `progressStep` is called after each art and prototype list (14 times).
+  // A missing list file leaves its list empty; that is not a failure.
+  explicit CListFiles(CUtilites& utilites, const std::function<void()>& progressStep = {});
+
+  // True only when loading was cut short (out of memory).
+  bool Failed() const { return m_failed; }
+
+  // Lines exactly as read (untrimmed, empty lines kept), numbered from 0.
+  std::array<TextList, kArtListCount> ArtLists;
+  std::array<TextList, kProtoListCount> ProtoLists;
+  TextList ScriptsList;
+  uint32_t ArtLineCount = 0;
+  uint32_t ProtoLineCount = 0;
+
+ private:
+  bool m_failed = true;
+};
+
+// The text before the first ';' (the whole line when there is none), trimmed of
+// blanks and control characters at both ends: the file name of an LST line.
+std::string LstName(std::string_view line);
+
+// The description of an LST line, trimmed like LstName: the text between the
+// first ';' and the first '#' after it; with no ';', the text before a '#';
+// otherwise the whole line.
+std::string LstComment(std::string_view line);
+
+}  // namespace zorvil::gamedata

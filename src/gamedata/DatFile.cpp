@@ -1,19 +1,289 @@
 #include "gamedata/DatFile.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "gamedata/Bytes.h"
+#include "gamedata/GamePath.h"
 #include "gamedata/PackedFile.h"
 
 namespace zorvil::gamedata {
 
-TDatFile::TDatFile(const std::filesystem::path& path) : m_file(path) {}
-TDatFile::~TDatFile() = default;
-intptr_t TDatFile::FindFile(const std::string&) {
-  m_openMember.reset();
-  return kNotFound;
+namespace {
+
+constexpr uint32_t kNone = UINT32_MAX;
+// The bytes of an entry in the version-2 form besides its name.
+constexpr size_t kEntryFixed = 17;
+
+uint32_t ReadLE32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
-intptr_t TDatFile::OpenEntry(size_t) { return kNotFound; }
-bool TDatFile::Seek(int32_t, int) { return false; }
-bool TDatFile::Read(void*, uint32_t, uint32_t&) { return false; }
-uint32_t TDatFile::GetEntrySize() const { return 0; }
-DatEntry TDatFile::Entry(size_t) const { return {}; }
+
+void AppendLE32(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+  out.push_back(static_cast<uint8_t>(v >> 16));
+  out.push_back(static_cast<uint8_t>(v >> 24));
+}
+
+// Everything up to and including the last backslash; empty without one.
+std::string_view DirectoryPart(std::string_view name) {
+  const size_t slash = name.rfind('\\');
+  return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The most bytes a member's packed data can unpack to: zlib gives at most 1032
+// bytes per byte of input, LZSS 144 bytes per 17 bytes of code.
+uint64_t MostUnpacked(uint64_t packed, bool stored, bool isDat1) {
+  if (stored) return packed;
+  return isDat1 ? packed * 9 : packed * 1032;
+}
+
+}  // namespace
+
+TDatFile::TDatFile(const std::filesystem::path& path) : m_file(path) {
+  if (!m_file.IsOpen()) return;
+  try {
+    m_usable = ReadDirectory();
+  } catch (const FormatError&) {
+    m_usable = false;
+  } catch (const std::bad_alloc&) {
+    m_usable = false;
+  }
+  if (!m_usable) {
+    m_tree.clear();
+    m_entryOffsets.clear();
+    return;
+  }
+  BuildIndex();
+}
+
+TDatFile::~TDatFile() = default;
+
+// The last 8 bytes hold TreeSize and DataSize (little-endian). The first word,
+// read big-endian, is the version-1 directory count: 1 or 51 means version 1.
+bool TDatFile::ReadDirectory() {
+  const uint64_t size = m_file.Size();
+  if (size < 8) return false;
+  uint8_t tail[8];
+  uint8_t head[4];
+  if (!m_file.ReadAt(size - 8, tail, 8) || !m_file.ReadAt(0, head, 4)) return false;
+  const uint32_t treeSize = ReadLE32(tail);
+  const uint32_t dataSize = ReadLE32(tail + 4);
+  const uint32_t first = ReadBE32(head);
+  m_isDat1 = first == 1 || first == 51;
+  if (m_isDat1) return ReadTree1();
+  if (dataSize != size) return false;
+  return ReadTree2(treeSize);
+}
+
+// Version 2: the file count and TreeSize - 4 bytes of entries end 8 bytes
+// before the end of the file. The entries are the tree as they stand.
+bool TDatFile::ReadTree2(uint32_t treeSize) {
+  const uint64_t size = m_file.Size();
+  if (treeSize < 4 || uint64_t{treeSize} + 8 > size) return false;
+  const uint64_t start = size - 8 - treeSize + 4;  // after the file count, which is not used
+  m_tree.assign(treeSize - 4, 0);
+  if (!m_file.ReadAt(start, m_tree.data(), m_tree.size())) return false;
+  // Entries up to the first one that does not fit in the tree.
+  size_t pos = 0;
+  while (m_tree.size() - pos >= kEntryFixed) {
+    const uint32_t nameLength = ReadLE32(m_tree.data() + pos);
+    if (nameLength > m_tree.size() - pos - kEntryFixed) break;
+    m_entryOffsets.push_back(static_cast<uint32_t>(pos));
+    pos += kEntryFixed + nameLength;
+  }
+  return true;
+}
+
+// Version 1 (big-endian): the directory count D at 0, 12 unused bytes, D names
+// (a length byte and the characters); then per directory a file count F, 12
+// unused bytes and F entries of a length byte, the file name, attributes,
+// offset, real size and packed size. Converted to version-2 entries whose
+// names carry the directory and a backslash (none for a one-character name,
+// the root "."). The directory lies at the start of the file; it is read
+// through a window that grows until it holds the whole directory.
+bool TDatFile::ReadTree1() {
+  const uint64_t size = m_file.Size();
+  size_t window = static_cast<size_t>(std::min<uint64_t>(size, 256 * 1024));
+  while (true) {
+    std::vector<uint8_t> bytes(window);
+    if (!m_file.ReadAt(0, bytes.data(), bytes.size())) return false;
+    try {
+      BeReader r{bytes};
+      const uint32_t dirCount = r.U32("directory count");
+      r.Skip(12, "archive header");
+      r.RequireItems(dirCount, 1, "directory names");
+      std::vector<std::string> prefixes;
+      for (uint32_t d = 0; d < dirCount; ++d) {
+        const uint8_t length = r.U8("directory name length");
+        const std::span<const uint8_t> name = r.Bytes(length, "directory name");
+        prefixes.push_back(length <= 1 ? std::string() : std::string(name.begin(), name.end()) + '\\');
+      }
+      const size_t blocksStart = r.Offset();
+      // First pass: the size of the converted tree.
+      size_t treeSize = 0;
+      for (const std::string& prefix : prefixes) {
+        const uint32_t fileCount = r.U32("file count");
+        r.Skip(12, "directory block header");
+        r.RequireItems(fileCount, 17, "file entries");
+        for (uint32_t f = 0; f < fileCount; ++f) {
+          const uint8_t length = r.U8("file name length");
+          r.Skip(length + 16u, "file entry");
+          treeSize += prefix.size() + length + kEntryFixed;
+        }
+      }
+      // Second pass: the entries in the version-2 form.
+      m_tree.clear();
+      m_tree.reserve(treeSize);
+      r.Seek(blocksStart, "directory blocks");
+      for (const std::string& prefix : prefixes) {
+        const uint32_t fileCount = r.U32("file count");
+        r.Skip(12, "directory block header");
+        for (uint32_t f = 0; f < fileCount; ++f) {
+          const uint8_t length = r.U8("file name length");
+          const std::span<const uint8_t> name = r.Bytes(length, "file name");
+          const uint32_t attributes = r.U32("attributes");
+          const uint32_t offset = r.U32("offset");
+          const uint32_t realSize = r.U32("real size");
+          const uint32_t packedSize = r.U32("packed size");
+          m_entryOffsets.push_back(static_cast<uint32_t>(m_tree.size()));
+          AppendLE32(m_tree, static_cast<uint32_t>(prefix.size() + length));
+          m_tree.insert(m_tree.end(), prefix.begin(), prefix.end());
+          m_tree.insert(m_tree.end(), name.begin(), name.end());
+          m_tree.push_back(attributes == 0x40 ? 1 : 0);
+          AppendLE32(m_tree, realSize);
+          AppendLE32(m_tree, packedSize);
+          AppendLE32(m_tree, offset);
+        }
+      }
+      return true;
+    } catch (const FormatError&) {
+      m_tree.clear();
+      m_entryOffsets.clear();
+      if (window == size) return false;
+      window = static_cast<size_t>(std::min<uint64_t>(size, uint64_t{window} * 4));
+    }
+  }
+}
+
+// DirIndex lists each run of entries of one directory (upper case, ASCII
+// letters) at its first entry, up to kMaxDirectories runs. Lookups start at
+// the run of the path's directory and scan on to the end of the tree; the
+// name map gives the entry that scan reaches first without walking the tree.
+void TDatFile::BuildIndex() {
+  const size_t count = m_entryOffsets.size();
+  size_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += Entry(i).name.size();
+  m_foldedNames.clear();
+  m_foldedNames.reserve(total);  // the views below must not move
+  m_byName.clear();
+  m_byName.reserve(count);
+  m_nextSame.assign(count, kNone);
+  std::vector<uint32_t> lastSame;  // last entry of each name's chain, by its first entry
+  lastSame.assign(count, kNone);
+  std::string lastDirectory;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view name = Entry(i).name;
+    const size_t at = m_foldedNames.size();
+    m_foldedNames += AnsiUpper(name);
+    const std::string_view folded(m_foldedNames.data() + at, name.size());
+    const auto [it, added] = m_byName.emplace(folded, static_cast<uint32_t>(i));
+    if (!added) {
+      const uint32_t head = it->second;
+      const uint32_t tail = lastSame[head] == kNone ? head : lastSame[head];
+      m_nextSame[tail] = static_cast<uint32_t>(i);
+      lastSame[head] = static_cast<uint32_t>(i);
+    }
+    const std::string_view directory = DirectoryPart(name);
+    if (directory.empty() || m_dirIndex.size() >= kMaxDirectories) continue;
+    std::string upper = AsciiUpper(directory);
+    if (upper == lastDirectory) continue;
+    lastDirectory = upper;
+    m_byDirectory.emplace(AnsiUpper(upper), static_cast<uint32_t>(i));
+    m_dirIndex.push_back({std::move(upper), static_cast<uint32_t>(i)});
+  }
+}
+
+DatEntry TDatFile::Entry(size_t index) const {
+  if (index >= m_entryOffsets.size()) return {};
+  const uint8_t* p = m_tree.data() + m_entryOffsets[index];
+  const uint32_t length = ReadLE32(p);
+  DatEntry entry;
+  entry.name = std::string_view(reinterpret_cast<const char*>(p + 4), length);
+  p += 4 + length;
+  entry.type = p[0];
+  entry.realSize = ReadLE32(p + 1);
+  entry.packedSize = ReadLE32(p + 5);
+  entry.offset = ReadLE32(p + 9);
+  return entry;
+}
+
+int64_t TDatFile::FindEntry(const std::string& path) const {
+  uint32_t start = 0;
+  if (const std::string_view directory = DirectoryPart(path); !directory.empty()) {
+    if (const auto it = m_byDirectory.find(AnsiUpper(directory)); it != m_byDirectory.end()) start = it->second;
+  }
+  std::string_view target = path;
+  while (!target.empty() && static_cast<uint8_t>(target.back()) <= 0x20) target.remove_suffix(1);
+  const auto it = m_byName.find(AnsiUpper(target));
+  if (it == m_byName.end()) return -1;
+  uint32_t index = it->second;
+  while (index != kNone && index < start) index = m_nextSame[index];
+  return index == kNone ? -1 : int64_t{index};
+}
+
+intptr_t TDatFile::FindFile(const std::string& path) {
+  m_openMember.reset();
+  if (!m_usable) return kNotFound;
+  const int64_t index = FindEntry(path);
+  return index < 0 ? kNotFound : OpenEntry(static_cast<size_t>(index));
+}
+
+// A member's sizes are cut to what its bytes in the file can give, so that a
+// broken directory never makes a reader ask for more than the archive holds.
+intptr_t TDatFile::OpenEntry(size_t index) {
+  m_openMember.reset();
+  if (!m_usable || index >= m_entryOffsets.size()) return kNotFound;
+  const DatEntry entry = Entry(index);
+  const bool stored = entry.type == 0;
+  const uint64_t inFile = entry.offset < m_file.Size() ? m_file.Size() - entry.offset : 0;
+  const auto packed = static_cast<uint32_t>(std::min<uint64_t>(stored ? entry.realSize : entry.packedSize, inFile));
+  const auto size = static_cast<uint32_t>(std::min<uint64_t>(entry.realSize, MostUnpacked(packed, stored, m_isDat1)));
+  if (stored) {
+    m_openMember = std::make_unique<CPlainFile>(m_file, entry.offset, size);
+  } else if (m_isDat1) {
+    m_openMember = std::make_unique<C_LZ_BlockFile>(m_file, entry.offset, size, packed);
+  } else {
+    m_openMember = std::make_unique<C_Z_PackedFile>(m_file, entry.offset, size, packed);
+  }
+  return Handle();
+}
+
+bool TDatFile::Seek(int32_t distance, int origin) {
+  if (!m_file.IsOpen() || !m_openMember) return false;
+  m_openMember->Seek(distance, origin);
+  return true;
+}
+
+bool TDatFile::Read(void* buffer, uint32_t count, uint32_t& bytesRead) {
+  if (!m_file.IsOpen() || buffer == nullptr || !m_openMember) return false;
+  if (count == 0) return true;
+  m_openMember->Read(buffer, count, bytesRead);
+  return true;
+}
+
+uint32_t TDatFile::GetEntrySize() const {
+  if (!m_file.IsOpen() || !m_openMember) return 0;
+  return m_openMember->GetSize();
+}
 
 }  // namespace zorvil::gamedata

@@ -1,12 +1,17 @@
 // File lookup on CUtilites: loose files, the archive order, routing and text lists.
 #include <gtest/gtest.h>
 
+#include "gamedata/DatFile.h"
 #include "gamedata/Utilites.h"
+#include "gamekit/DatWriter.h"
 #include "support/TestSupport.h"
 
 namespace zorvil::gamedata {
 namespace {
 
+using gamekit::Compress;
+using gamekit::DatWriter1;
+using gamekit::DatWriter2;
 using testing::RecordingMessages;
 using testing::TempDir;
 using testing::WriteFile;
@@ -88,6 +93,57 @@ TEST_F(LookupFixture, MissingFileIsNotFoundEvenWithoutGameFolder) {
   u.GameDir.clear();
   EXPECT_EQ(u.OpenGameFile("nothing.txt"), kInvalidGameFile);
   EXPECT_FALSE(u.ReadWholeGameFile("nothing.txt").has_value());
+}
+
+TEST_F(LookupFixture, LooseFilesBeatPatchWhichBeatsMasterWhichBeatsCritter) {
+  // Archive file names are matched ignoring case too.
+  WriteFile(dir / "game" / "Patch000.DAT",
+            DatWriter2{}.Add("proto\\a.pro", "patch a").Add("PROTO\\B.PRO", "patch b", Compress::Zlib).Bytes());
+  WriteFile(dir / "game" / "MASTER.DAT", DatWriter2{}
+                                             .Add("PROTO\\A.PRO", "master a")
+                                             .Add("PROTO\\B.PRO", "master b")
+                                             .Add("PROTO\\C.PRO", "master c")
+                                             .Add("color.pal", "master pal")
+                                             .Bytes());
+  WriteFile(dir / "game" / "critter.dat",
+            DatWriter1{}.Add("PROTO\\C.PRO", "critter c").Add("ART\\CRITTERS\\X.FRM", "x", Compress::Lzss).Bytes());
+  WriteFile(dir / "data" / "color.pal", "loose pal");
+  EXPECT_EQ(Read("color.pal"), "loose pal");
+  EXPECT_EQ(Read("proto\\A.pro"), "patch a");
+  EXPECT_EQ(Read("proto\\b.pro"), "patch b");
+  EXPECT_EQ(Read("proto\\c.pro"), "master c");
+  EXPECT_EQ(Read("art\\critters\\x.frm"), "x");
+  EXPECT_EQ(Read("proto\\d.pro"), "<not found>");
+  EXPECT_EQ(Read("..\\game\\master.dat"), "<not found>");
+}
+
+TEST_F(LookupFixture, ArchiveMembersRouteThroughTheArchiveHandle) {
+  const std::string text(5000, 't');
+  WriteFile(dir / "game" / "master.dat", DatWriter2{}.Add("a.txt", text, Compress::Zlib).Add("b.txt", "bbbb").Bytes());
+  const GameFileHandle h = u.OpenGameFile("A.TXT");
+  ASSERT_NE(h, kInvalidGameFile);
+  ASSERT_TRUE(u.MasterDat);
+  EXPECT_EQ(h, u.MasterDat->Handle());
+  uint32_t high = 9;
+  EXPECT_EQ(u.GetGameFileSize(h, &high), text.size());  // the unpacked size
+  EXPECT_EQ(high, 0u);
+  u.SeekGameFile(h, -4, 2);
+  char buffer[8] = {};
+  uint32_t got = 0;
+  u.ReadGameFile(h, buffer, 8, got);
+  EXPECT_EQ(std::string(buffer, got), "tttt");
+  EXPECT_TRUE(u.CloseGameFile(h));
+  // Closing a member leaves the archive usable.
+  EXPECT_EQ(Read("b.txt"), "bbbb");
+  EXPECT_EQ(Read("a.txt"), text);
+}
+
+TEST_F(LookupFixture, ArchivesStayBoundToTheFirstGameFolder) {
+  WriteFile(dir / "game" / "master.dat", DatWriter2{}.Add("a.txt", "first").Bytes());
+  WriteFile(dir / "other" / "master.dat", DatWriter2{}.Add("a.txt", "second").Bytes());
+  EXPECT_EQ(Read("a.txt"), "first");
+  u.GameDir = (dir / "other").string();
+  EXPECT_EQ(Read("a.txt"), "first");
 }
 
 TEST_F(LookupFixture, TextListsSplitAtEveryLineEnd) {

@@ -1,0 +1,215 @@
+// Game archives of both layouts: recognition, directory reading, lookups and
+// broken directories.
+#include "gamedata/DatFile.h"
+
+#include <gtest/gtest.h>
+
+#include "gamekit/DatWriter.h"
+#include "support/TestSupport.h"
+
+namespace zorvil::gamedata {
+namespace {
+
+using gamekit::Compress;
+using gamekit::DatWriter1;
+using gamekit::DatWriter2;
+using testing::TempDir;
+
+// Writes the archive bytes to a file and opens it.
+struct ArchiveFixture : ::testing::Test {
+  TempDir dir;
+  int serial = 0;
+
+  std::unique_ptr<TDatFile> Open(const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path path = dir / ("archive" + std::to_string(serial++) + ".dat");
+    testing::WriteFile(path, bytes);
+    return std::make_unique<TDatFile>(path);
+  }
+};
+
+// The member found for `path`, read in one go; "<not found>" when absent.
+std::string ReadMember(TDatFile& dat, const std::string& path) {
+  if (dat.FindFile(path) == TDatFile::kNotFound) return "<not found>";
+  std::string bytes(dat.GetEntrySize(), '\0');
+  uint32_t got = 0;
+  EXPECT_TRUE(dat.Read(bytes.data(), static_cast<uint32_t>(bytes.size()), got));
+  bytes.resize(got);
+  return bytes;
+}
+
+void PutLE32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST_F(ArchiveFixture, LookupsIgnoreCaseAndTrailingBlanksInBothLayouts) {
+  const std::string text = "stored text";
+  const std::string packed(3000, 'z');
+  const auto v2 = Open(
+      DatWriter2{}.Add("art\\tiles\\grass.frm", text).Add("PROTO\\ITEMS\\ITEMS.LST", packed, Compress::Zlib).Bytes());
+  const auto v1 = Open(
+      DatWriter1{}.Add("art\\tiles\\grass.frm", text).Add("PROTO\\ITEMS\\ITEMS.LST", packed, Compress::Lzss).Bytes());
+  EXPECT_FALSE(v2->IsDat1());
+  EXPECT_TRUE(v1->IsDat1());
+  for (TDatFile* dat : {v2.get(), v1.get()}) {
+    EXPECT_EQ(ReadMember(*dat, "ART\\TILES\\GRASS.FRM"), text);
+    EXPECT_EQ(ReadMember(*dat, "Art\\Tiles\\grass.frm \t\r\n"), text);
+    EXPECT_EQ(ReadMember(*dat, "proto\\items\\items.lst"), packed);
+    EXPECT_EQ(ReadMember(*dat, "proto\\items\\items.lst  "), packed);
+    EXPECT_EQ(ReadMember(*dat, "proto\\items\\items"), "<not found>");
+    EXPECT_EQ(ReadMember(*dat, "items.lst"), "<not found>");
+  }
+}
+
+TEST_F(ArchiveFixture, SizeMismatchOfVersionTwoFindsNothing) {
+  std::vector<uint8_t> bytes = DatWriter2{}.Add("color.pal", "xyz").Bytes();
+  PutLE32(bytes, bytes.size() - 4, static_cast<uint32_t>(bytes.size() + 1));
+  const auto dat = Open(bytes);
+  EXPECT_FALSE(dat->IsUsable());
+  EXPECT_EQ(dat->FindFile("color.pal"), TDatFile::kNotFound);
+  EXPECT_EQ(dat->GetEntrySize(), 0u);
+  uint32_t got = 0;
+  char buffer[4];
+  EXPECT_FALSE(dat->Read(buffer, 4, got));
+  EXPECT_FALSE(dat->Seek(0, 0));
+}
+
+TEST_F(ArchiveFixture, FirstWordOneOrFiftyOneMeansVersionOne) {
+  for (const uint8_t first : {uint8_t{1}, uint8_t{51}, uint8_t{2}, uint8_t{50}}) {
+    const std::vector<uint8_t> data{0, 0, 0, first, 'a', 'b'};
+    const auto dat = Open(DatWriter2{}.Add("x.bin", std::span<const uint8_t>(data)).Bytes());
+    const bool version1 = first == 1 || first == 51;
+    EXPECT_EQ(dat->IsDat1(), version1) << int{first};
+    // Read as version 1 this is no directory at all.
+    EXPECT_EQ(dat->FindFile("x.bin") != TDatFile::kNotFound, !version1) << int{first};
+  }
+}
+
+TEST_F(ArchiveFixture, VersionOneDirectoryBecomesVersionTwoEntries) {
+  const auto dat = Open(DatWriter1{}
+                            .Add("ART\\ITEMS\\KEY.FRM", "key", Compress::Lzss)
+                            .Add("color.pal", "palette")
+                            .Add("ART\\ITEMS\\GUN.FRM", "gun")
+                            .Bytes());
+  ASSERT_TRUE(dat->IsUsable());
+  ASSERT_EQ(dat->EntryCount(), 3u);
+  // Grouped by directory; the root "." adds no directory part.
+  EXPECT_EQ(dat->Entry(0).name, "ART\\ITEMS\\KEY.FRM");
+  EXPECT_EQ(dat->Entry(0).type, 1);
+  EXPECT_EQ(dat->Entry(0).realSize, 3u);
+  EXPECT_EQ(dat->Entry(1).name, "ART\\ITEMS\\GUN.FRM");
+  EXPECT_EQ(dat->Entry(1).type, 0);
+  EXPECT_EQ(dat->Entry(2).name, "color.pal");
+  ASSERT_EQ(dat->DirIndex().size(), 1u);
+  EXPECT_EQ(dat->DirIndex()[0].path, "ART\\ITEMS\\");
+  EXPECT_EQ(dat->DirIndex()[0].firstEntry, 0u);
+  EXPECT_EQ(ReadMember(*dat, "COLOR.PAL"), "palette");
+  EXPECT_EQ(ReadMember(*dat, "art\\items\\key.frm"), "key");
+}
+
+TEST_F(ArchiveFixture, OnlyAttributesFortyHexAreLzss) {
+  // "abcabcabc" as one LZSS block: flag 0b1111_0111 -> a b c, reference to 4078 of length 6.
+  const std::vector<uint8_t> lzss{0x00, 0x06, 0x07, 'a', 'b', 'c', 0xEE, 0xF3};
+  for (const uint32_t attributes : {0x40u, 0x20u, 0x00u, 0x41u}) {
+    const auto dat = Open(DatWriter1{}.AddRaw("M.BIN", lzss, attributes, 9).Bytes());
+    const std::string expected = attributes == 0x40 ? "abcabcabc" : std::string(lzss.begin(), lzss.end());
+    EXPECT_EQ(ReadMember(*dat, "m.bin"), expected) << attributes;
+  }
+}
+
+TEST_F(ArchiveFixture, DuplicateNamesGiveTheFirstEntryTheScanReaches) {
+  DatWriter2 writer;
+  writer.Add("ART\\A.FRM", "first").Add("PROTO\\X.PRO", "x").Add("art\\a.frm", "second");
+  // More than 1024 directories: the later ones are not indexed and are found from the tree's start.
+  for (int d = 0; d < 1030; ++d) writer.Add("D" + std::to_string(d) + "\\F.TXT", "file " + std::to_string(d));
+  writer.Add("D1029\\f.txt", "duplicate");
+  const auto dat = Open(writer.Bytes());
+  EXPECT_EQ(dat->DirIndex().size(), TDatFile::kMaxDirectories);
+  EXPECT_EQ(ReadMember(*dat, "Art\\A.frm"), "first");
+  EXPECT_EQ(ReadMember(*dat, "d5\\f.txt"), "file 5");
+  EXPECT_EQ(ReadMember(*dat, "D1029\\F.TXT"), "file 1029");
+  EXPECT_EQ(ReadMember(*dat, "D1030\\F.TXT"), "<not found>");
+}
+
+TEST_F(ArchiveFixture, FailedLookupEndsTheOpenMember) {
+  const auto dat = Open(DatWriter2{}.Add("a.txt", "aaaa").Bytes());
+  ASSERT_EQ(dat->FindFile("a.txt"), dat->Handle());
+  EXPECT_EQ(dat->GetEntrySize(), 4u);
+  EXPECT_EQ(dat->FindFile("b.txt"), TDatFile::kNotFound);
+  char buffer[4];
+  uint32_t got = 0;
+  EXPECT_FALSE(dat->Read(buffer, 4, got));
+  EXPECT_EQ(dat->GetEntrySize(), 0u);
+}
+
+TEST_F(ArchiveFixture, MissingArchiveFindsNothing) {
+  TDatFile dat(dir / "no-such.dat");
+  EXPECT_EQ(dat.Handle(), -1);
+  EXPECT_EQ(dat.FindFile("a.txt"), TDatFile::kNotFound);
+  EXPECT_FALSE(dat.Seek(0, 0));
+}
+
+// Broken directories: nothing read outside the file, nothing found that is not there.
+TEST_F(ArchiveFixture, BrokenVersionTwoDirectories) {
+  const std::vector<uint8_t> good = DatWriter2{}.Add("a.txt", "aaaa").Add("b.txt", "bbbb").Bytes();
+  const size_t treeStart = 8;  // after the two members' data
+
+  std::vector<uint8_t> treeTooLarge = good;
+  PutLE32(treeTooLarge, good.size() - 8, 0xFFFFFFF0);
+  EXPECT_EQ(Open(treeTooLarge)->FindFile("a.txt"), TDatFile::kNotFound);
+
+  std::vector<uint8_t> treeTooSmall = good;
+  PutLE32(treeTooSmall, good.size() - 8, 2);
+  EXPECT_EQ(Open(treeTooSmall)->FindFile("a.txt"), TDatFile::kNotFound);
+
+  // The second name's length points past the tree: the first entry stays usable.
+  std::vector<uint8_t> longName = good;
+  PutLE32(longName, treeStart + 4 + 4 + 5 + 13, 0x7FFFFFFF);
+  const auto broken = Open(longName);
+  EXPECT_EQ(broken->EntryCount(), 1u);
+  EXPECT_EQ(ReadMember(*broken, "a.txt"), "aaaa");
+  EXPECT_EQ(ReadMember(*broken, "b.txt"), "<not found>");
+
+  EXPECT_FALSE(Open({1, 2, 3})->IsUsable());
+  EXPECT_FALSE(Open({})->IsUsable());
+}
+
+TEST_F(ArchiveFixture, MembersOutsideTheFileEndEarly) {
+  const std::string big(5000, 'q');
+  DatWriter2 writer;
+  writer.AddRaw("past-end.bin", {'x', 'y'}, 0, 0xFFFFFFFF);  // claims 4 GiB
+  writer.Add("zlib.bin", big, Compress::Zlib);
+  std::vector<uint8_t> bytes = writer.Bytes();
+  const auto dat = Open(bytes);
+  // A stored member cannot be larger than the file.
+  ASSERT_NE(dat->FindFile("past-end.bin"), TDatFile::kNotFound);
+  EXPECT_LE(dat->GetEntrySize(), bytes.size());
+  // A zlib member cannot give more than its packed bytes can unpack to.
+  ASSERT_NE(dat->FindFile("zlib.bin"), TDatFile::kNotFound);
+  EXPECT_EQ(dat->GetEntrySize(), big.size());
+
+  // An offset past the end of the file: nothing to read.
+  std::vector<uint8_t> outside = DatWriter2{}.Add("a.txt", "aaaa").Bytes();
+  PutLE32(outside, 8 + 4 + 5 + 1 + 4 + 4, 1000);  // the entry's offset field
+  const auto moved = Open(outside);
+  EXPECT_EQ(ReadMember(*moved, "a.txt"), "");
+}
+
+TEST_F(ArchiveFixture, BrokenVersionOneDirectories) {
+  const std::vector<uint8_t> good = DatWriter1{}.Add("AB\\X.TXT", "xx").Bytes();
+  ASSERT_EQ(ReadMember(*Open(good), "AB\\X.TXT"), "xx");
+  // Directory count 1, name "AB", then the block's file count at offset 19.
+  std::vector<uint8_t> hugeCount = good;
+  hugeCount[19] = 0x7F;
+  EXPECT_FALSE(Open(hugeCount)->IsUsable());
+  // Cut inside the file entries.
+  const std::vector<uint8_t> truncated(good.begin(), good.begin() + 40);
+  EXPECT_FALSE(Open(truncated)->IsUsable());
+  // A name length running past the directory.
+  std::vector<uint8_t> longName = good;
+  longName[35] = 0xFF;
+  const auto dat = Open(longName);
+  EXPECT_EQ(dat->FindFile("AB\\X.TXT"), TDatFile::kNotFound);
+}
+
+}  // namespace
+}  // namespace zorvil::gamedata

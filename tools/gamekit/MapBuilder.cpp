@@ -1,6 +1,7 @@
 #include "gamekit/MapBuilder.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace zorvil::gamekit {
 
@@ -210,7 +211,11 @@ void MapBuilder::WriteObject(std::vector<uint8_t>& out, const MapObject& object,
   Set32(out, at + 0x40, 0xFFFFFFFF);
   Set32(out, at + 0x44, 0xFFFFFFFF);
   Set32(out, at + 0x48, object.m_inventoryField.value_or(uint32_t(object.m_inventory.size())));
-  for (const auto& [offset, value] : object.m_fields) Set32(out, at + offset, value);
+  for (const auto& [offset, value] : object.m_fields) {
+    if (offset + 4 > object.RecordLength(m_version))
+      throw std::logic_error("MapObject: word " + std::to_string(offset) + " lies outside the record");
+    Set32(out, at + offset, value);
+  }
   for (const auto& [amount, item] : object.m_inventory) {
     Put32(out, amount);
     WriteObject(out, item, elevation, true);

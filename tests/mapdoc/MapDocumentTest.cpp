@@ -1,0 +1,170 @@
+#include "mapdoc/MapDocument.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "MapFixtures.h"
+#include "support/TestSupport.h"
+
+namespace zorvil::mapdoc::testing {
+namespace {
+
+using zorvil::testing::ReadFile;
+using zorvil::testing::TempDir;
+using zorvil::testing::WriteFile;
+
+// Everything a real map carries, for one version and elevation count.
+MapBuilder RichMap(uint32_t version, int elevations, bool detachedScript) {
+  MapBuilder map(version);
+  map.Name("RICH.MAP").Elevations(elevations).GlobalVars({1, 2, 3}).LocalVars({0xFFFFFFFF, 5});
+  map.HeaderWord(0x14, 0x11223344).HeaderWord(0x24, 7).HeaderWord(0x2C, 0x55).HeaderWord(0xE8, 0x99);
+  map.Floor(0, 0, 0, 10).Roof(0, 99, 99, 11).Floor(elevations - 1, 50, 50, 12);
+  map.Script(0, 1, 4).Script(1, 2, 5).Script(2, 3, 6).Script(4, 0, 7);
+  for (uint32_t i = 0; i < 17; ++i) map.Script(3, i, int32_t(i + 20));
+  if (detachedScript) map.Script(3, 30, -1);
+  const int last = elevations - 1;
+  // Elevation 0 stays empty when there are several: empty blocks before full ones.
+  if (elevations == 1) map.Add(0, MapObject::Wall(1).At(0, 0));
+  map.Add(
+      last,
+      MapObject::Critter(3)
+          .At(10, 10)
+          .Facing(2)
+          .Script(0x04000000, 7)
+          .Holding(2, MapObject::Item(ItemSubtype::Ammo, 4))
+          .Holding(1, MapObject::Item(ItemSubtype::Container, 5).Holding(3, MapObject::Item(ItemSubtype::Drug, 6))));
+  map.Add(last,
+          MapObject::Item(ItemSubtype::Container, 5).At(11, 10).Holding(1, MapObject::Item(ItemSubtype::Weapon, 7)));
+  map.Add(last, MapObject::ExitGrid(17).At(12, 10).Word(0x58, 42).Word(0x64, 3));
+  map.Add(last, MapObject::Scenery(ScenerySubtype::LadderDown, 8).At(13, 10).Word(0x58, 0x1234));
+  map.Add(last, MapObject::Scenery(ScenerySubtype::LadderUp, 9).At(14, 10));
+  map.Add(last, MapObject::Scenery(ScenerySubtype::Portal, 10).At(15, 10).Word(0x58, 1));
+  map.Add(last, MapObject::Scenery(ScenerySubtype::Elevator, 11).At(16, 10));
+  map.Add(last, MapObject::Item(ItemSubtype::Key, 12).AtHex(0));
+  return map;
+}
+
+TEST(MapDocumentTest, UnchangedMapsAreWrittenBackByteForByte) {
+  for (uint32_t version : {19u, 20u}) {
+    for (int elevations = 1; elevations <= 3; ++elevations) {
+      SCOPED_TRACE("version " + std::to_string(version) + ", " + std::to_string(elevations) + " elevations");
+      const MapBuilder read = RichMap(version, elevations, true);
+      const MapBuilder expected = RichMap(version, elevations, false);  // the detached entry is dropped
+      MapDocument doc(Prototypes{read.SubtypeLookup(), {}});
+      LoadBuilt(doc, read);
+      EXPECT_EQ(doc.Map().ElevationCount(), elevations);
+      EXPECT_EQ(doc.Snapshot(), expected.Bytes());
+
+      TempDir dir;
+      ASSERT_FALSE(doc.Save(dir / "rich.map"));
+      EXPECT_EQ(ReadFile(dir / "rich.map"), expected.Bytes());  // the name field was RICH.MAP already
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
+    }
+  }
+}
+
+TEST(MapDocumentTest, SnapshotLoadsBackToTheSameMap) {
+  const MapBuilder built = RichMap(20, 3, false);
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  doc.Tiles().SetFloor(1, 2, 1, 77);
+  ASSERT_TRUE(doc.Objects().AddObject(40, 40, 2, 3, 1, 0));
+  const std::vector<uint8_t> snapshot = doc.Snapshot();
+  MapDocument copy(Prototypes{built.SubtypeLookup(), {}});
+  ASSERT_FALSE(copy.LoadBytes(snapshot, "undo.dat"));
+  EXPECT_EQ(copy.Snapshot(), snapshot);
+  EXPECT_EQ(copy.Tiles().GetFloor(1, 102), 77);
+}
+
+TEST(MapDocumentTest, SaveWritesTheNameAndNoSelection) {
+  MapBuilder built(20);
+  built.Name("OLD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  uint32_t number = 0;
+  doc.Objects().First(0, number);
+  doc.Objects().Select();
+  doc.Tiles().SelectArea(3, 0, 0, 5, 5);
+  TempDir dir;
+  ASSERT_FALSE(doc.Save(dir / "village.map"));
+  EXPECT_EQ(doc.Objects().SelectedCount(), 0);
+  EXPECT_EQ(doc.Tiles().SelectionKind(), CTileSet::kNoSelection);
+  EXPECT_EQ(doc.Map().Name(), "VILLAGE.MAP");
+  MapBuilder expected(20);
+  expected.Name("VILLAGE.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  EXPECT_EQ(ReadFile(dir / "village.map"), expected.Bytes());
+}
+
+TEST(MapDocumentTest, FailedSaveReportsTheFileAndKeepsTheOldOne) {
+  MapBuilder built(20);
+  built.Name("KEEP.MAP").Elevations(1);
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  TempDir dir;
+
+  // The folder does not exist.
+  const auto missing = dir / "nowhere" / "a.map";
+  std::optional<std::string> error = doc.Save(missing);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, "Cannot save map \"" + missing.string() + "\": No such file or directory");
+  EXPECT_EQ(doc.Map().Name(), "KEEP.MAP");  // the name field is put back
+
+  // The target cannot be replaced (a folder with contents stands there).
+  const auto blocked = dir / "blocked.map";
+  std::filesystem::create_directory(blocked);
+  WriteFile(blocked / "inside", std::string("x"));
+  error = doc.WriteFile(blocked);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("Cannot save map \"" + blocked.string() + "\": "), std::string::npos) << *error;
+  EXPECT_EQ(ReadFile(blocked / "inside"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
+
+  // An existing map is replaced only by a complete file and keeps its permissions.
+  const auto existing = dir / "old.map";
+  WriteFile(existing, std::string("old contents"));
+  std::filesystem::permissions(existing, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_FALSE(doc.WriteFile(existing));
+  EXPECT_EQ(ReadFile(existing), built.Bytes());
+  EXPECT_EQ(std::filesystem::status(existing).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(MapDocumentTest, RefusedMapLeavesTheHeldMapAsItWas) {
+  MapBuilder good(20);
+  good.Name("GOOD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapDocument doc(Prototypes{good.SubtypeLookup(), {}});
+  std::vector<std::pair<int, std::string>> status;
+  doc.SetStatusCallback([&](int panel, const std::string& text) { status.emplace_back(panel, text); });
+  LoadBuilt(doc, good);
+  EXPECT_EQ(status, (std::vector<std::pair<int, std::string>>{{2, "Objects: 1"}}));
+
+  MapBuilder bad(20);
+  bad.Elevations(1).Add(0, MapObject::Wall(1).At(1, 1)).Add(0, MapObject::Item(ItemSubtype::Drug, 99).Unlisted());
+  EXPECT_TRUE(doc.LoadBytes(bad.Bytes(), "bad.map"));
+  EXPECT_EQ(doc.Map().Name(), "GOOD.MAP");
+  EXPECT_EQ(doc.Snapshot(), good.Bytes());
+  EXPECT_EQ(status.size(), 1u);
+
+  TempDir dir;
+  const std::optional<std::string> missing = doc.Load(dir / "absent.map");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(*missing, "Cannot open map \"" + (dir / "absent.map").string() + "\": No such file or directory");
+  WriteFile(dir / "short.map", std::vector<uint8_t>(10, 0));
+  EXPECT_EQ(doc.Load(dir / "short.map").value_or(""),
+            "Cannot read map \"" + (dir / "short.map").string() + "\": file ends inside the map header at offset 0");
+  EXPECT_EQ(doc.Map().Name(), "GOOD.MAP");
+}
+
+TEST(MapDocumentTest, TileSpriteLoaderReachesLoadedMaps) {
+  MapBuilder built(20);
+  built.Elevations(1);
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  std::vector<uint16_t> asked;
+  doc.SetTileSpriteLoader([&](uint16_t n) { asked.push_back(n); });
+  LoadBuilt(doc, built);
+  doc.Tiles().SetFloor(1, 1, 0, 42);
+  EXPECT_EQ(asked, std::vector<uint16_t>{42});
+}
+
+}  // namespace
+}  // namespace zorvil::mapdoc::testing

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "gamedata/Bytes.h"
 #include "gamedata/ListFiles.h"
@@ -26,15 +27,15 @@ CProSet::CProSet(CUtilites& utilites, const CListFiles& lists, const CLog& log)
   }
 }
 
-CPro* CProSet::Find(uint32_t type, uint32_t index) {
+const CPro* CProSet::Element(uint32_t type, uint32_t index) const {
   type &= 0xFF;
   index &= 0xFFFF;
   if (type >= static_cast<uint32_t>(kProTypeCount) || index >= m_tables[type].size()) return nullptr;
   return &m_tables[type][index];
 }
 
-const CPro* CProSet::Element(uint32_t type, uint32_t index) const {
-  return const_cast<CProSet*>(this)->Find(type, index);
+CPro* CProSet::Find(uint32_t type, uint32_t index) {
+  return const_cast<CPro*>(std::as_const(*this).Element(type, index));
 }
 
 uint32_t CProSet::ListCount(uint32_t type) const {

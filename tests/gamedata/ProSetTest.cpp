@@ -228,10 +228,13 @@ TEST_F(ProSetTest, TruncatedFilesReadZeroForFieldsPastTheirEnd) {
 }
 
 TEST_F(ProSetTest, ListLineIsTakenUnchangedAsTheFileName) {
-  game.Put("proto\\walls\\walls.lst", LstText({"00000001.pro ; a wall"}));
+  game.Put("proto\\walls\\walls.lst", LstText({"00000001.pro ; a wall", ""}));
   Make();
   protos->LoadPro(3, 1, true);
+  protos->LoadPro(3, 2, true);  // an empty line names the folder itself, which is no file
   EXPECT_EQ(LogCount("Cannot open file \"proto\\walls\\00000001.pro ; a wall\""), 1);
+  EXPECT_EQ(LogCount("Cannot open file \"proto\\walls\\\""), 1);
+  EXPECT_FALSE(Pro(3, 2).Loaded());
 }
 
 }  // namespace

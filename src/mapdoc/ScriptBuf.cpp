@@ -15,6 +15,7 @@ void CScriptBuf::Read(gamedata::BeReader& reader) {
   for (int k = 0; k < kKinds; ++k) {
     const std::string what = "the scripts of kind " + std::to_string(k);
     const uint32_t count = reader.U32(what.c_str());
+    read.m_kinds[size_t(k)].fileCount = count;
     if (count == 0) continue;
     // Every block takes at least 16 slots of 64 bytes and its footer.
     const uint64_t blocks = (uint64_t{count} + kSlotsPerBlock - 1) / kSlotsPerBlock;

@@ -45,6 +45,8 @@ class CScriptBuf {
   // Whether an entry with this identifier is held (live or detached).
   bool HasScript(uint32_t id) const;
 
+  // The kind's count word as it stood in the file (0 for a buffer not read from one).
+  uint32_t FileCount(int kind) const { return m_kinds[size_t(kind)].fileCount; }
   uint32_t EntryCount(int kind) const { return m_kinds[size_t(kind)].count; }
   int32_t HighestNumber(int kind) const { return m_kinds[size_t(kind)].highest; }
   std::span<const uint8_t> Entry(int kind, uint32_t i) const;
@@ -58,6 +60,7 @@ class CScriptBuf {
  private:
   struct Kind {
     uint32_t count = 0;
+    uint32_t fileCount = 0;
     int32_t highest = -1;
     std::vector<uint8_t> entries;  // count * EntrySize(kind) bytes
   };

@@ -50,6 +50,21 @@ inline std::vector<Visit> Walk(CObjSet& objects, int elevation) {
   return visits;
 }
 
+// Equal bytes, or where they first differ (the words around it).
+inline ::testing::AssertionResult SameBytes(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
+  const size_t n = std::min(actual.size(), expected.size());
+  size_t i = 0;
+  while (i < n && actual[i] == expected[i]) ++i;
+  if (i == n && actual.size() == expected.size()) return ::testing::AssertionSuccess();
+  auto word = [](const std::vector<uint8_t>& b, size_t at) {
+    return at + 4 <= b.size() ? std::to_string(gamedata::ReadBE32(b.data() + at)) : std::string("-");
+  };
+  const size_t at = i & ~size_t{3};
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at offset " << i << ": word at " << at << " is "
+                                       << word(actual, at) << ", expected " << word(expected, at);
+}
+
 inline uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) { return gamedata::ReadBE32(bytes.data() + at); }
 
 }  // namespace zorvil::mapdoc::testing

@@ -1,0 +1,50 @@
+#include "mapdoc/MapPrototypes.h"
+
+#include <string>
+
+namespace zorvil::mapdoc {
+
+Prototypes PrototypesOf(gamedata::CProSet& prototypes) {
+  Prototypes access;
+  access.subtype = [&prototypes](uint32_t type, uint32_t index) { return prototypes.FindProSubtype(type, index); };
+  access.fields = [&prototypes](uint32_t type, uint32_t index) {
+    prototypes.LoadPro(type, index, false);
+    ProtoFields fields;
+    if (const gamedata::CPro* pro = prototypes.Element(type, index)) {
+      fields.fidLow = pro->FidLow();
+      fields.flags = pro->Flags();
+      fields.aiPacket = pro->AiPacket();
+      fields.team = pro->Team();
+      fields.maxHitPoints = pro->MaxHitPoints();
+    }
+    return fields;
+  };
+  return access;
+}
+
+void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& prototypes, const gamedata::CLog& log,
+                       const std::function<void()>& progress) {
+  for (int e = 0; e < map.ElevationCount(); ++e) {
+    uint32_t number = 0;
+    uint32_t left = 0;
+    for (auto pos = objects.First(e, number); pos; pos = objects.Next(number, left, e)) {
+      log.Write("CHECK: Object Num:" + std::to_string(number) + " Child Count:" + std::to_string(left));
+      const TypedId pid = objects.GetProtoId();
+      if (pid.index != 0) {
+        prototypes.LoadPro(pid.type, pid.index, true);
+      } else {
+        log.Write("[Error] Incorrect object ID for loaded PRO file of object num:" + std::to_string(number) +
+                  ", ObjID:" + std::to_string(pid.index) + "\n");
+      }
+      if (progress) progress();
+    }
+  }
+}
+
+void LoadMapPrototypes(MapDocument& document, gamedata::CProSet& prototypes, const gamedata::CLog& log,
+                       const std::function<void()>& progress) {
+  if (!document.HasMap()) return;
+  LoadMapPrototypes(document.Map(), document.Objects(), prototypes, log, progress);
+}
+
+}  // namespace zorvil::mapdoc

@@ -1,0 +1,114 @@
+#include "mapdoc/MapPrototypes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "MapFixtures.h"
+#include "gamedata/ListFiles.h"
+#include "gamedata/Utilites.h"
+#include "gamekit/ProWriter.h"
+#include "gamekit/TextWriters.h"
+#include "support/TestSupport.h"
+
+namespace zorvil::mapdoc::testing {
+namespace {
+
+namespace support = zorvil::testing;
+
+// A start folder with loose prototype files: items 1 (drug) and 2 (container),
+// critter 1 (AI packet 4, team 3, 20 + 5 hit points); the prototype set over it.
+struct PrototypeGame {
+  support::TempDir dir;
+  support::ScopedCurrentDir cwd{dir.Path()};
+  support::RecordingMessages messages;
+  gamedata::CUtilites utilites{messages, dir / "settings.ini"};
+  std::unique_ptr<gamedata::CListFiles> lists;
+  std::unique_ptr<gamedata::CLog> log;
+  std::unique_ptr<gamedata::CProSet> protos;
+
+  PrototypeGame() {
+    std::filesystem::create_directories(dir / "data");
+    utilites.DataDir = (dir / "data").string();
+    utilites.GameDir = (dir / "game").string();
+    support::WriteFile(dir / "proto/items/items.lst", gamekit::LstText({"00000001.pro", "00000002.pro"}));
+    support::WriteFile(dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro"}));
+    support::WriteFile(dir / "proto/items/00000001.pro", gamekit::ProBuilder(0, 1).Subtype(2).Fid(0x00000123).Bytes());
+    support::WriteFile(dir / "proto/items/00000002.pro", gamekit::ProBuilder(0, 2).Subtype(1).Flags(0x8).Bytes());
+    support::WriteFile(
+        dir / "proto/critters/00000001.pro",
+        gamekit::ProBuilder(1, 1).Fid(0x01000042).Flags(0x10).AiPacket(4).Team(3).HitPoints(20, 5).Bytes());
+    lists = std::make_unique<gamedata::CListFiles>(utilites);
+    log = std::make_unique<gamedata::CLog>(dir / "zorvil.log");
+    protos = std::make_unique<gamedata::CProSet>(utilites, *lists, *log);
+  }
+
+  std::vector<std::string> LogLines() const {
+    std::istringstream in(support::ReadText(dir / "zorvil.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST(MapPrototypesTest, LoadsAndMarksEveryObjectsPrototypeAndLogsEachRecord) {
+  PrototypeGame game;
+  MapBuilder built(20);
+  built.Elevations(2)
+      .Add(0, MapObject::Critter(1).At(1, 1).Holding(2, MapObject::Item(ItemSubtype::Drug, 1)))
+      .Add(1, MapObject::Misc(0).At(2, 2))
+      .Add(1, MapObject::Item(ItemSubtype::Container, 2).At(3, 3));
+  MapDocument doc(PrototypesOf(*game.protos));
+  LoadBuilt(doc, built);
+  game.protos->ResetProUsage();
+  int progress = 0;
+  LoadMapPrototypes(doc, *game.protos, *game.log, [&] { ++progress; });
+  EXPECT_EQ(progress, 4);
+  EXPECT_EQ(game.protos->UsedCount[0], 2);
+  EXPECT_EQ(game.protos->UsedCount[1], 1);
+
+  std::vector<std::string> checks;
+  for (const std::string& line : game.LogLines()) {
+    if (line.rfind("CHECK:", 0) == 0 || line.rfind("[Error]", 0) == 0) checks.push_back(line);
+  }
+  EXPECT_EQ(checks, (std::vector<std::string>{
+                        "CHECK: Object Num:1 Child Count:0",
+                        "CHECK: Object Num:1 Child Count:1",
+                        "CHECK: Object Num:1 Child Count:0",
+                        "[Error] Incorrect object ID for loaded PRO file of object num:1, ObjID:0",
+                        "CHECK: Object Num:2 Child Count:0",
+                    }));
+  const std::vector<std::string> lines = game.LogLines();
+  const auto error =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[Error]", 0) == 0; });
+  ASSERT_NE(error + 1, lines.end());
+  EXPECT_EQ(*(error + 1), "");  // the error line ends with an empty line
+}
+
+TEST(MapPrototypesTest, NewRecordsTakeTheirFieldsFromThePrototypeSet) {
+  PrototypeGame game;
+  MapBuilder built(20);
+  built.Elevations(1);
+  MapDocument doc(PrototypesOf(*game.protos));
+  LoadBuilt(doc, built);
+  ASSERT_TRUE(doc.Objects().AddObject(4, 5, 0, 1, 1, 3));
+  ASSERT_TRUE(doc.Objects().AddObject(6, 5, 0, 0, 2, 0));
+  EXPECT_FALSE(doc.Objects().AddObject(7, 5, 0, 0, 3, 0));  // no such prototype
+  MapBuilder expected(20);
+  expected.Elevations(1)
+      .Add(0, MapObject::Critter(1)
+                  .At(4, 5)
+                  .Facing(3)
+                  .Frm(0x01000042)
+                  .Flags(0x10)
+                  .Word(0x68, 4)
+                  .Word(0x6C, 3)
+                  .Word(0x70, 0xFFFFFFFF)
+                  .Word(0x74, 25))
+      .Add(0, MapObject::Item(ItemSubtype::Container, 2).At(6, 5).Frm(0x00000000).Flags(0x8));
+  EXPECT_TRUE(SameBytes(doc.Snapshot(), expected.Bytes()));
+}
+
+}  // namespace
+}  // namespace zorvil::mapdoc::testing

@@ -1,0 +1,372 @@
+#include "sprites/FrmSet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <new>
+#include <unordered_set>
+
+#include "gamedata/ListFiles.h"
+#include "gamedata/Log.h"
+#include "gamedata/Utilites.h"
+#include "mapdoc/ObjSet.h"
+
+namespace zorvil::sprites {
+
+namespace {
+
+constexpr const char* kCaption = "Zorvil";
+constexpr const char* kBadStringText = "Bad string in critters.lst\nObject will be ignored";
+constexpr const char* kBadPidText = "Bad FRM PID\nObject will be ignored";
+constexpr const char* kBadSuffixText = "Bad suffix\nObject will be ignored";
+
+// Parts of a critter art identifier.
+uint32_t CritterListIndex(uint32_t frmId) { return frmId & 0xFFF; }
+uint32_t WeaponCode(uint32_t frmId) { return (frmId >> 12) & 0xF; }
+uint32_t AnimationCode(uint32_t frmId) { return (frmId >> 16) & 0xFF; }
+uint32_t DirectionCode(uint32_t frmId) { return (frmId >> 28) & 0x7; }
+
+// Index of the suffix cache: every weapon, animation and direction code.
+size_t SuffixKey(uint32_t frmId) {
+  return (size_t{WeaponCode(frmId)} * 256 + AnimationCode(frmId)) * 8 + DirectionCode(frmId);
+}
+constexpr size_t kSuffixKeys = 16 * 256 * 8;
+constexpr int16_t kSuffixUnknown = -2;
+constexpr int16_t kNoAnimation = -1;
+
+// The animation file suffix: two letters, ".fr" and 'm' for the all-directions
+// file or the digit of one direction (direction codes 1 to 6 give 0 to 5).
+std::string SuffixText(const std::array<char, 2>& letters, uint32_t directionCode) {
+  std::string suffix{letters[0], letters[1], '.', 'f', 'r'};
+  suffix += directionCode == 0 ? 'm' : static_cast<char>('0' + directionCode - 1);
+  return suffix;
+}
+
+std::string Hex8(uint32_t value) {
+  char text[11];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+CFrmSet::CFrmSet(gamedata::CUtilites& utilites, const gamedata::CLog& log, const gamedata::CListFiles& lists,
+                 const ColourTable& colours, std::filesystem::path markerFolder)
+    : m_utilites(utilites), m_log(log), m_lists(lists), m_colours(colours), m_markerFolder(std::move(markerFolder)) {
+  try {
+    for (uint32_t type = 0; type < kTypeCount; ++type) {
+      size_t slotCount = m_lists.ArtLists[type].size() + 1;
+      if (type == kCritters) slotCount *= kCritterSlotsPerEntry;
+      // The marker slots exist whatever the intrface list holds.
+      if (type == kIntrface) slotCount = std::max(slotCount, kMarkerSlotCount);
+      m_frames[type].resize(slotCount);
+    }
+    m_aliases.resize(m_lists.ArtLists[kCritters].size());
+    m_suffixPositions.assign(kSuffixKeys, kSuffixUnknown);
+    m_failed = false;
+  } catch (const std::bad_alloc&) {
+    // Leaves the failed flag set; the start-up sequence reports it.
+  }
+}
+
+CFrmSet::~CFrmSet() = default;
+
+size_t CFrmSet::SlotCount(uint32_t type) const { return type < kTypeCount ? m_frames[type].size() : 0; }
+
+const CFrame& CFrmSet::Frame(uint32_t type, size_t slot) const {
+  if (type >= kTypeCount || slot >= m_frames[type].size() || !m_frames[type][slot]) return m_empty;
+  return *m_frames[type][slot];
+}
+
+bool CFrmSet::InUse(uint32_t type, size_t slot) const { return Frame(type, slot).InUse(); }
+
+void CFrmSet::ResetUsage() {
+  for (uint32_t type = 0; type < kIntrface; ++type) {
+    for (const std::unique_ptr<CFrame>& frame : m_frames[type]) {
+      if (frame) frame->SetInUse(false);
+    }
+    m_usedCount[type] = 0;
+  }
+}
+
+CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse) {
+  if (type >= kTypeCount || slot >= m_frames[type].size()) return nullptr;
+  std::unique_ptr<CFrame>& entry = m_frames[type][slot];
+  if (!entry) entry = std::make_unique<CFrame>();
+  CFrame& frame = *entry;
+  if (!frame.InUse()) {
+    if (countAsUse) ++m_usedCount[type];
+    frame.SetInUse(countAsUse);
+  }
+  return frame.Loaded() ? nullptr : &frame;
+}
+
+void CFrmSet::LoadInto(CFrame& frame, const std::string& path) {
+  // The editor's own sprites are named by bare file name; only those may come from the marker folder.
+  const bool bareName = path.find_first_of("\\/") == std::string::npos;
+  frame.LoadGameFile(m_utilites, path, m_colours, m_log, bareName ? m_markerFolder : std::filesystem::path{});
+}
+
+void CFrmSet::LoadSprite(const std::string& path, uint32_t type, size_t slot, bool countAsUse) {
+  if (CFrame* frame = MarkSlot(type, slot, countAsUse)) LoadInto(*frame, path);
+}
+
+void CFrmSet::LoadTileSprite(uint16_t n) {
+  const std::vector<std::string>& tiles = m_lists.ArtLists[kTiles];
+  if (n >= tiles.size()) return;
+  if (CFrame* frame = MarkSlot(kTiles, n, true)) LoadInto(*frame, m_utilites.ArtPath(kTiles, tiles[n]));
+}
+
+mapdoc::CTileSet::SpriteLoader CFrmSet::TileSpriteLoader() {
+  return [this](uint16_t n) { LoadTileSprite(n); };
+}
+
+void CFrmSet::LoadMarkers() {
+  for (const MarkerFile& marker : kMarkerFiles) LoadSprite(marker.file, kIntrface, size_t(marker.slot), true);
+}
+
+void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects, const ProgressCallback& progress) {
+  int count = 0;
+  const auto step = [&] {
+    ++count;
+    if (progress) progress(count);
+  };
+  if (progress) progress(0);
+
+  LoadMarkers();
+
+  // Every floor and roof tile of every present elevation. Rows are absolute (elevation x 100 + y).
+  const std::vector<std::string>& tileList = m_lists.ArtLists[kTiles];
+  const size_t entries = tileList.size();
+  const auto warnTile = [&](const char* layer, uint16_t n, int x, int r) {
+    m_log.Write(std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
+                ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")");
+  };
+  // A file that cannot be read is tried once per map: a map may use a missing tile thousands of times.
+  std::unordered_set<uint64_t> failed;
+  const auto load = [&](uint32_t type, size_t slot, const auto& path) {
+    CFrame* frame = MarkSlot(type, slot, true);
+    if (frame == nullptr) return;
+    const uint64_t key = (uint64_t{type} << 56) | slot;
+    if (failed.count(key) != 0) return;
+    LoadInto(*frame, path());
+    if (!frame->Loaded()) failed.insert(key);
+  };
+  const auto loadTile = [&](uint16_t n) { load(kTiles, n, [&] { return m_utilites.ArtPath(kTiles, tileList[n]); }); };
+  for (int r = 0; r < tiles.RowCount(); ++r) {
+    for (int x = 0; x < mapdoc::CTileSet::kColumns; ++x) {
+      const uint16_t floor = tiles.GetFloor(x, r);
+      if (floor < entries) {
+        loadTile(floor);
+      } else {
+        warnTile("Floor", floor, x, r);
+      }
+      const uint16_t roof = tiles.GetRoof(x, r);
+      if (roof >= entries) {
+        warnTile("Roof", roof, x, r);
+        continue;
+      }
+      loadTile(roof);
+      step();
+    }
+  }
+
+  // Every object of every present elevation, inventory entries included.
+  for (int e = 0; e < objects.ElevationCount(); ++e) {
+    uint32_t number = 0;
+    uint32_t inventoryLeft = 0;
+    for (auto record = objects.First(e, number); record; record = objects.Next(number, inventoryLeft, e)) {
+      const uint32_t frmId = objects.RawFrmId();
+      const uint32_t type = frmId >> 24;
+      const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
+      if (type > kIntrface || type == kIntrface || index >= m_lists.ArtLists[type].size()) {
+        m_log.Write("WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
+                    std::to_string(e) + " is not in the art lists");
+        step();
+        continue;
+      }
+      std::string path = m_utilites.ArtPath(type, m_lists.ArtLists[type][index]);
+      size_t slot = index;
+      if (type != kCritters || CritterArtPath(path, frmId, slot)) load(type, slot, [&] { return path; });
+      step();
+    }
+  }
+}
+
+// ---- Blockers and markers.
+
+int CFrmSet::BlockerKind(uint32_t type, uint32_t protoNumber) {
+  switch (type) {
+    case 2:  // scenery
+      switch (protoNumber) {
+        case 49:
+          return kExitGridBlocker;
+        case 344:
+          return kSaiBlocker;
+        case 67:
+        case 128:
+          return kSceneryBlocker;
+        case 141:
+          return kLightBlocker;
+        default:
+          return kNotBlocker;
+      }
+    case 3:  // walls
+      return protoNumber == 621 || protoNumber == 622 ? kWallBlocker : kNotBlocker;
+    case 5:  // misc
+      return protoNumber == 5 || protoNumber == 12 ? kScrollBlocker : kNotBlocker;
+    default:
+      return kNotBlocker;
+  }
+}
+
+std::optional<size_t> CFrmSet::MarkerSprite(int kind, bool variant) {
+  switch (kind) {
+    case kExitGridBlocker:
+      return 7;
+    case kSaiBlocker:
+      return 8;
+    case kWallBlocker:
+      return variant ? 14 : 9;
+    case kSceneryBlocker:
+      return variant ? 16 : 10;
+    case kLightBlocker:
+      return 11;
+    case kScrollBlocker:
+      return 12;
+    case kSelfBlockZone:
+      return variant ? 17 : 13;
+    case kObjectHex:
+      return 18;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- Critter art.
+
+std::optional<std::array<char, 2>> CFrmSet::CritterSuffixLetters(uint32_t w, uint32_t c) {
+  const auto letter = [](char base, uint32_t add) { return static_cast<char>(base + static_cast<int>(add)); };
+  if (w > 10) return std::nullopt;
+  if (c >= 38 && c <= 47) {
+    if (w == 0) return std::nullopt;
+    return std::array{letter('c', w), letter('c', c - 38)};
+  }
+  if (c == 36) return std::array{'c', 'h'};
+  if (c == 37) return std::array{'c', 'j'};
+  if (c == 64) return std::array{'n', 'a'};
+  if (c >= 48) return std::array{'r', letter('a', c - 48)};
+  if (c >= 20 && c <= 35) return std::array{'b', letter('a', c - 20)};
+  if (c == 18) {
+    const char first = w == 1 ? 'd' : w == 4 ? 'g' : 'a';
+    return std::array{first, w == 1 || w == 4 ? 'm' : 's'};
+  }
+  if (c == 13) return w > 0 ? std::array{letter('c', w), 'e'} : std::array{'a', 'n'};
+  return std::array{c <= 1 && w > 0 ? letter('c', w) : 'a', letter('a', c)};
+}
+
+bool CFrmSet::UsesAlias(uint32_t animationCode) {
+  switch (animationCode) {
+    case 27:
+    case 29:
+    case 30:
+    case 33:
+    case 55:
+    case 57:
+    case 58:
+    case 64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+CFrmSet::Alias CFrmSet::ParseAlias(const std::string& entry) {
+  // "name,N,...": the number between the first and the second comma.
+  const size_t first = entry.find(',');
+  if (first == std::string::npos) return {Alias::None, 0};
+  size_t begin = first + 1;
+  size_t end = std::min(entry.find(',', begin), entry.size());
+  while (begin < end && IsBlank(entry[begin])) ++begin;
+  while (end > begin && IsBlank(entry[end - 1])) --end;
+  uint32_t value = 0;
+  const char* text = entry.data();
+  const auto [ptr, ec] = std::from_chars(text + begin, text + end, value);
+  if (begin == end || ec != std::errc{} || ptr != text + end) return {Alias::Bad, 0};
+  return {Alias::Index, value};
+}
+
+const CFrmSet::Alias& CFrmSet::AliasOf(size_t listIndex) {
+  Alias& alias = m_aliases[listIndex];
+  if (alias.kind == Alias::Unknown) alias = ParseAlias(m_lists.ArtLists[kCritters][listIndex]);
+  return alias;
+}
+
+int CFrmSet::SuffixPosition(uint32_t frmId) {
+  int16_t& known = m_suffixPositions[SuffixKey(frmId)];
+  if (known == kSuffixUnknown) {
+    const std::optional<std::array<char, 2>> letters = CritterSuffixLetters(WeaponCode(frmId), AnimationCode(frmId));
+    known =
+        letters
+            ? static_cast<int16_t>(gamedata::CUtilites::FindCritterSuffix(SuffixText(*letters, DirectionCode(frmId))))
+            : kNoAnimation;
+  }
+  return known;
+}
+
+bool CFrmSet::CritterArtPath(std::string& path, uint32_t frmId, size_t& slot) {
+  const std::vector<std::string>& list = m_lists.ArtLists[kCritters];
+  const uint32_t listIndex = CritterListIndex(frmId);
+  const uint32_t animation = AnimationCode(frmId);
+  const auto ignore = [&](const char* text) {
+    m_utilites.Messages().Show(kCaption, text);
+    path.clear();
+    return false;
+  };
+
+  // The alias of the entry the path was made from: the text after the folder.
+  const size_t folder = path.find_last_of('\\');
+  const Alias alias = ParseAlias(folder == std::string::npos ? path : path.substr(folder + 1));
+  if (alias.kind == Alias::Bad) return ignore(kBadStringText);
+
+  // Some animations live in the files of another entry: the alias, or else the identifier's own entry.
+  if (UsesAlias(animation)) {
+    const uint32_t source = alias.kind == Alias::Index ? alias.index : listIndex;
+    if (source >= list.size()) return ignore(kBadStringText);
+    path = m_utilites.ArtPath(kCritters, list[source]);
+  }
+  path = path.substr(0, path.find(','));
+
+  const std::optional<std::array<char, 2>> letters = CritterSuffixLetters(WeaponCode(frmId), animation);
+  if (!letters) return ignore(kBadPidText);
+  const std::string suffix = SuffixText(*letters, DirectionCode(frmId));
+  const int position = SuffixPosition(frmId);
+  // An entry's slots are (entry + 1) x 216 at most; an entry beyond the list gets a slot outside the array.
+  const size_t entrySlot = slot < list.size() + 1 ? slot * kCritterSlotsPerEntry : SlotCount(kCritters);
+  if (position > 0) {
+    slot = entrySlot + size_t(position);
+  } else {
+    // Kept apart from every listed suffix's slot, so it never shows another animation's sprite.
+    m_utilites.Messages().Show(kCaption, kBadSuffixText);
+    slot = entrySlot;
+  }
+  path += suffix;
+  return true;
+}
+
+std::optional<size_t> CFrmSet::CritterSlot(uint32_t frmId) {
+  const uint32_t listIndex = CritterListIndex(frmId);
+  if (listIndex >= m_aliases.size()) return std::nullopt;
+  const Alias& alias = AliasOf(listIndex);
+  if (alias.kind == Alias::Bad) return std::nullopt;
+  if (UsesAlias(AnimationCode(frmId)) && alias.kind == Alias::Index && alias.index >= m_aliases.size()) {
+    return std::nullopt;
+  }
+  const int position = SuffixPosition(frmId);
+  if (position < 0) return std::nullopt;
+  return size_t{listIndex} * kCritterSlotsPerEntry + size_t(position);
+}
+
+}  // namespace zorvil::sprites

@@ -1,0 +1,71 @@
+#pragma once
+// The view state of a map window: where the map panel looks, which elevation
+// it shows, which layers are visible and the select-objects tool's rubber band.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "view/drawing/Surface.h"
+
+namespace zorvil::view {
+
+// The seventeen visibility flags. 0 to 5 are the sprite types of objects and
+// 7 to 12 the blocker kinds of their markers, so a type or kind indexes them directly.
+enum Visibility : int {
+  kShowItems = 0,
+  kShowCritters = 1,
+  kShowScenery = 2,
+  kShowWalls = 3,
+  kShowFloor = 4,  // with the map border and the floor selection outline
+  kShowMisc = 5,
+  kShowRoof = 6,  // with the roof selection outline
+  kShowExitGrids = 7,
+  kShowSaiBlockers = 8,
+  kShowWallBlockers = 9,
+  kShowSceneryBlockers = 10,
+  kShowLights = 11,
+  kShowScrollBlockers = 12,
+  kShowSelfBlockZones = 13,  // a marker on every object that blocks its hex
+  kUnusedFlag = 14,
+  kShowHexGrid = 15,
+  kBlockersOnTop = 16,  // markers drawn over the objects rather than under them
+};
+inline constexpr int kVisibilityFlagCount = 17;
+using VisibilityFlags = std::array<bool, kVisibilityFlagCount>;
+
+// The flags a new map window starts with: the tool bar's initial buttons
+// (floor, roof and the six object layers shown; markers and hex grid hidden)
+// and blockers on top.
+inline constexpr VisibilityFlags InitialVisibility() {
+  VisibilityFlags flags{};
+  for (const int on :
+       {kShowItems, kShowCritters, kShowScenery, kShowWalls, kShowFloor, kShowMisc, kShowRoof, kBlockersOnTop}) {
+    flags[static_cast<size_t>(on)] = true;
+  }
+  return flags;
+}
+
+// Where a new map window looks: the world position of the panel's top-left pixel.
+inline constexpr int32_t kInitialScrollX = 3640;
+inline constexpr int32_t kInitialScrollY = 1560;
+
+struct ViewState {
+  // World position of the map panel's top-left pixel; never clamped.
+  int32_t scrollX = kInitialScrollX;
+  int32_t scrollY = kInitialScrollY;
+  // The scroll position of the last completed redraw; none before the first.
+  std::optional<drawing::Point> drawnScroll;
+  int elevation = 0;
+  VisibilityFlags visible = InitialVisibility();
+  // The select-objects tool's rubber band, in panel pixels.
+  bool bandShown = false;
+  drawing::Point bandDown;
+  drawing::Point bandPointer;
+  // Top-left corner of the mini map's locator; (-100, -100) until the first redraw places it.
+  drawing::Point locator{-100, -100};
+
+  bool Visible(int flag) const { return flag >= 0 && flag < kVisibilityFlagCount && visible[size_t(flag)]; }
+};
+
+}  // namespace zorvil::view

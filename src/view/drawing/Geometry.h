@@ -1,0 +1,64 @@
+#pragma once
+// Screen geometry of the isometric map: the one world pixel space in which
+// floor tiles, roofs, hexes and objects are drawn, and the conversions between
+// tiles, hexes, map-panel points and mini-map pixels. The constants are fixed:
+// the game's sprites only line up with these exact offsets.
+//
+// World pixels: x grows to the right, y downwards. The 100 x 100 tiles of an
+// elevation cover roughly x 0..8000, y 0..3600; all elevations share the space.
+// A view point is a pixel of the map panel; the scroll position is the world
+// position of the panel's top-left pixel, so world = view point + scroll.
+//
+// Results are not clamped: points beyond the map give tile or hex numbers
+// outside 0..99 / 0..199 (negative ones left of or above it). Callers that need
+// a position on the map check the range themselves.
+
+#include "view/drawing/Surface.h"
+
+namespace zorvil::drawing {
+
+inline constexpr int kTileImageWidth = 80;  // a floor or roof tile's image
+inline constexpr int kTileImageHeight = 36;
+inline constexpr int kRoofRaise = 96;     // the roof layer is drawn this much higher than the floor
+inline constexpr int kMapTiles = 100;     // tiles per side of an elevation
+inline constexpr int kMapHexes = 200;     // hexes per side of an elevation
+inline constexpr int kHexCellWidth = 32;  // the hex grid sprite, drawn at centre - (16, 8)
+inline constexpr int kHexCellHeight = 16;
+
+// Corners of a tile's diamond inside its 80 x 36 image.
+inline constexpr Point kTileTopCorner{47, 0};
+inline constexpr Point kTileRightCorner{79, 23};
+inline constexpr Point kTileBottomCorner{35, 35};
+inline constexpr Point kTileLeftCorner{0, 11};
+
+// World position of the top-left corner of tile (x, y)'s image.
+Point TileToScreen(int x, int y);
+// The tile (x, y) under view point (px, py) with the given scroll position.
+Point ScreenToTile(int px, int py, int scrollX, int scrollY);
+// World position of the centre of hex (x, y).
+Point HexToScreen(int x, int y);
+// The hex (x, y) under view point (px, py): the hex whose 32 x 12 pick
+// rectangle (centre x - 16 .. x + 15, centre y - 5 .. y + 6) holds the point.
+Point ScreenToHex(int px, int py, int scrollX, int scrollY);
+
+// Hex numbers as stored in object records: column + 200 x row.
+inline int HexNumber(int x, int y) { return x + kMapHexes * y; }
+inline Point HexFromNumber(int hex) { return {hex % kMapHexes, hex / kMapHexes}; }
+
+struct MiniMapTarget {
+  int scrollX = 0;
+  int scrollY = 0;
+  int elevation = 0;
+  friend bool operator==(const MiniMapTarget&, const MiniMapTarget&) = default;
+};
+// The scroll position and elevation that put the tile of mini-map pixel
+// (px, py) (tile (99 - px, py mod 100) of elevation py div 100) at view
+// point (320, 240), the middle of a 640 x 480 view.
+MiniMapTarget MiniMapToView(int px, int py);
+// Mini-map pixel of the 21 x 21 locator's top-left corner for a scroll position and elevation.
+Point LocatorPosition(int scrollX, int scrollY, int elevation);
+
+// Floor division (toward minus infinity) for a positive divisor.
+inline constexpr int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && (a < 0)); }
+
+}  // namespace zorvil::drawing

@@ -1,0 +1,133 @@
+#pragma once
+// Surface: an off-screen picture of 32-bit 0x00RRGGBB pixels on which the map
+// view, the object palette, the inventory panel and the sprites are composed.
+//
+// Black (pixel value 0) is the colour key: keyed blits leave every black
+// source pixel out, so black is the transparent colour of sprites and of the
+// selection overlay. Every pixel of a surface keeps its top byte 0; whatever
+// is drawn through QPainter is brought back to that form before the call
+// returns, so keyed blits compare whole words.
+//
+// All operations clip to the surface (and blits to their source as well):
+// nothing is ever written or read outside the pixel buffer, whatever the
+// coordinates. Rectangles use the right and bottom edges exclusively.
+
+#include <QImage>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zorvil::drawing {
+
+// Colour key and a few named colours as 0x00RRGGBB.
+inline constexpr uint32_t kColourKey = 0x000000;
+inline constexpr uint32_t kBlack = 0x000000;
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kRed = 0xFF0000;
+inline constexpr uint32_t kGreen = 0x00FF00;
+inline constexpr uint32_t kYellow = 0xFFFF00;
+inline constexpr uint32_t kAqua = 0x00FFFF;
+
+// Only the colour bits of a pixel value.
+inline constexpr uint32_t kRgbMask = 0x00FFFFFF;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// x, y, width, height; empty when width or height is 0 or less.
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The part of `r` that lies inside both `r` and `bounds` (empty when they do not meet).
+Rect Intersect(const Rect& r, const Rect& bounds);
+
+// How a one-pixel frame is drawn: solid, or the diagonal hatch of the
+// selection overlay's inner frame (a pixel every 8 along each edge, lying on
+// the lines x + y = 8k of the surface, the rest left untouched).
+enum class FrameStyle { Solid, DiagonalHatch };
+
+// Font and colour of text; the background behind text is always left as it is.
+struct TextStyle {
+  std::string family = "Sans Serif";
+  int pixelHeight = 11;
+  bool bold = true;
+  uint32_t colour = kWhite;
+};
+
+class Surface {
+ public:
+  // An empty surface (no pixels); every operation on it does nothing.
+  Surface() = default;
+  // A black surface of width x height; empty when either is 0 or less or the
+  // size exceeds kMaxPixels.
+  Surface(int width, int height);
+
+  // Largest surface made: 64 Mi pixels (256 MiB).
+  static constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  bool IsEmpty() const { return m_pixels.empty(); }
+  Rect Bounds() const { return {0, 0, m_width, m_height}; }
+
+  // Row y of the buffer (y must be inside the surface); rows are Width() pixels, no padding.
+  uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+  const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+  std::span<const uint32_t> Pixels() const { return m_pixels; }
+
+  // The pixel at (x, y), or 0 outside the surface.
+  uint32_t Pixel(int x, int y) const;
+  // Sets one pixel (colour bits only); nothing happens outside the surface.
+  void SetPixel(int x, int y, uint32_t colour);
+
+  // Fills the rectangle (clipped) with a colour; FillBlack is the black fill
+  // used to clear a panel before it is drawn again.
+  void FillRect(const Rect& r, uint32_t colour);
+  void FillBlack(const Rect& r) { FillRect(r, kBlack); }
+  void Clear() { FillRect(Bounds(), kBlack); }
+
+  // Copies the source rectangle of `src` to (dx, dy) unchanged (no colour key).
+  void Blt(int dx, int dy, const Surface& src, const Rect& srcRect);
+  // Copies the source rectangle of `src` to (dx, dy), leaving out every source
+  // pixel equal to the colour key. This is how sprites are drawn.
+  void BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect);
+  // Scales the source rectangle to the destination rectangle by nearest
+  // pixel (destination pixel i takes source pixel trunc(i * srcW / dstW)),
+  // leaving out colour-key pixels. Parts of the source rectangle outside the
+  // source surface count as transparent.
+  void BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& srcRect);
+
+  // A one-pixel frame just inside the rectangle: its outermost rows and columns.
+  void FrameRect(const Rect& r, uint32_t colour, FrameStyle style = FrameStyle::Solid);
+  // The closed outline through the points with a pen of the colour and width; the inside is not filled.
+  void Polygon(std::span<const Point> points, uint32_t colour, int penWidth);
+  // Writes the text with its top-left corner at (x, y), no background. Needs a
+  // running QGuiApplication (for the fonts); without one nothing is drawn.
+  void TextOut(int x, int y, const std::string& text, const TextStyle& style);
+
+  // The surface as an image over the same memory (no copy), Format_RGB32; valid
+  // until the surface is destroyed or assigned. Used for presenting and saving
+  // as PNG. A null image for an empty surface.
+  QImage ToQImage();
+  QImage ToQImage() const;
+
+ private:
+  // Brings the top byte of every pixel in the rectangle back to 0 after QPainter wrote there.
+  void Normalise(const Rect& r);
+
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<uint32_t> m_pixels;
+};
+
+}  // namespace zorvil::drawing

@@ -1,0 +1,147 @@
+// zorvil-tool map info | resave | items, run as the real program on maps made
+// by MapBuilder, with loose prototype and message files in the start folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "gamekit/MapBuilder.h"
+#include "gamekit/ProWriter.h"
+#include "gamekit/TextWriters.h"
+#include "support/TestSupport.h"
+
+namespace zorvil {
+namespace {
+
+using gamekit::ItemSubtype;
+using gamekit::MapBuilder;
+using gamekit::MapObject;
+using gamekit::ScenerySubtype;
+using testing::ReadFile;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+// A start folder with items 1 (drug "Healing powder"), 2 (container "Chest"),
+// 3 (ammo "Bolts"), critter 1 and scenery 1 (a ladder).
+struct MapCommandTest : ::testing::Test {
+  TempDir dir;
+
+  MapCommandTest() {
+    WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    WriteFile(dir / "proto/items/items.lst", gamekit::LstText({"00000001.pro", "00000002.pro", "00000003.pro"}));
+    WriteFile(dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro"}));
+    WriteFile(dir / "proto/scenery/scenery.lst", gamekit::LstText({"00000001.pro"}));
+    WriteFile(dir / "proto/items/00000001.pro", gamekit::ProBuilder(0, 1).Subtype(2).NameMsg(100).Bytes());
+    WriteFile(dir / "proto/items/00000002.pro", gamekit::ProBuilder(0, 2).Subtype(1).NameMsg(200).Bytes());
+    WriteFile(dir / "proto/items/00000003.pro", gamekit::ProBuilder(0, 3).Subtype(4).NameMsg(300).Bytes());
+    WriteFile(dir / "proto/critters/00000001.pro", gamekit::ProBuilder(1, 1).Bytes());
+    WriteFile(dir / "proto/scenery/00000001.pro", gamekit::ProBuilder(2, 1).Subtype(3).Bytes());
+    WriteFile(dir / "text/english/game/pro_item.msg",
+              gamekit::MsgText({{100, "Healing powder", ""}, {200, "Chest", ""}, {300, "Bolts", ""}}));
+  }
+
+  Result Run(const std::vector<std::string>& words) const {
+    std::string command = "cd " + Quoted(dir.Path().string()) +
+                          " && XDG_RUNTIME_DIR=" + Quoted((dir / "runtime").string()) +
+                          " ZORVIL_SETTINGS=" + Quoted((dir / "settings.ini").string()) + " " + Quoted(ZORVIL_TOOL);
+    for (const std::string& w : words) command += " " + Quoted(w);
+    command += " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string()) + " </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"), ReadText(dir / "err.txt")};
+  }
+
+  std::string Map(const std::string& name, const MapBuilder& map) const {
+    WriteFile(dir / name, map.Bytes());
+    return (dir / name).string();
+  }
+};
+
+MapBuilder Village() {
+  MapBuilder map(19);
+  map.Name("VILLAGE.MAP").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
+  map.Script(3, 0, 5).Script(3, 1, -1).Script(4, 0, 6);
+  map.Add(0, MapObject::Item(ItemSubtype::Drug, 1).At(5, 5));
+  map.Add(0, MapObject::Item(ItemSubtype::Container, 2).At(6, 5).Holding(3, MapObject::Item(ItemSubtype::Ammo, 3)));
+  map.Add(1, MapObject::Critter(1)
+                 .At(7, 5)
+                 .Holding(1, MapObject::Item(ItemSubtype::Drug, 1))
+                 .Holding(0, MapObject::Item(ItemSubtype::Ammo, 3)));
+  map.Add(1, MapObject::Scenery(ScenerySubtype::LadderDown, 1).At(8, 5));
+  map.Trailing({0xAB, 0xCD});
+  return map;
+}
+
+TEST_F(MapCommandTest, InfoDescribesTheMapAsJson) {
+  const Result r = Run({"map", "info", Map("village.map", Village())});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"version\": 19, \"name\": \"VILLAGE.MAP\", \"localVars\": 1, \"globalVars\": 2, \"elevationFlags\": 8, "
+            "\"elevations\": 2, \"scripts\": [0, 0, 0, 2, 1], \"objects\": {\"total\": 4, \"perElevation\": [2, 2, 0], "
+            "\"inventoryEntries\": 3}, \"trailingBytes\": 6}\n");
+}
+
+TEST_F(MapCommandTest, ResaveWritesTheMapUnderItsNewName) {
+  const std::string out = (dir / "copy-of-village.map").string();
+  const Result r = Run({"map", "resave", Map("village.map", Village()), out});
+  EXPECT_EQ(r.code, 0) << r.err;
+  MapBuilder expected(19);
+  expected.Name("COPY-OF-VILLAGE.").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
+  expected.Script(3, 0, 5).Script(4, 0, 6);  // the detached script is dropped
+  expected.Add(0, MapObject::Item(ItemSubtype::Drug, 1).At(5, 5));
+  expected.Add(0,
+               MapObject::Item(ItemSubtype::Container, 2).At(6, 5).Holding(3, MapObject::Item(ItemSubtype::Ammo, 3)));
+  expected.Add(1, MapObject::Critter(1)
+                      .At(7, 5)
+                      .Holding(1, MapObject::Item(ItemSubtype::Drug, 1))
+                      .Holding(0, MapObject::Item(ItemSubtype::Ammo, 3)));
+  expected.Add(1, MapObject::Scenery(ScenerySubtype::LadderDown, 1).At(8, 5));
+  expected.Trailing({0xAB, 0xCD});
+  EXPECT_EQ(ReadFile(out), expected.Bytes());
+}
+
+TEST_F(MapCommandTest, ItemsListsEveryItemButContainersPerElevation) {
+  const Result r = Run({"map", "items", Map("village.map", Village())});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "------ Map Level: 0 ------\r\nGround\tHealing powder\r\nx3\tBolts\r\n\r\n"
+            "------ Map Level: 1 ------\r\nx1\tHealing powder\r\nGround\tBolts\r\n\r\n");
+}
+
+TEST_F(MapCommandTest, RefusedMapsAndBadArguments) {
+  MapBuilder unknown(20);
+  unknown.Elevations(1).Add(0, MapObject::Item(ItemSubtype::Armor, 9).At(1, 1));
+  const std::string path = Map("unknown.map", unknown);
+  for (const char* command : {"info", "items"}) {
+    const Result r = Run({"map", command, path});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Cannot read map \"" + path +
+                         "\": object 1 of elevation 0 has prototype 0x00000009, which cannot be found\n");
+  }
+  const std::string out = (dir / "never.map").string();
+  EXPECT_EQ(Run({"map", "resave", path, out}).code, 1);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(Run({"map", "info"}).code, 2);
+  EXPECT_EQ(Run({"map", "resave", path}).code, 2);
+  const Result missing = Run({"map", "info", (dir / "absent.map").string()});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("Cannot open map"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zorvil

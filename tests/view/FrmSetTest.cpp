@@ -204,6 +204,7 @@ TEST_F(FrmSetTest, BadCritterEntriesAndCodesIgnoreTheObject) {
 }
 
 TEST_F(FrmSetTest, MapArtMarksUsageAndLoadsEachSpriteOnce) {
+  std::filesystem::remove(render::Loose(dir.Path(), "art\\tiles\\grid001.frm"));
   CFrmSet& set = Frames();
   gamekit::MapBuilder first;
   first.Elevations(2).Floor(0, 10, 10, render::kFloorTile).Roof(1, 20, 20, render::kRoofTile);

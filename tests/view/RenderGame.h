@@ -122,6 +122,7 @@ inline void WriteRenderGame(const std::filesystem::path& dir) {
   put("art\\tiles\\floor.frm", SolidFrm(80, 36, kFloorIndex));
   put("art\\tiles\\roof.frm", SolidFrm(80, 36, kRoofIndex));
   put("art\\tiles\\grid000.frm", SolidFrm(80, 36, 1));
+  put("art\\tiles\\grid001.frm", SolidFrm(80, 36, 2));  // tile 1: never drawn
 
   put("art\\scenery\\scenery.lst", gamekit::LstText({"tree.frm"}));
   put("art\\items\\items.lst", gamekit::LstText({"crate.frm"}));

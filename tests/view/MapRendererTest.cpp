@@ -1,0 +1,377 @@
+// Pictures of small writer-made maps: the map surface compared with the
+// expected colours at chosen points. Every sprite of the render game is a
+// solid rectangle of its own palette index, so a pixel tells which sprite
+// (or marker, outline or overlay) was drawn last there.
+#include "view/MapRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "view/RenderSession.h"
+#include "view/drawing/Geometry.h"
+
+namespace zorvil::view {
+namespace {
+
+using drawing::Point;
+using gamekit::MapBuilder;
+using gamekit::MapObject;
+using sprites::CFrmSet;
+using testing::render::RenderSession;
+namespace render = testing::render;
+
+// Tile (50, 50)'s image corner lands at view point (300, 200); hex (100, 100)'s centre at (364, 211).
+constexpr Point kScroll{3652, 1600};
+
+Point TileInView(int x, int y) {
+  const Point p = drawing::TileToScreen(x, y);
+  return {p.x - kScroll.x, p.y - kScroll.y};
+}
+Point HexInView(int x, int y) {
+  const Point p = drawing::HexToScreen(x, y);
+  return {p.x - kScroll.x, p.y - kScroll.y};
+}
+
+// Whether any pixel of the 3 x 3 square around p has the colour (outlines are thin).
+bool Near(const RenderSession& s, Point p, uint32_t colour) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (s.At(p.x + dx, p.y + dy) == colour) return true;
+    }
+  }
+  return false;
+}
+
+// Selects top-level object `number` (1-based) of an elevation.
+void SelectObject(mapdoc::CObjSet& objects, int elevation, uint32_t number) {
+  uint32_t n = 0, left = 0;
+  for (auto r = objects.First(elevation, n); r; r = objects.Next(n, left, elevation)) {
+    if (n == number && !objects.IsInventoryEntry()) {
+      objects.Select();
+      return;
+    }
+  }
+  FAIL() << "no object " << number;
+}
+
+class MapRendererTest : public ::testing::Test {
+ protected:
+  void Open(const MapBuilder& map) {
+    ASSERT_TRUE(s.Open(map));
+    s.View().scrollX = kScroll.x;
+    s.View().scrollY = kScroll.y;
+  }
+  void Draw() { ASSERT_TRUE(s.renderer->FullRedraw()); }
+  uint32_t Marker(int slot) const { return s.Colour(render::MarkerIndex(slot)); }
+
+  RenderSession s;
+};
+
+TEST_F(MapRendererTest, FloorTileRoofAndMapBorder) {
+  MapBuilder map;
+  map.Elevations(1).Floor(0, 50, 50, render::kFloorTile).Roof(0, 52, 56, render::kRoofTile);
+  map.Floor(0, 50, 52, 1).Roof(0, 52, 55, 1);  // tile number 1 is never drawn, though its sprite exists
+  Open(map);
+  Draw();
+  const Point floor = TileInView(50, 50);
+  EXPECT_EQ(s.At(floor.x, floor.y), s.Colour(render::kFloorIndex));
+  EXPECT_EQ(s.At(floor.x + 79, floor.y + 35), s.Colour(render::kFloorIndex));
+  EXPECT_EQ(s.At(floor.x - 1, floor.y), drawing::kBlack);
+  EXPECT_EQ(s.At(floor.x + 80, floor.y + 35), drawing::kBlack);
+  // The roof stored at (x + 2, y + 3) is drawn 96 pixels up, exactly over floor tile (x, y).
+  const Point underRoof = TileInView(50, 53);
+  const Point roofStored = TileInView(52, 56);
+  EXPECT_EQ(roofStored.y - 96, underRoof.y);
+  EXPECT_EQ(s.At(underRoof.x, underRoof.y), s.Colour(render::kRoofIndex));
+  EXPECT_EQ(s.At(underRoof.x + 79, underRoof.y + 35), s.Colour(render::kRoofIndex));
+  EXPECT_EQ(s.At(roofStored.x + 40, roofStored.y + 18), drawing::kBlack);
+  ASSERT_TRUE(s.frames->Frame(4, 1).Loaded());
+  const Point one = TileInView(50, 52);
+  EXPECT_EQ(s.At(one.x + 40, one.y + 18), drawing::kBlack);
+
+  // The red border runs round the whole map: its top corner is tile (0, 0)'s (47, 0).
+  s.View().scrollX = 4799 - 100;
+  s.View().scrollY = -50;
+  Draw();
+  EXPECT_TRUE(Near(s, {100, 50}, view::kMapBorderColour));
+  // Down the right edge towards tile (0, 99)'s right corner (7999, 2399).
+  EXPECT_TRUE(Near(s, {100 + 400, 50 + 300}, view::kMapBorderColour));
+  EXPECT_EQ(s.At(100, 100), drawing::kBlack);
+  // Hiding the floor hides the border as well.
+  s.View().visible[kShowFloor] = false;
+  Draw();
+  EXPECT_FALSE(Near(s, {100, 50}, view::kMapBorderColour));
+}
+
+TEST_F(MapRendererTest, RoofNumbersOutsideTheTileListAreNotDrawn) {
+  MapBuilder map;
+  map.Elevations(1).Roof(0, 52, 53, render::kTileEntries).Roof(0, 50, 53, render::kRoofTile);
+  Open(map);
+  // Even with a sprite in that slot, a roof number equal to the list's size is left out.
+  s.frames->LoadSprite("art\\tiles\\roof.frm", 4, render::kTileEntries, false);
+  Draw();
+  const Point skipped = TileInView(52, 53);
+  const Point drawn = TileInView(50, 53);
+  EXPECT_EQ(s.At(skipped.x + 40, skipped.y - 96 + 18), drawing::kBlack);
+  EXPECT_EQ(s.At(drawn.x + 40, drawn.y - 96 + 18), s.Colour(render::kRoofIndex));
+}
+
+TEST_F(MapRendererTest, ObjectsStandOnTheirHexWithShiftAndOffsets) {
+  MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Tree().At(100, 100).Offset(20, -10).Flags(0));
+  map.Add(0, render::Critter().At(110, 96).Flags(kFlagNoBlock));
+  map.Add(0, render::Crate().At(90, 100).Flags(kFlagNoBlock));
+  Open(map);
+  s.View().visible[kShowSelfBlockZones] = true;
+  Draw();
+
+  // Bottom centre at the hex centre + the direction's shift (3, -2) + the offsets (20, -10).
+  const Point hex = HexInView(100, 100);
+  const int x = hex.x + 3 + 20 - 20 / 2;
+  const int y = hex.y - 2 - 10 - 30;
+  const uint32_t tree = s.Colour(render::kSceneryIndex);
+  EXPECT_EQ(s.At(x, y), tree);
+  EXPECT_EQ(s.At(x + 19, y + 29), tree);
+  EXPECT_EQ(s.At(x - 1, y), drawing::kBlack);
+  EXPECT_EQ(s.At(x + 20, y + 29), drawing::kBlack);
+  EXPECT_EQ(s.At(x, y + 30), drawing::kBlack);
+  // Its hex-blocker zone marker stays on the hex, whatever the offsets.
+  EXPECT_EQ(s.At(hex.x, hex.y), Marker(13));
+  EXPECT_EQ(s.At(hex.x - 16, hex.y - 8), Marker(13));
+  EXPECT_EQ(s.At(hex.x + 16, hex.y), drawing::kBlack);
+
+  const Point critter = HexInView(110, 96);
+  EXPECT_EQ(s.At(critter.x - 6, critter.y - 20), s.Colour(render::kCritterIndex));
+  EXPECT_EQ(s.At(critter.x + 5, critter.y - 1), s.Colour(render::kCritterIndex));
+  EXPECT_EQ(s.At(critter.x, critter.y), drawing::kBlack);  // does not block: no zone marker
+
+  // An object on a hidden sprite type is not drawn.
+  const Point crate = HexInView(90, 100);
+  EXPECT_EQ(s.At(crate.x, crate.y - 5), s.Colour(render::kItemIndex));
+  s.View().visible[kShowItems] = false;
+  Draw();
+  EXPECT_EQ(s.At(crate.x, crate.y - 5), drawing::kBlack);
+  EXPECT_EQ(s.At(x, y), tree);
+}
+
+TEST_F(MapRendererTest, BlockersOnTopFlagOrdersMarkersAndObjectsUnderTheRoof) {
+  MapBuilder map;
+  map.Elevations(1).Roof(0, 51, 53, render::kRoofTile);  // covers hex (100, 100) from above
+  map.Add(0, render::Tree().At(100, 100));
+  map.Add(0, render::Tree().At(100, 110));
+  Open(map);
+  s.View().visible[kShowSelfBlockZones] = true;
+  // Where the tree's foot and the zone marker overlap.
+  const Point hex = HexInView(100, 110);
+  const Point overlap{hex.x, hex.y - 4};
+  Draw();
+  EXPECT_EQ(s.At(overlap.x, overlap.y), Marker(13));
+  s.View().visible[kBlockersOnTop] = false;
+  Draw();
+  EXPECT_EQ(s.At(overlap.x, overlap.y), s.Colour(render::kSceneryIndex));
+  // The roof covers both, in either order.
+  const Point under = HexInView(100, 100);
+  for (const bool onTop : {false, true}) {
+    s.View().visible[kBlockersOnTop] = onTop;
+    Draw();
+    EXPECT_EQ(s.At(under.x, under.y - 4), s.Colour(render::kRoofIndex));
+  }
+}
+
+TEST_F(MapRendererTest, HexGridLiesOverTheFloorAndUnderObjects) {
+  MapBuilder map;
+  map.Elevations(1).Floor(0, 50, 50, render::kFloorTile);
+  map.Add(0, render::Tree().At(100, 100));
+  map.Add(0, render::Misc().At(100, 110).Flags(kFlagNoBlock));
+  Open(map);
+  s.View().visible[kShowHexGrid] = true;
+  Draw();
+  const uint32_t grid = s.Colour(render::kHexIndex);
+  const Point floor = TileInView(50, 50);
+  EXPECT_EQ(s.At(floor.x + 40, floor.y + 18), grid);
+  EXPECT_EQ(s.At(20, 20), grid);
+  const Point tree = HexInView(100, 100);
+  EXPECT_EQ(s.At(tree.x, tree.y - 15), s.Colour(render::kSceneryIndex));
+  // Every object's hex is marked while the zones are off.
+  EXPECT_EQ(s.At(tree.x, tree.y), Marker(18));
+  const Point misc = HexInView(100, 110);
+  EXPECT_EQ(s.At(misc.x - 10, misc.y), Marker(18));
+  // With the zones on, a blocking object carries the zone marker instead; a non-blocking one keeps its mark.
+  s.View().visible[kShowSelfBlockZones] = true;
+  Draw();
+  EXPECT_EQ(s.At(tree.x, tree.y), Marker(13));
+  EXPECT_EQ(s.At(misc.x - 10, misc.y), Marker(18));
+}
+
+TEST_F(MapRendererTest, BlockersFollowTheirOwnFlagsAndVariants) {
+  struct Blocker {
+    uint32_t type, number, flags;
+    int kindFlag;
+    int slot;
+  };
+  const Blocker blockers[] = {
+      {2, 49, 0, 7, 7},
+      {2, 344, 0, 8, 8},
+      {3, 621, 0, 9, 9},
+      {2, 67, 0, 10, 10},
+      {2, 141, kFlagShootThru, 11, 11},  // the light marker has no variant
+      {5, 12, 0, 12, 12},
+      {3, 622, kFlagShootThru, 9, 14},
+      {2, 128, kFlagLightThru, 10, 16},
+  };
+  MapBuilder map;
+  map.Elevations(1);
+  int row = 100;
+  for (const Blocker& b : blockers) {
+    map.Add(0, render::Blocker(b.type, b.number).At(100, row).Flags(b.flags | kFlagNoBlock));
+    row += 2;
+  }
+  Open(map);
+  // Blockers do not depend on their sprite type: all object layers hidden.
+  for (const int layer : {kShowItems, kShowCritters, kShowScenery, kShowWalls, kShowMisc})
+    s.View().visible[layer] = false;
+  for (int flag = kShowExitGrids; flag <= kShowScrollBlockers; ++flag) s.View().visible[size_t(flag)] = true;
+  Draw();
+  row = 100;
+  for (const Blocker& b : blockers) {
+    const Point hex = HexInView(100, row);
+    EXPECT_EQ(s.At(hex.x, hex.y), Marker(b.slot)) << b.type << "/" << b.number;
+    row += 2;
+  }
+  // With the object layers shown, a blocker's own sprite is still never drawn; hiding a kind hides its markers.
+  for (const int layer : {kShowItems, kShowCritters, kShowScenery, kShowWalls, kShowMisc})
+    s.View().visible[layer] = true;
+  s.View().visible[kShowWallBlockers] = false;
+  Draw();
+  row = 100;
+  for (const Blocker& b : blockers) {
+    const Point hex = HexInView(100, row);
+    EXPECT_EQ(s.At(hex.x, hex.y), b.kindFlag == kShowWallBlockers ? drawing::kBlack : Marker(b.slot));
+    EXPECT_EQ(s.At(hex.x, hex.y - 20), drawing::kBlack) << "sprite of " << b.number;
+    row += 2;
+  }
+}
+
+TEST_F(MapRendererTest, SelectionOverlays) {
+  MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Tree().At(100, 100));                              // 1
+  map.Add(0, render::Blocker(2, 49).At(100, 106).Flags(kFlagNoBlock));  // 2: exit-grid blocker
+  map.Add(0, render::Misc().At(100, 112).Flags(kFlagNoBlock));          // 3
+  Open(map);
+  for (const uint32_t n : {1u, 2u, 3u}) SelectObject(s.doc->Objects(), 0, n);
+  s.View().visible[kShowExitGrids] = true;
+  s.View().visible[kShowHexGrid] = true;
+  Draw();
+  const uint32_t aqua = drawing::kAqua;
+  // The tree: an aqua frame round its own rectangle, its inside untouched.
+  const Point tree = HexInView(100, 100);
+  const int x = tree.x + 3 - 10, y = tree.y - 2 - 30;
+  EXPECT_EQ(s.At(x, y), aqua);
+  EXPECT_EQ(s.At(x + 19, y + 29), aqua);
+  EXPECT_EQ(s.At(x + 10, y + 15), s.Colour(render::kSceneryIndex));
+  // A selected blocker shows the overlay round its marker.
+  const Point blocker = HexInView(100, 106);
+  EXPECT_EQ(s.At(blocker.x - 16, blocker.y - 8), aqua);
+  EXPECT_EQ(s.At(blocker.x, blocker.y), Marker(7));
+  // The object-hex mark of a selected object gets none; the object's own sprite does.
+  const Point misc = HexInView(100, 112);
+  EXPECT_EQ(s.At(misc.x - 16, misc.y - 8), Marker(18));
+  EXPECT_EQ(s.At(misc.x - 4, misc.y - 8), aqua);
+}
+
+TEST_F(MapRendererTest, EveryFlagClearLeavesOnlyTheRubberBand) {
+  MapBuilder map;
+  map.Elevations(1).FillTiles(render::kFloorTile, render::kRoofTile);
+  map.Add(0, render::Tree().At(100, 100)).Add(0, render::Blocker(2, 49).At(100, 104));
+  Open(map);
+  s.View().visible.fill(false);
+  s.View().bandShown = true;
+  s.View().bandDown = {10, 20};
+  s.View().bandPointer = {5, 40};
+  Draw();
+  // A one-pixel frame from (5, 20) to (10, 40), right and bottom edges exclusive.
+  int lit = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) lit += s.At(x, y) != drawing::kBlack;
+  }
+  EXPECT_EQ(lit, 2 * 5 + 2 * 18);
+  EXPECT_EQ(s.At(5, 20), drawing::kAqua);
+  EXPECT_EQ(s.At(9, 39), drawing::kAqua);
+  EXPECT_EQ(s.At(10, 20), drawing::kBlack);
+  EXPECT_EQ(s.At(7, 30), drawing::kBlack);
+}
+
+TEST_F(MapRendererTest, ScrollOnlyRedrawSkipsAnUnmovedView) {
+  MapBuilder map;
+  map.Elevations(1).Floor(0, 50, 50, render::kFloorTile);
+  Open(map);
+  int presented = 0;
+  s.renderer->SetRedrawnCallback([&] { ++presented; });
+  EXPECT_TRUE(s.renderer->ScrollRedraw());  // nothing drawn yet: draws
+  EXPECT_EQ(s.View().drawnScroll, kScroll);
+  s.renderer->MapSurface().SetPixel(0, 0, drawing::kWhite);
+  EXPECT_FALSE(s.renderer->ScrollRedraw());
+  EXPECT_EQ(s.At(0, 0), drawing::kWhite);
+  EXPECT_EQ(presented, 1);
+  // Any redraw forced by a change of the map or the layers draws whatever the scroll position.
+  EXPECT_TRUE(s.renderer->FullRedraw());
+  EXPECT_EQ(s.At(0, 0), drawing::kBlack);
+  s.View().scrollX += 48;
+  s.View().scrollY -= 12;
+  EXPECT_TRUE(s.renderer->ScrollRedraw());
+  EXPECT_EQ(presented, 3);
+  const Point floor = TileInView(50, 50);
+  EXPECT_EQ(s.At(floor.x - 48, floor.y + 12), s.Colour(render::kFloorIndex));
+}
+
+TEST_F(MapRendererTest, SelectionOutlinesFollowTheirLayers) {
+  MapBuilder map;
+  map.Elevations(2);
+  Open(map);
+  mapdoc::CTileSet& tiles = s.doc->Tiles();
+  // A floor selection made on elevation 0 is outlined on elevation 1 too.
+  tiles.SelectArea(mapdoc::CTileSet::kSelectFloor, 50, 50, 51, 52);
+  s.View().elevation = 1;
+  Draw();
+  const Point top = TileInView(50, 50);
+  EXPECT_TRUE(Near(s, {top.x + 47, top.y}, view::kFloorSelectionColour));
+  const Point bottom = TileInView(51, 52);
+  EXPECT_TRUE(Near(s, {bottom.x + 35, bottom.y + 35}, view::kFloorSelectionColour));
+  s.View().visible[kShowFloor] = false;
+  Draw();
+  EXPECT_FALSE(Near(s, {top.x + 47, top.y}, view::kFloorSelectionColour));
+
+  // A roof selection is outlined over the floor tiles under the selected roofs.
+  tiles.SelectArea(1, 50, 150, 50, 150);
+  EXPECT_EQ(tiles.SelectionKind(), mapdoc::CTileSet::kRoofSelection);
+  Draw();
+  EXPECT_TRUE(Near(s, {top.x + 47, top.y}, view::kRoofSelectionColour));
+  s.View().visible[kShowRoof] = false;
+  Draw();
+  EXPECT_FALSE(Near(s, {top.x + 47, top.y}, view::kRoofSelectionColour));
+}
+
+TEST_F(MapRendererTest, MissingAndBrokenArtDrawsNothing) {
+  MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Tree().Frm(0x02000009).At(100, 100));                  // art index beyond the list
+  map.Add(0, render::Critter().Frm(0x01000000 | (40 << 16)).At(100, 104));  // no animation letters
+  map.Add(0, render::Tree().At(100, 108).Facing(5).Frame(70000));           // beyond the sprite's directions and frames
+  map.Add(0, render::Tree().At(100, 112).Offset(INT32_MAX, INT32_MIN));
+  Open(map);
+  s.messages.messages.clear();
+  Draw();
+  EXPECT_TRUE(s.messages.messages.empty());  // redraws never show message boxes
+  const Point a = HexInView(100, 100), b = HexInView(100, 104), c = HexInView(100, 108);
+  EXPECT_EQ(s.At(a.x, a.y - 10), drawing::kBlack);
+  EXPECT_EQ(s.At(b.x, b.y - 10), drawing::kBlack);
+  EXPECT_EQ(s.At(c.x, c.y - 10), s.Colour(render::kSceneryIndex));  // direction 0, frame 0
+  // Without a map the surface is only cleared.
+  s.renderer->SetDocument(nullptr, nullptr);
+  Draw();
+  EXPECT_EQ(s.At(c.x, c.y - 10), drawing::kBlack);
+}
+
+}  // namespace
+}  // namespace zorvil::view

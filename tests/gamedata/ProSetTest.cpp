@@ -9,6 +9,7 @@
 #include "GameFolder.h"
 #include "gamedata/Bytes.h"
 #include "gamedata/ListFiles.h"
+#include "gamekit/DatWriter.h"
 #include "gamekit/ProWriter.h"
 #include "gamekit/TextWriters.h"
 
@@ -235,6 +236,21 @@ TEST_F(ProSetTest, ListLineIsTakenUnchangedAsTheFileName) {
   EXPECT_EQ(LogCount("Cannot open file \"proto\\walls\\00000001.pro ; a wall\""), 1);
   EXPECT_EQ(LogCount("Cannot open file \"proto\\walls\\\""), 1);
   EXPECT_FALSE(Pro(3, 2).Loaded());
+}
+
+TEST_F(ProSetTest, PrototypesAreFoundInTheArchives) {
+  using gamekit::Compress;
+  const std::vector<uint8_t> pro = ProBuilder(5, 1).NameMsg(700).Bytes();
+  testing::WriteFile(
+      game.dir / "game" / "master.dat",
+      gamekit::DatWriter2{}.Add("PROTO\\MISC\\MISC.LST", LstText({"00000001.pro"}), Compress::Zlib).Bytes());
+  testing::WriteFile(game.dir / "game" / "critter.dat",
+                     gamekit::DatWriter1{}.Add("PROTO\\MISC\\00000001.PRO", pro, Compress::Lzss).Bytes());
+  Make();
+  protos->LoadPro(5, 1, true);
+  EXPECT_EQ(Pro(5, 1).ProData, pro);
+  EXPECT_EQ(Pro(5, 1).NameMsg(), 700u);
+  EXPECT_EQ(LogCount("Loaded PRO file \"proto\\misc\\00000001.pro\" load 28 of 28 bytes."), 1);
 }
 
 }  // namespace

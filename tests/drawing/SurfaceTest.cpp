@@ -83,7 +83,7 @@ TEST(SurfaceTest, NewSurfaceIsBlackAndBadSizesGiveAnEmptyOne) {
   EXPECT_EQ(s.Width(), 5);
   EXPECT_EQ(s.Height(), 3);
   for (const uint32_t p : s.Pixels()) EXPECT_EQ(p, 0u);
-  for (const auto [w, h] : {std::pair{0, 3}, {3, 0}, {-1, 5}, {INT_MAX, INT_MAX}, {1 << 14, 1 << 13}}) {
+  for (const auto& [w, h] : {std::pair{0, 3}, {3, 0}, {-1, 5}, {INT_MAX, INT_MAX}, {1 << 14, 1 << 13}}) {
     Surface bad(w, h);
     EXPECT_TRUE(bad.IsEmpty()) << w << "x" << h;
     bad.FillRect({0, 0, 10, 10}, kWhite);

@@ -32,14 +32,6 @@ std::string_view DirectoryPart(std::string_view name) {
   return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
 }
 
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The most bytes a member's packed data can unpack to: zlib gives at most 1032
 // bytes per byte of input, LZSS 144 bytes per 17 bytes of code.
 uint64_t MostUnpacked(uint64_t packed, bool stored, bool isDat1) {
@@ -178,38 +170,57 @@ bool TDatFile::ReadTree1() {
 // DirIndex lists each run of entries of one directory (upper case, ASCII
 // letters) at its first entry, up to kMaxDirectories runs. Lookups start at
 // the run of the path's directory and scan on to the end of the tree; the
-// name map gives the entry that scan reaches first without walking the tree.
+// name table gives the entry that scan reaches (see FindEntry) without walking the tree.
 void TDatFile::BuildIndex() {
   const size_t count = m_entryOffsets.size();
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) total += Entry(i).name.size();
-  m_foldedNames.clear();
-  m_foldedNames.reserve(total);  // the views below must not move
-  m_byName.clear();
-  m_byName.reserve(count);
-  m_nextSame.assign(count, kNone);
-  std::vector<uint32_t> lastSame;  // last entry of each name's chain, by its first entry
-  lastSame.assign(count, kNone);
+  m_foldedNames.resize(total);
+  m_foldedSpans.resize(count);
+  size_t slotCount = 16;
+  while (slotCount < count * 2) slotCount *= 2;
+  m_slots.assign(slotCount, Slot{kNone, 0, {0, 0}});
   std::string lastDirectory;
+  std::string directory;
+  size_t at = 0;
   for (size_t i = 0; i < count; ++i) {
+    const auto index = static_cast<uint32_t>(i);
     const std::string_view name = Entry(i).name;
-    const size_t at = m_foldedNames.size();
-    m_foldedNames += AnsiUpper(name);
-    const std::string_view folded(m_foldedNames.data() + at, name.size());
-    const auto [it, added] = m_byName.emplace(folded, static_cast<uint32_t>(i));
-    if (!added) {
-      const uint32_t head = it->second;
-      const uint32_t tail = lastSame[head] == kNone ? head : lastSame[head];
-      m_nextSame[tail] = static_cast<uint32_t>(i);
-      lastSame[head] = static_cast<uint32_t>(i);
+    AnsiUpperInto(name, m_foldedNames.data() + at);
+    m_foldedSpans[i] = {static_cast<uint32_t>(at), static_cast<uint32_t>(name.size())};
+    at += name.size();
+    const uint32_t hash = HashOf(FoldedName(index));
+    Slot& slot = m_slots[SlotOf(FoldedName(index), hash)];
+    if (slot.index == kNone) slot = {index, hash, m_foldedSpans[i]};  // later entries of a name are never reached
+
+    const std::string_view part = DirectoryPart(name);
+    if (part.empty() || m_dirIndex.size() >= kMaxDirectories) continue;
+    directory.assign(part);
+    for (char& c : directory) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const std::string_view directory = DirectoryPart(name);
-    if (directory.empty() || m_dirIndex.size() >= kMaxDirectories) continue;
-    std::string upper = AsciiUpper(directory);
-    if (upper == lastDirectory) continue;
-    lastDirectory = upper;
-    m_byDirectory.emplace(AnsiUpper(upper), static_cast<uint32_t>(i));
-    m_dirIndex.push_back({std::move(upper), static_cast<uint32_t>(i)});
+    if (directory == lastDirectory) continue;
+    lastDirectory = directory;
+    m_dirIndex.push_back({directory, index});
+  }
+}
+
+uint32_t TDatFile::HashOf(std::string_view folded) {
+  const size_t h = std::hash<std::string_view>{}(folded);
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+size_t TDatFile::SlotOf(std::string_view folded, uint32_t hash) const {
+  const size_t mask = m_slots.size() - 1;
+  size_t at = hash & mask;
+  while (true) {
+    const Slot& slot = m_slots[at];
+    if (slot.index == kNone) return at;
+    if (slot.hash == hash && slot.name.length == folded.size() &&
+        std::memcmp(m_foldedNames.data() + slot.name.offset, folded.data(), folded.size()) == 0) {
+      return at;
+    }
+    at = (at + 1) & mask;
   }
 }
 
@@ -227,17 +238,20 @@ DatEntry TDatFile::Entry(size_t index) const {
   return entry;
 }
 
-int64_t TDatFile::FindEntry(const std::string& path) const {
-  uint32_t start = 0;
-  if (const std::string_view directory = DirectoryPart(path); !directory.empty()) {
-    if (const auto it = m_byDirectory.find(AnsiUpper(directory)); it != m_byDirectory.end()) start = it->second;
-  }
+// The lookup scans from the first entry of the path's directory in DirIndex
+// (from the tree's start when the directory is not listed) to the first entry
+// whose name equals the path ignoring case and trailing blanks. That start
+// never lies after the first entry of the name: the name's directory was
+// listed at or before that entry's run, or not at all. So the scan always
+// reaches the first entry of the name in tree order, which the name table
+// gives at once.
+int64_t TDatFile::FindEntry(const std::string& path) {
+  if (m_slots.empty()) return -1;
   std::string_view target = path;
   while (!target.empty() && static_cast<uint8_t>(target.back()) <= 0x20) target.remove_suffix(1);
-  const auto it = m_byName.find(AnsiUpper(target));
-  if (it == m_byName.end()) return -1;
-  uint32_t index = it->second;
-  while (index != kNone && index < start) index = m_nextSame[index];
+  m_scratch.resize(target.size());
+  AnsiUpperInto(target, m_scratch.data());
+  const uint32_t index = m_slots[SlotOf(m_scratch, HashOf(m_scratch))].index;
   return index == kNone ? -1 : int64_t{index};
 }
 

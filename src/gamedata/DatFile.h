@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "gamedata/ArchiveFile.h"
@@ -58,6 +57,9 @@ class TDatFile {
   bool IsUsable() const { return m_usable; }
   bool IsDat1() const { return m_isDat1; }
 
+  // Index of the entry a lookup of `path` reaches, or -1; opens nothing.
+  int64_t FindEntry(const std::string& path);
+
   size_t EntryCount() const { return m_entryOffsets.size(); }
   DatEntry Entry(size_t index) const;
 
@@ -72,8 +74,12 @@ class TDatFile {
   bool ReadTree2(uint32_t treeSize);
   bool ReadTree1();
   void BuildIndex();
-  // Index of the entry the lookup scan reaches first for `path`, or -1.
-  int64_t FindEntry(const std::string& path) const;
+  std::string_view FoldedName(uint32_t index) const {
+    return {m_foldedNames.data() + m_foldedSpans[index].offset, m_foldedSpans[index].length};
+  }
+  // The slot holding `folded`'s first entry, or the empty slot where it would go.
+  size_t SlotOf(std::string_view folded, uint32_t hash) const;
+  static uint32_t HashOf(std::string_view folded);
 
   CArchiveFile m_file;
   bool m_usable = false;
@@ -82,13 +88,23 @@ class TDatFile {
   std::vector<uint8_t> m_tree;
   std::vector<uint32_t> m_entryOffsets;
   std::vector<DirIndexItem> m_dirIndex;
-  // Upper-cased names of all entries, back to back; the maps below view into it.
+  // Upper-cased names of all entries, back to back, and where each one lies.
   std::string m_foldedNames;
-  // Folded name -> first entry with that name; m_nextSame chains the later ones.
-  std::unordered_map<std::string_view, uint32_t> m_byName;
-  std::vector<uint32_t> m_nextSame;
-  // Folded directory -> its first entry, by the first DirIndex item that names it.
-  std::unordered_map<std::string, uint32_t> m_byDirectory;
+  struct NameSpan {
+    uint32_t offset;
+    uint32_t length;
+  };
+  std::vector<NameSpan> m_foldedSpans;
+  // Open-addressed hash table of the first entry of each folded name, with
+  // the name's hash and place so that a probe touches one slot and one name.
+  struct Slot {
+    uint32_t index;
+    uint32_t hash;
+    NameSpan name;
+  };
+  std::vector<Slot> m_slots;
+  // Scratch space for folding a looked-up path.
+  std::string m_scratch;
   std::unique_ptr<CFile> m_openMember;
 };
 

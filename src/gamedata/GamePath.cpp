@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 
 namespace zorvil::gamedata {
 
@@ -29,7 +30,9 @@ Kind KindOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-uint8_t AnsiUpperChar(uint8_t c) {
+namespace {
+
+constexpr uint8_t UpperOf(unsigned c) {
   if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<uint8_t>(c - 0x20);
   switch (c) {
@@ -42,13 +45,29 @@ uint8_t AnsiUpperChar(uint8_t c) {
     case 0xFF:
       return 0x9F;  // y diaeresis
     default:
-      return c;
+      return static_cast<uint8_t>(c);
   }
 }
 
+constexpr std::array<uint8_t, 256> MakeUpperTable() {
+  std::array<uint8_t, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) table[c] = UpperOf(c);
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kAnsiUpper = MakeUpperTable();
+
+}  // namespace
+
+uint8_t AnsiUpperChar(uint8_t c) { return kAnsiUpper[c]; }
+
+void AnsiUpperInto(std::string_view text, char* out) {
+  for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(kAnsiUpper[static_cast<uint8_t>(text[i])]);
+}
+
 std::string AnsiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(AnsiUpperChar(static_cast<uint8_t>(c)));
+  std::string out(text.size(), '\0');
+  AnsiUpperInto(text, out.data());
   return out;
 }
 

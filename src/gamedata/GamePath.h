@@ -17,6 +17,8 @@ namespace zorvil::gamedata {
 // lie elsewhere in the page.
 uint8_t AnsiUpperChar(uint8_t c);
 std::string AnsiUpper(std::string_view text);
+// Writes the upper case of `text` to out[0 .. text.size()).
+void AnsiUpperInto(std::string_view text, char* out);
 
 // The components of a game-relative path: backslashes and slashes both
 // separate, empty and "." components are dropped, trailing blanks and control

@@ -48,10 +48,13 @@ bool CPlainFile::Read(void* buffer, uint32_t count, uint32_t& bytesRead) {
 CPackedFile::CPackedFile(CArchiveFile& file, uint64_t offset, uint32_t size, uint32_t packedSize)
     : CFile(file, offset, size), m_packedSize(packedSize) {}
 
+// Buffers are no larger than the member needs: small members are the common case.
 uint8_t* CPackedFile::InputBuffer() {
-  if (!m_inputBuffer) m_inputBuffer = std::make_unique<uint8_t[]>(kBufferSize);
+  if (!m_inputBuffer) m_inputBuffer = std::make_unique_for_overwrite<uint8_t[]>(InputBufferSize());
   return m_inputBuffer.get();
 }
+
+uint32_t CPackedFile::InputBufferSize() const { return std::clamp<uint32_t>(m_packedSize, 1, kBufferSize); }
 
 int64_t CPackedFile::PackedRemaining() const {
   return static_cast<int64_t>(m_offset + m_packedSize) - static_cast<int64_t>(m_file.Position());
@@ -63,10 +66,11 @@ void CPackedFile::Skip(int64_t n) {
     m_position = m_size;
     return;
   }
-  if (!m_skipBuffer) m_skipBuffer = std::make_unique<uint8_t[]>(kBufferSize);
+  const uint32_t skipSize = std::clamp<uint32_t>(m_size, 1, kBufferSize);
+  if (!m_skipBuffer) m_skipBuffer = std::make_unique_for_overwrite<uint8_t[]>(skipSize);
   while (n > 0) {
     uint32_t got = 0;
-    const auto want = static_cast<uint32_t>(std::min<int64_t>(n, kBufferSize));
+    const auto want = static_cast<uint32_t>(std::min<int64_t>(n, skipSize));
     if (!Read(m_skipBuffer.get(), want, got) || got == 0) break;
     n -= got;
   }
@@ -132,7 +136,7 @@ bool C_Z_PackedFile::Read(void* buffer, uint32_t count, uint32_t& bytesRead) {
   int result = Z_OK;
   while (m_stream.avail_out > 0 && result == Z_OK) {
     if (m_stream.avail_in == 0 && remaining > 0) {
-      const size_t got = m_file.Read(input, static_cast<size_t>(std::min<int64_t>(remaining, kBufferSize)));
+      const size_t got = m_file.Read(input, static_cast<size_t>(std::min<int64_t>(remaining, InputBufferSize())));
       remaining = got == 0 ? 0 : remaining - static_cast<int64_t>(got);  // the file ended early
       m_stream.next_in = input;
       m_stream.avail_in = static_cast<uInt>(got);
@@ -165,7 +169,8 @@ bool C_LZ_BlockFile::NextBlock() {
   uint8_t header[2];
   if (PackedRemaining() < 2 || m_file.Read(header, 2) != 2) return false;
   const uint16_t h = ReadBE16(header);
-  const auto length = static_cast<uint32_t>(std::min<int64_t>(h & 0x7FFF, std::max<int64_t>(0, PackedRemaining())));
+  const auto length = static_cast<uint32_t>(
+      std::min<int64_t>({h & 0x7FFF, std::max<int64_t>(0, PackedRemaining()), int64_t{InputBufferSize()}}));
   const size_t got = m_file.Read(InputBuffer(), length);
   m_decoder->DecodeBlock(InputBuffer(), static_cast<uint32_t>(got), (h & 0x8000) == 0);
   return true;

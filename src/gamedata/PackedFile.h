@@ -63,6 +63,8 @@ class CPackedFile : public CFile {
 
  protected:
   uint8_t* InputBuffer();
+  // min(packed size, kBufferSize), at least 1.
+  uint32_t InputBufferSize() const;
   // The member's packed bytes not yet read from the archive file.
   int64_t PackedRemaining() const;
   // A read that delivered nothing ends the member where it stands.

@@ -7,8 +7,8 @@ namespace zorvil::gamedata {
 
 void CunLZSS::DecodeBlock(const uint8_t* data, uint32_t size, bool compressed) {
   if (!m_ring) {
-    m_ring = std::make_unique<uint8_t[]>(kRingBytes);
-    m_output = std::make_unique<uint8_t[]>(kOutputSize);
+    m_ring = std::make_unique_for_overwrite<uint8_t[]>(kRingBytes);
+    m_output = std::make_unique_for_overwrite<uint8_t[]>(kOutputSize);
   }
   m_readPos = 0;
   m_available = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/GamePath.h"
 #include "gamekit/DatWriter.h"
 #include "support/TestSupport.h"
 
@@ -128,6 +129,48 @@ TEST_F(ArchiveFixture, DuplicateNamesGiveTheFirstEntryTheScanReaches) {
   EXPECT_EQ(ReadMember(*dat, "d5\\f.txt"), "file 5");
   EXPECT_EQ(ReadMember(*dat, "D1029\\F.TXT"), "file 1029");
   EXPECT_EQ(ReadMember(*dat, "D1030\\F.TXT"), "<not found>");
+}
+
+// The lookup as a scan: from the first entry of the path's directory in
+// DirIndex (or the tree's start) to the first entry of equal name.
+int64_t ScanLookup(const TDatFile& dat, const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  const std::string directory = AnsiUpper(slash == std::string::npos ? "" : path.substr(0, slash + 1));
+  size_t start = 0;
+  for (const TDatFile::DirIndexItem& item : dat.DirIndex()) {
+    if (!directory.empty() && AnsiUpper(item.path) == directory) {
+      start = item.firstEntry;
+      break;
+    }
+  }
+  std::string target = path;
+  while (!target.empty() && static_cast<uint8_t>(target.back()) <= 0x20) target.pop_back();
+  for (size_t i = start; i < dat.EntryCount(); ++i) {
+    if (AnsiUpper(dat.Entry(i).name) == AnsiUpper(target)) return static_cast<int64_t>(i);
+  }
+  return -1;
+}
+
+TEST_F(ArchiveFixture, LookupsGiveWhatTheDirectoryScanGives) {
+  // Directories in several runs, names repeated in other cases, accented
+  // letters, entries without a directory and more than 1024 runs.
+  const char* folders[] = {"ART\\", "art\\", "Proto\\Items\\", "", "SC\xc8NE\\", "sc\xe8ne\\"};
+  const char* files[] = {"A.FRM", "a.frm", "B.FRM", "\xe9t\xe9.msg", "\xc9T\xc9.MSG"};
+  DatWriter2 writer;
+  std::vector<std::string> paths;
+  uint32_t x = 7;
+  for (int i = 0; i < 2600; ++i) {
+    x = x * 1664525 + 1013904223;
+    std::string name = std::string(folders[(x >> 8) % 6]) + files[(x >> 16) % 5];
+    if (i % 3 == 0) name = "RUN" + std::to_string(i) + "\\" + name;
+    writer.Add(name, std::to_string(i));
+    paths.push_back(name);
+    paths.push_back(AnsiUpper(name) + "  ");
+  }
+  paths.push_back("missing.frm");
+  const auto dat = Open(writer.Bytes());
+  EXPECT_EQ(dat->DirIndex().size(), TDatFile::kMaxDirectories);
+  for (const std::string& path : paths) EXPECT_EQ(dat->FindEntry(path), ScanLookup(*dat, path)) << path;
 }
 
 TEST_F(ArchiveFixture, FailedLookupEndsTheOpenMember) {

@@ -242,6 +242,10 @@ class CObjSet {
   std::array<Block, kMaxElevations> m_blocks{};
   size_t m_tail = 0;                  // where the bytes after the last present block begin
   std::vector<RecordInfo> m_records;  // every record, by position, from the last complete walk
+  // Buffers kept for the next rebuild, so that repeated edits reuse memory
+  // instead of mapping fresh pages for every new image.
+  std::vector<uint8_t> m_spareImage;
+  std::vector<RecordInfo> m_spareRecords;
 
   std::optional<RecordPos> m_cursor;
   bool m_cursorIsEntry = false;

@@ -99,8 +99,9 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
 
   size_t newLength = m_image.size();
   for (const Splice& s : splices) newLength = newLength - s.removeLength + s.insert.size();
-  std::vector<uint8_t> image;
-  image.reserve(newLength);
+  std::vector<uint8_t>& image = m_spareImage;
+  image.clear();
+  if (image.capacity() < newLength) image.reserve(newLength + newLength / 8);  // room for the next edits
   size_t from = 0;
   for (const Splice& s : splices) {
     image.insert(image.end(), m_image.begin() + long(from), m_image.begin() + long(s.pos));
@@ -114,18 +115,16 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
   }
 
   // Keep the old state until the new image has passed a complete walk.
-  std::vector<uint8_t> oldImage = std::move(m_image);
   const auto oldBlocks = m_blocks;
   const size_t oldTail = m_tail;
-  m_image = std::move(image);
-  std::vector<RecordInfo> records;
-  if (!Scan(records, nullptr)) {
-    m_image = std::move(oldImage);
+  m_image.swap(m_spareImage);
+  if (!Scan(m_spareRecords, nullptr)) {
+    m_image.swap(m_spareImage);
     m_blocks = oldBlocks;
     m_tail = oldTail;
     return false;
   }
-  m_records = std::move(records);
+  m_records.swap(m_spareRecords);
   m_total = WordAt(0);
   m_cursor.reset();
   if (m_lastSelected) m_lastSelected = mapPosition(*m_lastSelected);
@@ -140,7 +139,7 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
 bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t type, uint32_t number,
                         uint32_t direction) {
   if (elevation < 0 || elevation >= m_elevationCount) return false;
-  std::vector<RecordInfo> records;
+  std::vector<RecordInfo>& records = m_records;
   if (!Scan(records, nullptr)) return false;
   const int32_t hex = column == -1 && row == -1 ? -1 : column + 200 * row;
   std::vector<uint8_t> record = BuildRecord(hex, direction, elevation, type, number);
@@ -160,9 +159,8 @@ bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t typ
 }
 
 bool CObjSet::AddToInventory(RecordPos container, int elevation, uint32_t type, uint32_t number) {
-  std::vector<RecordInfo> records;
+  std::vector<RecordInfo>& records = m_records;
   if (!Scan(records, nullptr)) return false;
-  m_records = records;
   const RecordInfo* owner = FindRecord(container);
   // Only a record whose field 0x48 the walk follows can take entries.
   if (!owner || !owner->ownsInventory) return false;
@@ -177,7 +175,7 @@ bool CObjSet::AddToInventory(RecordPos container, int elevation, uint32_t type, 
 }
 
 bool CObjSet::DeleteSelected() {
-  std::vector<RecordInfo> records;
+  std::vector<RecordInfo>& records = m_records;
   if (!Scan(records, nullptr)) return false;
   std::vector<Splice> splices;
   std::array<uint32_t, kMaxElevations> removed{};
@@ -204,7 +202,7 @@ bool CObjSet::DeleteSelected() {
 }
 
 bool CObjSet::RemoveInventoryEntry(RecordPos entry) {
-  std::vector<RecordInfo> records;
+  std::vector<RecordInfo>& records = m_records;
   if (!Scan(records, nullptr)) return false;
   const auto it = std::find_if(records.begin(), records.end(), [entry](const RecordInfo& r) { return r.pos == entry; });
   if (it == records.end() || !it->entry) return false;

@@ -1,0 +1,192 @@
+// The map document on a heavy map: three elevations, 3,500 top-level objects
+// holding 1,500 inventory entries, 60 scripts. Prototypes are a table lookup,
+// as they are once the prototype set has them cached.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "gamekit/MapBuilder.h"
+#include "mapdoc/MapDocument.h"
+
+namespace {
+
+using zorvil::gamekit::ItemSubtype;
+using zorvil::gamekit::MapBuilder;
+using zorvil::gamekit::MapObject;
+using zorvil::gamekit::ScenerySubtype;
+using namespace zorvil::mapdoc;
+
+constexpr int kTopLevel = 3500;
+constexpr int kEntries = 1500;
+
+MapBuilder HeavyMap() {
+  MapBuilder map(20);
+  map.Name("HEAVY.MAP").GlobalVars(std::vector<uint32_t>(50, 1)).LocalVars(std::vector<uint32_t>(30, 2));
+  for (int i = 0; i < 60; ++i) map.Script(i % 5, uint32_t(i), i);
+  int entries = 0;
+  for (int i = 0; i < kTopLevel; ++i) {
+    const int elevation = i * 3 / kTopLevel;
+    const int32_t hex = (i % (kTopLevel / 3)) * 11;
+    MapObject object = MapObject::Wall(1);
+    switch (i % 7) {
+      case 0:
+        object = MapObject::Critter(uint32_t(1 + i % 50));
+        break;
+      case 1:
+        object = MapObject::Item(ItemSubtype::Container, 2);
+        break;
+      case 2:
+        object = MapObject::Item(ItemSubtype::Weapon, 3);
+        break;
+      case 3:
+        object = MapObject::Scenery(ScenerySubtype::Portal, 4);
+        break;
+      case 4:
+        object = MapObject::Scenery(ScenerySubtype::LadderUp, 5);
+        break;
+      case 5:
+        object = MapObject::ExitGrid(17);
+        break;
+      default:
+        object = MapObject::Wall(uint32_t(1 + i % 90));
+        break;
+    }
+    object.AtHex(hex);
+    // Critters and containers hold three entries each until 1,500 are placed.
+    if ((i % 7 == 0 || i % 7 == 1) && entries + 3 <= kEntries) {
+      object.Holding(1, MapObject::Item(ItemSubtype::Ammo, 6))
+          .Holding(2, MapObject::Item(ItemSubtype::Drug, 7))
+          .Holding(1, MapObject::Item(ItemSubtype::Key, 8));
+      entries += 3;
+    }
+    map.Add(elevation, std::move(object));
+  }
+  return map;
+}
+
+// Subtypes by (type, number) in flat tables, like the prototype set's cache.
+Prototypes CachedPrototypes(const MapBuilder& map) {
+  auto tables = std::make_shared<std::array<std::vector<int32_t>, 6>>();
+  for (auto& t : *tables) t.assign(256, -1);
+  for (const auto& [key, subtype] : map.Subtypes()) (*tables)[key.first][key.second] = int32_t(subtype);
+  Prototypes p;
+  p.subtype = [tables](uint32_t type, uint32_t number) -> std::optional<uint32_t> {
+    if (type >= 6 || number >= 256 || (*tables)[type][number] < 0) return std::nullopt;
+    return uint32_t((*tables)[type][number]);
+  };
+  return p;
+}
+
+const MapBuilder& Heavy() {
+  static const MapBuilder map = HeavyMap();
+  return map;
+}
+const std::vector<uint8_t>& HeavyBytes() {
+  static const std::vector<uint8_t> bytes = Heavy().Bytes();
+  return bytes;
+}
+
+void BM_Load(benchmark::State& state) {
+  for (auto _ : state) {
+    MapDocument doc(CachedPrototypes(Heavy()));
+    if (doc.LoadBytes(HeavyBytes(), "heavy.map")) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(doc.Objects().Total());
+  }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_WalkAllElevations(benchmark::State& state) {
+  MapDocument doc(CachedPrototypes(Heavy()));
+  doc.LoadBytes(HeavyBytes(), "heavy.map");
+  CObjSet& objects = doc.Objects();
+  for (auto _ : state) {
+    size_t visited = 0;
+    for (int e = 0; e < 3; ++e) {
+      uint32_t number = 0;
+      uint32_t left = 0;
+      for (auto pos = objects.First(e, number); pos; pos = objects.Next(number, left, e)) {
+        visited += objects.GetHex().column != -7;
+      }
+    }
+    if (visited != kTopLevel + kEntries) state.SkipWithError("walk lost step");
+    benchmark::DoNotOptimize(visited);
+  }
+}
+BENCHMARK(BM_WalkAllElevations)->Unit(benchmark::kMicrosecond);
+
+// Rebuilds are timed alone (manual time): each runs on a freshly loaded map.
+template <typename Operation>
+void TimeOnFreshMap(benchmark::State& state, Operation operation) {
+  for (auto _ : state) {
+    MapDocument doc(CachedPrototypes(Heavy()));
+    doc.LoadBytes(HeavyBytes(), "heavy.map");
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = operation(doc.Objects());
+    const auto end = std::chrono::steady_clock::now();
+    if (!done) state.SkipWithError("operation refused");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+
+void BM_AddObjectMiddleOfElevation0(benchmark::State& state) {
+  // Hex 6050 lies in the middle of elevation 0's hexes.
+  TimeOnFreshMap(state, [](CObjSet& objects) { return objects.AddObject(50, 30, 0, 3, 1, 2); });
+}
+BENCHMARK(BM_AddObjectMiddleOfElevation0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Steady state: one document edited again and again reuses its buffers. The
+// map grows by one object per iteration (200 iterations: 3,500 to 3,700).
+void BM_AddObjectRepeated(benchmark::State& state) {
+  MapDocument doc(CachedPrototypes(Heavy()));
+  doc.LoadBytes(HeavyBytes(), "heavy.map");
+  for (auto _ : state) {
+    if (!doc.Objects().AddObject(50, 30, 0, 3, 1, 2)) state.SkipWithError("not added");
+  }
+}
+BENCHMARK(BM_AddObjectRepeated)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteSelected100(benchmark::State& state) {
+  for (auto _ : state) {
+    MapDocument doc(CachedPrototypes(Heavy()));
+    doc.LoadBytes(HeavyBytes(), "heavy.map");
+    CObjSet& objects = doc.Objects();
+    // Every 35th top-level object: 100 of 3,500, spread over the three elevations.
+    int seen = 0;
+    for (int e = 0; e < 3; ++e) {
+      uint32_t number = 0;
+      uint32_t left = 0;
+      for (auto pos = objects.First(e, number); pos; pos = objects.Next(number, left, e)) {
+        if (!objects.IsInventoryEntry() && ++seen % 35 == 0) objects.Select();
+      }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = objects.SelectedCount() == 100 && objects.DeleteSelected();
+    const auto end = std::chrono::steady_clock::now();
+    if (!done) state.SkipWithError("not deleted");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+BENCHMARK(BM_DeleteSelected100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Snapshot(benchmark::State& state) {
+  MapDocument doc(CachedPrototypes(Heavy()));
+  doc.LoadBytes(HeavyBytes(), "heavy.map");
+  for (auto _ : state) benchmark::DoNotOptimize(doc.Snapshot());
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToFile(benchmark::State& state) {
+  MapDocument doc(CachedPrototypes(Heavy()));
+  doc.LoadBytes(HeavyBytes(), "heavy.map");
+  const auto path = std::filesystem::temp_directory_path() / ("mapdocbench-" + std::to_string(::getpid()) + ".map");
+  for (auto _ : state) {
+    if (doc.Save(path)) state.SkipWithError("not saved");
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -155,6 +155,32 @@ TEST(MapDocumentTest, RefusedMapLeavesTheHeldMapAsItWas) {
   EXPECT_EQ(doc.Map().Name(), "GOOD.MAP");
 }
 
+// Damaged copies of a rich map are refused or loaded, never read past their end;
+// a loaded one can be walked, edited and written.
+TEST(MapDocumentTest, DamagedMapsNeverReadOutsideTheirBytes) {
+  const MapBuilder built = RichMap(19, 3, true);
+  const std::vector<uint8_t> bytes = built.Bytes();
+  const size_t objects = built.Layout().objects;
+  auto exercise = [&](const std::vector<uint8_t>& damaged) {
+    MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+    if (doc.LoadBytes(damaged, "damaged.map")) return;
+    for (int e = 0; e < doc.Map().ElevationCount(); ++e) Walk(doc.Objects(), e);
+    doc.Objects().AddObject(1, 1, 0, 3, 1, 0);
+    EXPECT_FALSE(doc.Snapshot().empty());
+  };
+  for (size_t cut = objects - 2000; cut < bytes.size(); cut += 7)
+    exercise(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+  uint32_t seed = 12345;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> damaged = bytes;
+    for (int flips = 0; flips < 3; ++flips) {
+      seed = seed * 1103515245u + 12345u;
+      damaged[objects + (seed >> 8) % (bytes.size() - objects)] = uint8_t(seed >> 3);
+    }
+    exercise(damaged);
+  }
+}
+
 TEST(MapDocumentTest, TileSpriteLoaderReachesLoadedMaps) {
   MapBuilder built(20);
   built.Elevations(1);

@@ -47,6 +47,28 @@ void WalkTopLevel(mapdoc::CObjSet& objects, int elevation, Visit visit) {
   }
 }
 
+// Whether any point of the segment a-b lies inside the rectangle [x0, x1] x [y0, y1] (Liang-Barsky clipping).
+bool SegmentMeetsRect(Point a, Point b, double x0, double y0, double x1, double y1) {
+  double t0 = 0, t1 = 1;
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SpritePlace PlaceOnHex(const CFrame& sprite, int d, int f, int32_t hexNumber, int64_t offsetX, int64_t offsetY,
@@ -250,7 +272,7 @@ void CMapRenderer::BlitHighlight(const CFrame& sprite, int w, int h, int x, int 
 }
 
 void CMapRenderer::OutlineTileRect(int x1, int y1, int x2, int y2, uint32_t colour, int penWidth) {
-  // Remainders keep the sign of a negative number, as the design has always drawn them.
+  // Rows may be absolute (elevation x 100 + y); a negative number keeps its sign.
   x1 %= drawing::kMapTiles;
   y1 %= drawing::kMapTiles;
   x2 %= drawing::kMapTiles;
@@ -264,7 +286,15 @@ void CMapRenderer::OutlineTileRect(int x1, int y1, int x2, int y2, uint32_t colo
   const std::array<Point, 4> points{corner(x1, y1, drawing::kTileTopCorner), corner(x1, y2, drawing::kTileRightCorner),
                                     corner(x2, y2, drawing::kTileBottomCorner),
                                     corner(x2, y1, drawing::kTileLeftCorner)};
-  m_surface.Polygon(points, colour, penWidth);
+  // An outline whose edges all pass outside the surface draws nothing: the map border, seen
+  // from inside the map, is skipped rather than painted and clipped away on every redraw.
+  const double margin = std::max(penWidth, 1) + 2;
+  bool visible = false;
+  for (size_t i = 0; i < points.size() && !visible; ++i) {
+    visible = SegmentMeetsRect(points[i], points[(i + 1) % points.size()], -margin, -margin,
+                               m_surface.Width() - 1 + margin, m_surface.Height() - 1 + margin);
+  }
+  if (visible) m_surface.Polygon(points, colour, penWidth);
 }
 
 }  // namespace zorvil::view

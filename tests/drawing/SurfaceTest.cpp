@@ -327,5 +327,28 @@ TEST(SurfaceTest, ToQImageSharesTheSurfaceMemory) {
   EXPECT_EQ(constant.ToQImage().constBits(), reinterpret_cast<const uchar*>(s.Pixels().data()));
 }
 
+TEST_F(PaintedSurfaceTest, PolygonWithFarCornersDrawsTheRightLines) {
+  for (const int far : {1000, 40000, 100000, 5000000}) {
+    for (const int pen : {1, 2}) {
+      Surface s(100, 40);
+      // A diamond much larger than the surface whose left and right edges cross it.
+      const Point diamond[] = {{50, -far}, {50 + far, 20}, {50, 20 + far}, {50 - far, 20}};
+      s.Polygon(diamond, kRed, pen);
+      int red = 0;
+      for (const uint32_t p : s.Pixels()) red += p == kRed;
+      EXPECT_EQ(red, 0) << far << " pen " << pen << ": no edge of it crosses the surface";
+      // A long thin rectangle whose top and bottom run across the surface.
+      Surface t(100, 40);
+      const Point band[] = {{-far, 10}, {far, 10}, {far, 30}, {-far, 30}};
+      t.Polygon(band, kRed, pen);
+      for (int x = 0; x < 100; ++x) {
+        ASSERT_EQ(t.Pixel(x, 10), kRed) << far << " pen " << pen << " x " << x;
+        ASSERT_EQ(t.Pixel(x, 30), kRed) << far << " pen " << pen << " x " << x;
+        ASSERT_EQ(t.Pixel(x, 20), 0u) << far << " pen " << pen << " x " << x;
+        ASSERT_EQ(t.Pixel(x, 0), 0u) << far << " pen " << pen << " x " << x;
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace zorvil::drawing

@@ -1,0 +1,29 @@
+#include "mainwindow/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace zorvil::mainwindow {
+
+namespace {
+
+std::optional<QString> Run(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, request.title, request.startFile, request.filter);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  // QFileDialog asks before replacing a file unless told not to.
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+std::optional<QString> QtFileDialogs::OpenFile(QWidget* parent, const FileDialogRequest& request) {
+  return Run(parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtFileDialogs::SaveFile(QWidget* parent, const FileDialogRequest& request) {
+  return Run(parent, request, QFileDialog::AcceptSave);
+}
+
+}  // namespace zorvil::mainwindow

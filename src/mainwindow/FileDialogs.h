@@ -1,0 +1,34 @@
+#pragma once
+// The open and save dialogs of map files, behind a small interface so that
+// tests can answer them. The editor shows Qt's file dialogs.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace zorvil::mainwindow {
+
+struct FileDialogRequest {
+  QString title;
+  QString filter;         // Qt form: "Cindral 1&2 map file (*.map)"
+  QString startFile;      // a folder, or a file whose folder and name are offered
+  QString defaultSuffix;  // added to a typed name without one (save only)
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // The chosen file's full path, or nullopt when cancelled. Open accepts only
+  // existing files; Save asks before replacing an existing file.
+  virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
+};
+
+}  // namespace zorvil::mainwindow

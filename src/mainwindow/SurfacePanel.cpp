@@ -1,0 +1,73 @@
+#include "mainwindow/SurfacePanel.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace zorvil::mainwindow {
+
+TSurfacePanel::TSurfacePanel(QWidget* parent) : QWidget(parent) {
+  // The surface covers the whole panel: no background to erase first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void TSurfacePanel::SetSurface(const drawing::Surface* surface) {
+  m_surface = surface;
+  update();
+}
+
+void TSurfacePanel::paintEvent(QPaintEvent* event) {
+  ++m_paintCount;
+  QPainter painter(this);
+  const QRect area = event->rect();
+  if (m_surface == nullptr || m_surface->IsEmpty()) {
+    painter.fillRect(area, Qt::black);
+    return;
+  }
+  // Only the part that needs painting is copied; the rest of the panel beyond
+  // the surface stays black.
+  const QImage image = m_surface->ToQImage();
+  const QRect source = area.intersected(image.rect());
+  if (!source.isEmpty()) painter.drawImage(source.topLeft(), image, source);
+  const QRegion outside = QRegion(area).subtracted(QRegion(image.rect()));
+  for (const QRect& r : outside) painter.fillRect(r, Qt::black);
+}
+
+PanelMouse TSurfacePanel::ToPanelMouse(const QMouseEvent* event) {
+  PanelMouse mouse;
+  mouse.button = event->button();
+  mouse.buttons = event->buttons();
+  mouse.modifiers = event->modifiers();
+  const QPointF p = event->position();
+  mouse.x = static_cast<int>(std::floor(p.x()));
+  mouse.y = static_cast<int>(std::floor(p.y()));
+  return mouse;
+}
+
+void TSurfacePanel::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown) OnMouseDown(ToPanelMouse(event));
+}
+
+void TSurfacePanel::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) OnMouseMove(ToPanelMouse(event));
+}
+
+void TSurfacePanel::mouseReleaseEvent(QMouseEvent* event) {
+  if (OnMouseUp) OnMouseUp(ToPanelMouse(event));
+}
+
+void TSurfacePanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is still a press.
+  const PanelMouse mouse = ToPanelMouse(event);
+  if (OnMouseDown) OnMouseDown(mouse);
+  if (OnDoubleClick) OnDoubleClick(mouse);
+}
+
+void TSurfacePanel::leaveEvent(QEvent* event) {
+  if (OnMouseLeave) OnMouseLeave();
+  QWidget::leaveEvent(event);
+}
+
+}  // namespace zorvil::mainwindow

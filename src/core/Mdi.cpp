@@ -1,33 +1,27 @@
 #include "core/Mdi.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 #include <chrono>
 
-#include "mainwindow/About.h"
+#include "core/Main.h"
+#include "gamedata/ListFiles.h"
+#include "gamedata/Msg.h"
+#include "gamedata/Pal.h"
+#include "gamedata/ProSet.h"
 #include "mainwindow/Change.h"
+#include "mainwindow/FileDialogs.h"
 #include "mainwindow/Info.h"
+#include "mainwindow/Pbar.h"
+#include "sprites/FrmSet.h"
 
 namespace zorvil::core {
 
 namespace {
-
-QToolButton* AddButton(QToolBar* bar, const QString& name, const QIcon& icon, const QString& text,
-                       const QString& hint) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setIcon(icon);
-  button->setText(text);
-  button->setToolTip(hint);
-  button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-  bar->addWidget(button);
-  return button;
-}
 
 // The drawing tools' cursor: a slanted pen whose tip is the hot spot.
 QCursor PenCursor() {
@@ -54,17 +48,26 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
     : QMainWindow(parent),
       m_services(services),
       m_random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
-  // 1. The form and its components.
+  // 1. The form and its components; no map window yet.
   setObjectName("frmMDI");
   setWindowTitle(MainCaption());
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName("mdiArea");
+  mdiArea->setBackground(QColor(128, 128, 128));
   setCentralWidget(mdiArea);
   CreateToolBars();
 
-  // 2. Settings, read at once; 3. the log beside the program.
+  // 2. Settings, read at once, with the command line's folders for this run
+  // (a game folder alone brings its "data" folder, as a stored game path does).
   m_utilites = std::make_unique<gamedata::CUtilites>(*m_services.messages, m_services.settingsFile);
   m_utilites->ReadSettings();
+  if (m_services.gameDir) {
+    m_utilites->GameDir = *m_services.gameDir;
+    if (!m_services.dataDir) m_utilites->DataDir = *m_services.gameDir + "/data";
+  }
+  if (m_services.dataDir) m_utilites->DataDir = *m_services.dataDir;
+
+  // 3. The log beside the program.
   m_log = std::make_unique<gamedata::CLog>(gamedata::CLog::CreateBeside(m_services.exeDir, m_services.logFallbackDir));
 
   // 4. The open dialog starts in the data folder's maps.
@@ -77,16 +80,13 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   // The value change dialog and the information window exist from the start.
   fmChange = new mainwindow::TfmChange(this);
   frmInfo = new mainwindow::TfrmInfo(this);
-
-  connect(btnAbout, &QToolButton::clicked, this, &TfrmMDI::btnAboutClick);
 }
 
-void TfrmMDI::btnAboutClick() {
-  mainwindow::TAboutBox about(QStringLiteral(ZORVIL_VERSION), this);
-  about.exec();
+TfrmMDI::~TfrmMDI() {
+  // The map window goes first: it borrows everything freed below.
+  CloseMapWindow();
+  FormDestroy();
 }
-
-TfrmMDI::~TfrmMDI() { FormDestroy(); }
 
 void TfrmMDI::FormCreate() {
   RememberedHeight = 0;
@@ -95,9 +95,16 @@ void TfrmMDI::FormCreate() {
 }
 
 void TfrmMDI::FormDestroy() {
-  // Shared objects go in a fixed order: settings (which close the archives and
-  // delete the undo file), then the log, then the presets.
+  // Shared objects go in a fixed order: palette, settings (which close the
+  // archives and delete the undo file), sprite cache, prototypes, name lists,
+  // message files; the drawing surfaces; then the log and the presets.
+  m_pal.reset();
   m_utilites.reset();
+  m_frmSet.reset();
+  m_proSet.reset();
+  m_lists.reset();
+  m_msg.reset();
+  m_surfacesReady = false;
   m_log.reset();
   m_presets.clear();
 }
@@ -106,38 +113,6 @@ const QCursor& TfrmMDI::Cursor(int number) const {
   static const QCursor kArrow(Qt::ArrowCursor);
   const auto it = m_cursors.find(number);
   return it != m_cursors.end() ? it->second : kArrow;
-}
-
-void TfrmMDI::CreateToolBars() {
-  QStyle* s = style();
-  tb = addToolBar(QStringLiteral("File"));
-  tb->setObjectName("tb");
-  tb->setMovable(false);
-  btnOpen = AddButton(tb, "btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), "Open", "Open map file");
-  btnSave = AddButton(tb, "btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), "Save", "Save");
-  btnSaveAs = AddButton(tb, "btnSaveAs", s->standardIcon(QStyle::SP_DriveFDIcon), "Save As", "Save As ...");
-  btnConfig =
-      AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
-  btnAbout = AddButton(tb, "btnAbout", s->standardIcon(QStyle::SP_MessageBoxInformation), "About", "About zorvil");
-  btnSave->setEnabled(false);
-  btnSaveAs->setEnabled(false);
-
-  // The other tool bars appear with the first opened map.
-  tbcurs = addToolBar(QStringLiteral("Tools"));
-  tbcurs->setObjectName("tbcurs");
-  tbPaint = addToolBar(QStringLiteral("Paint"));
-  tbPaint->setObjectName("tbPaint");
-  tbVis = addToolBar(QStringLiteral("Visibility"));
-  tbVis->setObjectName("tbVis");
-  for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) {
-    bar->setMovable(false);
-    bar->hide();
-  }
-  PresetObj = new QComboBox(tbPaint);
-  PresetObj->setObjectName("PresetObj");
-  PresetObj->setToolTip("Presets draw objects.");
-  PresetObj->setMinimumContentsLength(12);
-  tbPaint->addWidget(PresetObj);
 }
 
 void TfrmMDI::CreateCursors() {
@@ -154,6 +129,27 @@ void TfrmMDI::LoadPresets() {
   for (const std::string& name : presets.names) PresetObj->addItem(QString::fromStdString(name));
   m_presets = std::move(presets.presets);
   if (PresetObj->count() > 0) PresetObj->setCurrentIndex(0);
+}
+
+bool TfrmMDI::eventFilter(QObject* watched, QEvent* event) {
+  // Keys typed while the preset list has the focus go to the map window.
+  if (watched == PresetObj && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if (frmEnv == nullptr) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) {
+      frmEnv->FormKeyDown(key->key(), key->modifiers());
+    } else {
+      frmEnv->FormKeyUp(key->key(), key->modifiers());
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+mainwindow::FileDialogs& TfrmMDI::Dialogs() {
+  if (m_services.dialogs != nullptr) return *m_services.dialogs;
+  if (!m_ownDialogs) m_ownDialogs = std::make_unique<mainwindow::QtFileDialogs>();
+  return *m_ownDialogs;
 }
 
 }  // namespace zorvil::core

@@ -2,64 +2,163 @@
 // TfrmMDI: the main window. It owns every object that map windows share and
 // creates them in a fixed order: settings, log, the open dialog's folder,
 // cursors and draw presets at construction; the game resources later, before
-// each map opening.
+// each map opening (InitResources). It carries the tool bars that choose the
+// map window's tool and the layers it shows, and the Open, Save and Save As
+// commands.
 
 #include <QCursor>
 #include <QMainWindow>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gamedata/Log.h"
 #include "gamedata/UserMessages.h"
 #include "gamedata/Utilites.h"
 #include "mainwindow/Rndobj.h"
+#include "mainwindow/ToolModes.h"
 
+class QButtonGroup;
 class QComboBox;
 class QMdiArea;
-namespace zorvil::mainwindow {
-class TfmChange;
-class TfrmInfo;
-}  // namespace zorvil::mainwindow
 class QToolBar;
 class QToolButton;
 
+namespace zorvil::gamedata {
+class CListFiles;
+class CMsg;
+class CPal;
+class CProSet;
+}  // namespace zorvil::gamedata
+namespace zorvil::sprites {
+class CFrmSet;
+}
+namespace zorvil::mainwindow {
+class FileDialogs;
+class TfmChange;
+class TfrmInfo;
+class TfrmPBar;
+}  // namespace zorvil::mainwindow
+
 namespace zorvil::core {
 
-// Cursor numbers the map view selects its cursors by.
-enum CursorNumber { kCursorHand = 1, kCursorHandTake = 2, kCursorCross = 3, kCursorPen = 4, kCursorMove = 8 };
+class TfrmEnv;
 
-// What the main window needs from outside: message boxes, where the settings
-// store is, and the folders for the log.
+using mainwindow::CursorNumber;
+using mainwindow::kCursorCross;
+using mainwindow::kCursorDefault;
+using mainwindow::kCursorHand;
+using mainwindow::kCursorHandTake;
+using mainwindow::kCursorMove;
+using mainwindow::kCursorPen;
+
+// What the main window needs from outside: message boxes, file dialogs, where
+// the settings store is, the folders for the log, and the command line's
+// choices for this run.
 struct MdiServices {
   gamedata::UserMessages* messages = nullptr;
+  mainwindow::FileDialogs* dialogs = nullptr;  // null: Qt's file dialogs
   std::filesystem::path settingsFile;
   std::filesystem::path exeDir;          // the log goes beside the program ...
   std::filesystem::path logFallbackDir;  // ... or here when that folder is not writable
+  // Game and data folders for this run only; the store keeps its own.
+  std::optional<std::string> gameDir;
+  std::optional<std::string> dataDir;
 };
 
 class TfrmMDI : public QMainWindow {
   Q_OBJECT
 
  public:
+  static constexpr const char* kOpenTitle = "Open Cindral 1&2 map file";
+  static constexpr const char* kMapFilter = "Cindral 1&2 map file (*.map)";
+
   explicit TfrmMDI(const MdiServices& services, QWidget* parent = nullptr);
   ~TfrmMDI() override;
 
   // Shows the window maximised and forgets any remembered size.
   void FormCreate();
 
+  // Prepares the shared game resources before a map opening: palette, name
+  // lists, prototypes, sprite cache, message files and the drawing surfaces,
+  // each step logged. False after logging the reason of the first failure;
+  // what earlier steps made stays and the next call tries the rest again.
+  bool InitResources();
+
+  // ---- File commands.
+  void btnOpenClick();
+  // Open without the dialog: as if `path` had been chosen in it.
+  void OpenMap(const QString& path);
+  void btnSaveClick();
+  void btnSaveAsClick();
+  // The About button: the about box, shown modally and freed afterwards.
+  void btnAboutClick();
+  void btnConfigClick();
+
+  // ---- Tool bar actions (each acts on the open map window, if any).
+  void btnhandClick() { ToolButtonClick(mainwindow::kToolHand); }
+  void btnmoveClick() { ToolButtonClick(mainwindow::kToolMoveObjects); }
+  void btnselect1Click() { ToolButtonClick(mainwindow::kToolSelectRoof); }
+  void btnselect2Click() { ToolButtonClick(mainwindow::kToolSelectObjects); }
+  void btnselect3Click() { ToolButtonClick(mainwindow::kToolSelectFloor); }
+  void btnpen1Click() { ToolButtonClick(mainwindow::kToolDrawFloor); }
+  void btnpen2Click() { ToolButtonClick(mainwindow::kToolDrawObjects); }
+  void btnpen3Click() { ToolButtonClick(mainwindow::kToolDrawRoof); }
+  // Shows the tool's button pressed and runs its action, as other commands switch tools.
+  void PressTool(mainwindow::ToolMode tool);
+  // Shows the tool's button pressed without running its action.
+  void ShowToolPressed(mainwindow::ToolMode tool);
+  // The action of visibility button `index` (tbVis order): its flag follows its down state.
+  void VisibilityButtonClick(size_t index);
+  void btnHEXClick();
+  void btnObjSelfBlockClick();
+  // Toggles a visibility button's down state and runs its action (the H and B keys).
+  void ToggleVisibilityButton(view::Visibility flag);
+  // Shows a visibility button pressed and runs its action.
+  void PressVisibilityButton(view::Visibility flag);
+  void BlockerButtonClick(size_t index);
+  void btnDrawRndObjClick();
+  void PresetObjChange(int index);
+  void btnUndoClick();
+  // Releases every button of the blocker group by pressing the hidden btnNone.
+  void PressNone();
+  // Shows btnDrawRndObj up without running its action.
+  void ReleaseRandomButton();
+
   gamedata::CUtilites& Utilites() { return *m_utilites; }
   const gamedata::CLog& Log() const { return *m_log; }
+  gamedata::UserMessages& Messages() { return *m_services.messages; }
   const QCursor& Cursor(int number) const;
   const std::vector<mainwindow::CRandomObj>& Presets() const { return m_presets; }
   std::mt19937& Random() { return m_random; }
   QString OpenDialogFolder() const { return m_openDialogFolder; }
 
+  // The shared resources; null until InitResources made them.
+  gamedata::CPal* Pal() { return m_pal.get(); }
+  gamedata::CListFiles* Lists() { return m_lists.get(); }
+  gamedata::CProSet* ProSet() { return m_proSet.get(); }
+  sprites::CFrmSet* FrmSet() { return m_frmSet.get(); }
+  gamedata::CMsg* Msg() { return m_msg.get(); }
+  bool SurfacesReady() const { return m_surfacesReady; }
+
+  // The visibility flags the buttons show now, as a new map window takes them.
+  view::VisibilityFlags ButtonFlags() const;
+
   int RememberedWidth = 0;
   int RememberedHeight = 0;
   int ProgressCount = 0;
+
+  // The open map window, or null.
+  TfrmEnv* frmEnv = nullptr;
+  // The progress window while a map loads, else null.
+  mainwindow::TfrmPBar* frmPBar = nullptr;
+  // The open dialog's file name: the map Save writes and the next Open offers.
+  QString OpenDialogFileName;
 
   // Components, named as the rest of the editor refers to them.
   QMdiArea* mdiArea = nullptr;
@@ -72,6 +171,13 @@ class TfrmMDI : public QMainWindow {
   QToolButton* btnSaveAs = nullptr;
   QToolButton* btnConfig = nullptr;
   QToolButton* btnAbout = nullptr;
+  QToolButton* btnUndo = nullptr;
+  std::array<QToolButton*, mainwindow::kToolCount> toolButtons{};  // by ToolMode
+  QButtonGroup* toolGroup = nullptr;
+  std::array<QToolButton*, mainwindow::kVisibilityButtons.size()> visButtons{};  // tbVis order
+  QToolButton* btnDrawRndObj = nullptr;
+  std::array<QToolButton*, mainwindow::kBlockerButtons.size()> blockerButtons{};
+  QToolButton* btnNone = nullptr;
   QComboBox* PresetObj = nullptr;
 
   // The small windows made at start-up and reused: the value change dialog
@@ -79,22 +185,38 @@ class TfrmMDI : public QMainWindow {
   mainwindow::TfmChange* fmChange = nullptr;
   mainwindow::TfrmInfo* frmInfo = nullptr;
 
-  // The About button: the about box, shown modally and freed afterwards.
-  void btnAboutClick();
+  QToolButton* VisibilityButton(view::Visibility flag) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateToolBars();
   void CreateCursors();
   void LoadPresets();
   void FormDestroy();
+  void ToolButtonClick(mainwindow::ToolMode tool);
+  // The blocker group (-16): when one button goes down the others go up.
+  void BlockerGroupToggled(QToolButton* button, bool down);
+  // Destroys the open map window (its clean-up runs) and forgets it.
+  void CloseMapWindow();
+  mainwindow::FileDialogs& Dialogs();
 
   MdiServices m_services;
+  std::unique_ptr<mainwindow::FileDialogs> m_ownDialogs;
   std::unique_ptr<gamedata::CUtilites> m_utilites;
   std::unique_ptr<gamedata::CLog> m_log;
+  std::unique_ptr<gamedata::CPal> m_pal;
+  std::unique_ptr<gamedata::CListFiles> m_lists;
+  std::unique_ptr<gamedata::CProSet> m_proSet;
+  std::unique_ptr<sprites::CFrmSet> m_frmSet;
+  std::unique_ptr<gamedata::CMsg> m_msg;
+  bool m_surfacesReady = false;
   std::map<int, QCursor> m_cursors;
   std::vector<mainwindow::CRandomObj> m_presets;
   std::mt19937 m_random;
   QString m_openDialogFolder;
+  bool m_opening = false;
 };
 
 // The window's caption: program, version and maker.

@@ -1,0 +1,390 @@
+#include "core/Main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/MapPrototypes.h"
+#include "core/Mdi.h"
+
+namespace zorvil::core {
+
+int MapAreaWidth = 0;
+int MapAreaHeight = 0;
+int PaletteCells = 8;
+int TfrmEnv::DrawingDirection = 0;
+
+namespace {
+
+constexpr int kMargin = 2;
+constexpr int kStripHeight = 20;      // header strips of the map and the side panels
+constexpr int kSidePanelWidth = 104;  // the mini map and the inventory
+constexpr int kMiniMapUnfolded = 323;
+constexpr int kMiniMapFolded = 20;
+constexpr int kScrollBarSize = 17;
+constexpr int kTabHeight = 22;
+constexpr int kPaletteHeight = 88;  // a cell's picture box of 62 and its label below
+constexpr int kObjectPanelHeight = kTabHeight + 2 + kPaletteHeight + kScrollBarSize + 1;
+constexpr int kPaletteCellWidth = 85;
+
+// The frame colour of the window's panels, and of the folded mini map's strip.
+const char* const kPanelFrame = "rgb(175, 157, 120)";
+const char* const kFoldedFrame = "rgb(128, 0, 0)";
+
+QFrame* MakeStrip(QWidget* parent, const char* name, const char* colour) {
+  auto* strip = new QFrame(parent);
+  strip->setObjectName(name);
+  strip->setStyleSheet(QStringLiteral("#%1 { background: rgb(60, 56, 48); border: 1px solid %2; }").arg(name, colour));
+  return strip;
+}
+
+QFrame* MakeFrame(QWidget* parent, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setStyleSheet(QStringLiteral("#%1 { background: black; border: 1px solid %2; }").arg(name, kPanelFrame));
+  return frame;
+}
+
+QLabel* MakeStripLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setStyleSheet("color: rgb(230, 220, 190); background: transparent;");
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight) {
+  return {std::max(rememberedWidth - 130, 670), std::max(rememberedHeight - 240, 610)};
+}
+
+int ComputePaletteCells(int paletteWidth) { return std::max(paletteWidth / kPaletteCellWidth, 8); }
+
+TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
+    : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(PrototypesOf(mdi)) {
+  setObjectName("frmEnv");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(fileName);
+  m_mdi.frmEnv = this;
+
+  // 1. Layout from the remembered main-window size.
+  CreateComponents();
+  LayOut();
+
+  // 2.-3. Initial state; the surfaces, each announced in the log.
+  m_locator = LocatorMask();
+  m_mdi.Log().Write("Attach DDraw primary surface ...");
+  // The map surface is the renderer's, at the panel's size; it culls against the map area.
+  m_renderer = std::make_unique<view::CMapRenderer>(*m_mdi.FrmSet(), *m_mdi.Lists());
+  m_renderer->SetMapArea(MapAreaWidth, MapAreaHeight);
+  m_mdi.Log().Write("Attach DDraw map surface ...");
+  m_renderer->CreateSurface(imgMap->width(), imgMap->height());
+  imgMap->SetSurface(&m_renderer->MapSurface());
+  m_renderer->SetRedrawnCallback([this] {
+    ++m_redrawCount;
+    imgMap->update();
+    MoveLocator();
+  });
+  AttachSurface("Attach DDraw navigator surface ...", m_paletteSurface, imgObj);
+  AttachSurface("Attach DDraw inventory surface ...", m_invSurface, imgInv);
+  m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
+  imgMiniMap->SetSurface(&m_miniMap);
+
+  // 4. The map's cursor; the panels' events come to the window.
+  SetMapCursor(kCursorHand);
+  imgMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMapMouseDown(m); };
+  imgMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMapMouseMove(m); };
+  imgMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMapMouseUp(m); };
+  imgMap->OnMouseLeave = [this] { imgMapMouseLeave(); };
+  imgMiniMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseDown(m); };
+  imgMiniMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseMove(m); };
+  imgMiniMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseUp(m); };
+
+  // 5. View state; no blocker tool; the layers as the buttons show them,
+  // markers over objects; the hand tool.
+  view::ViewState& view = View();
+  view.scrollX = view::kInitialScrollX;
+  view.scrollY = view::kInitialScrollY;
+  view.elevation = 0;
+  view.locator = {-100, -100};
+  m_mdi.PressNone();
+  view.visible = m_mdi.ButtonFlags();
+  ToolMode = mainwindow::kToolHand;
+
+  m_mdi.mdiArea->addSubWindow(this);
+  showMaximized();
+
+  // 6.-21. The map itself.
+  Load(fileName);
+  m_building = false;
+  KeyControl->setFocus();
+}
+
+TfrmEnv::~TfrmEnv() {
+  // The panels stop calling back before anything they use goes away.
+  for (mainwindow::TSurfacePanel* panel : {imgMap, imgObj, imgInv, imgMiniMap}) {
+    panel->OnMouseDown = nullptr;
+    panel->OnMouseMove = nullptr;
+    panel->OnMouseUp = nullptr;
+    panel->OnMouseLeave = nullptr;
+    panel->OnDoubleClick = nullptr;
+    panel->SetSurface(nullptr);
+  }
+  if (m_screenCursor != kCursorDefault) SetScreenCursor(kCursorDefault);
+  if (m_mdi.frmEnv == this) m_mdi.frmEnv = nullptr;
+  // The tool bars of a map go with it; the hand tool is shown pressed.
+  m_mdi.tbcurs->hide();
+  m_mdi.tbVis->hide();
+  m_mdi.tbPaint->hide();
+  m_mdi.ShowToolPressed(mainwindow::kToolHand);
+  m_mdi.btnSave->setEnabled(false);
+  m_mdi.btnSaveAs->setEnabled(false);
+}
+
+void TfrmEnv::CreateComponents() {
+  auto* client = new QWidget(this);
+  client->setObjectName("frmEnvClient");
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* scroll = new QScrollArea(client);
+  scroll->setObjectName("scrForm");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(false);
+  scroll->setStyleSheet("QScrollArea { background: rgb(40, 38, 34); }");
+  form = new QWidget;
+  form->setObjectName("form");
+  form->setStyleSheet("#form { background: rgb(40, 38, 34); }");
+  scroll->setWidget(form);
+  layout->addWidget(scroll, 1);
+
+  // The status bar: tile, hex, object count, selected count, name.
+  sbar = new QStatusBar(client);
+  sbar->setObjectName("sbar");
+  sbar->setSizeGripEnabled(false);
+  for (size_t i = 0; i < sbarPanels.size(); ++i) {
+    auto* panel = new QLabel(sbar);
+    panel->setObjectName(QStringLiteral("sbarPanel%1").arg(i));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    if (i + 1 < sbarPanels.size()) {
+      panel->setFixedWidth(kPanelWidths[i]);
+      sbar->addWidget(panel);
+    } else {
+      panel->setMinimumWidth(kPanelWidths[i]);
+      sbar->addWidget(panel, 1);
+    }
+    sbarPanels[i] = panel;
+  }
+  layout->addWidget(sbar);
+  setWidget(client);
+
+  // The focus holder: out of sight under the object panel, it keeps the
+  // keyboard focus so that keys reach the map window whatever the pointer is over.
+  KeyControl = new QComboBox(form);
+  KeyControl->setObjectName("KeyControl");
+  KeyControl->addItem("Control");
+  KeyControl->installEventFilter(this);
+
+  Shape3 = MakeStrip(form, "Shape3", kPanelFrame);
+  lblInfo = MakeStripLabel(Shape3, "lblInfo", "");
+  lblDir = MakeStripLabel(Shape3, "lblDir", QString::number(DrawingDirection));
+  lblDir->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblDir->setToolTip("Drawing direction");
+  shp = MakeFrame(form, "shp");
+  imgMap = new mainwindow::TSurfacePanel(form);
+  imgMap->setObjectName("imgMap");
+
+  MinimapPanel = new QWidget(form);
+  MinimapPanel->setObjectName("MinimapPanel");
+  Shape4 = MakeStrip(MinimapPanel, "Shape4", kPanelFrame);
+  lblMM = MakeStripLabel(MinimapPanel, "lblMM", "Mini map  [x]");
+  lblMM->setCursor(Qt::PointingHandCursor);
+  lblMM->installEventFilter(this);
+  Shape2 = MakeFrame(MinimapPanel, "Shape2");
+  imgMiniMap = new mainwindow::TSurfacePanel(MinimapPanel);
+  imgMiniMap->setObjectName("imgMiniMap");
+
+  InvenPanel = new QWidget(form);
+  InvenPanel->setObjectName("InvenPanel");
+  lblinv = MakeStripLabel(InvenPanel, "lblinv", "Inventory");
+  lblinv->setStyleSheet(QStringLiteral("#lblinv { color: rgb(230, 220, 190); background: rgb(60, 56, 48); "
+                                       "border: 1px solid %1; padding-left: 3px; }")
+                            .arg(kPanelFrame));
+  imgInv = new mainwindow::TSurfacePanel(InvenPanel);
+  imgInv->setObjectName("imgInv");
+  sbINV = new QScrollBar(Qt::Vertical, InvenPanel);
+  sbINV->setObjectName("sbINV");
+  sbINV->setEnabled(false);
+
+  ObjectPanel = new QWidget(form);
+  ObjectPanel->setObjectName("ObjectPanel");
+  ObjectPanel->setAutoFillBackground(true);
+  tabc = new QTabBar(ObjectPanel);
+  tabc->setObjectName("tabc");
+  tabc->setToolTip("Object Selector");
+  for (const char* tab : {"ITEMS", "CRITTERS", "SCENERY", "WALLS", "TILES", "MISC", "INVENTORY"}) tabc->addTab(tab);
+  tabc->setExpanding(false);
+  tabc->setDrawBase(false);
+  btnWorld = new QToolButton(ObjectPanel);
+  btnWorld->setObjectName("btnWorld");
+  btnWorld->setText("All");
+  btnWorld->setToolTip("Show all objects");
+  btnWorld->setCheckable(true);
+  btnWorld->setChecked(true);
+  btnWorld->setAutoExclusive(true);
+  btnLocal = new QToolButton(ObjectPanel);
+  btnLocal->setObjectName("btnLocal");
+  btnLocal->setText("Map");
+  btnLocal->setToolTip("Show map objects");
+  btnLocal->setCheckable(true);
+  btnLocal->setAutoExclusive(true);
+  imgObj = new mainwindow::TSurfacePanel(ObjectPanel);
+  imgObj->setObjectName("imgObj");
+  sb = new QScrollBar(Qt::Horizontal, ObjectPanel);
+  sb->setObjectName("sb");
+  sb->setPageStep(8);
+  sb->setEnabled(false);
+  KeyControl->stackUnder(ObjectPanel);
+}
+
+void TfrmEnv::LayOut() {
+  const MapArea area = ComputeMapArea(m_mdi.RememberedWidth, m_mdi.RememberedHeight);
+  MapAreaWidth = area.width;
+  MapAreaHeight = area.height;
+
+  Shape3->setGeometry(kMargin, kMargin, MapAreaWidth, kStripHeight);
+  lblInfo->setGeometry(6, 0, MapAreaWidth - 60, kStripHeight);
+  lblDir->setGeometry(MapAreaWidth - 50, 0, 44, kStripHeight);
+  shp->setGeometry(kMargin, kMargin + kStripHeight + kMargin, MapAreaWidth, MapAreaHeight);
+  imgMap->setGeometry(shp->x() + 5, shp->y() + 5, MapAreaWidth - 10, MapAreaHeight - 10);
+
+  MinimapPanel->setGeometry(shp->x() + shp->width() + kMargin, kMargin, kSidePanelWidth, kMiniMapUnfolded);
+  Shape4->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
+  lblMM->setGeometry(5, 0, kSidePanelWidth - 10, kStripHeight);
+  Shape2->setGeometry(0, kStripHeight + 1, kSidePanelWidth, kMiniMapHeight + 2);
+  imgMiniMap->setGeometry(2, kStripHeight + 2, kMiniMapWidth, kMiniMapHeight);
+  LayOutSidePanels();
+
+  // The object panel from the map frame's bottom to the inventory panel's right edge less one.
+  const int objectWidth = InvenPanel->x() + InvenPanel->width() - 1 - shp->x();
+  ObjectPanel->setGeometry(shp->x(), shp->y() + shp->height(), objectWidth, kObjectPanelHeight);
+  tabc->setGeometry(0, 0, objectWidth - 100, kTabHeight);
+  btnWorld->setGeometry(objectWidth - 96, 1, 46, kTabHeight - 2);
+  btnLocal->setGeometry(objectWidth - 48, 1, 46, kTabHeight - 2);
+  imgObj->setGeometry(0, kTabHeight + 2, objectWidth, kPaletteHeight);
+  sb->setGeometry(0, kTabHeight + 2 + kPaletteHeight, objectWidth, kScrollBarSize);
+  PaletteCells = ComputePaletteCells(imgObj->width());
+  KeyControl->setGeometry(ObjectPanel->x() + 4, ObjectPanel->y() + 4, 60, 20);
+
+  form->setFixedSize(InvenPanel->x() + InvenPanel->width() + kMargin,
+                     ObjectPanel->y() + ObjectPanel->height() + kMargin);
+}
+
+void TfrmEnv::LayOutSidePanels() {
+  // The inventory panel: 2 pixels below the mini map panel, down to the map frame's bottom.
+  const int top = MinimapPanel->y() + MinimapPanel->height() + kMargin;
+  const int bottom = shp->y() + shp->height();
+  InvenPanel->setGeometry(MinimapPanel->x(), top, kSidePanelWidth, std::max(bottom - top, kStripHeight + 1));
+  lblinv->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
+  const int listHeight = std::max(InvenPanel->height() - kStripHeight - 1, 0);
+  sbINV->setGeometry(kSidePanelWidth - kScrollBarSize, kStripHeight + 1, kScrollBarSize, listHeight);
+  imgInv->setGeometry(0, kStripHeight + 1, kSidePanelWidth - kScrollBarSize, sbINV->height());
+}
+
+void TfrmEnv::AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel) {
+  m_mdi.Log().Write(logText);
+  surface = drawing::Surface(panel->width(), panel->height());
+  panel->SetSurface(&surface);
+}
+
+void TfrmEnv::closeEvent(QCloseEvent* event) {
+  // The map window stays until the next Open replaces it.
+  event->ignore();
+}
+
+bool TfrmEnv::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == KeyControl && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    // The focus holder hands every key to the map window and never reacts itself.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) {
+      FormKeyDown(key->key(), key->modifiers());
+    } else {
+      FormKeyUp(key->key(), key->modifiers());
+    }
+    return true;
+  }
+  if (watched == KeyControl && event->type() == QEvent::ShortcutOverride) {
+    // Keys such as Space or the arrows are the map's, not the combo box's.
+    event->accept();
+    return true;
+  }
+  if (watched == lblMM && event->type() == QEvent::MouseButtonRelease) {
+    lblMMClick();
+    return true;
+  }
+  return QMdiSubWindow::eventFilter(watched, event);
+}
+
+QString TfrmEnv::PanelText(int panel) const {
+  return panel >= 0 && panel < int(sbarPanels.size()) ? sbarPanels[size_t(panel)]->text() : QString();
+}
+
+void TfrmEnv::SetPanelText(int panel, const QString& text) {
+  if (panel >= 0 && panel < int(sbarPanels.size())) sbarPanels[size_t(panel)]->setText(text);
+}
+
+void TfrmEnv::ShowMapInfo() {
+  setWindowTitle(m_fileName);
+  if (!HasMap()) return;
+  lblInfo->setText(QString::fromStdString(m_doc.Map().InfoLine()));
+}
+
+void TfrmEnv::SetEditState(bool saveEnabled, bool undoAvailable) {
+  m_mdi.btnSave->setEnabled(saveEnabled);
+  m_undoAvailable = undoAvailable;
+}
+
+void TfrmEnv::SetMapCursor(int number) { imgMap->setCursor(m_mdi.Cursor(number)); }
+
+void TfrmEnv::SetScreenCursor(int number) {
+  if (number == m_screenCursor) return;
+  if (number == kCursorDefault) {
+    QApplication::restoreOverrideCursor();
+  } else if (m_screenCursor == kCursorDefault) {
+    QApplication::setOverrideCursor(m_mdi.Cursor(number));
+  } else {
+    QApplication::changeOverrideCursor(m_mdi.Cursor(number));
+  }
+  m_screenCursor = number;
+}
+
+void TfrmEnv::SetDrawingDirection(int direction) {
+  DrawingDirection = direction;
+  lblDir->setText(QString::number(direction));
+}
+
+void TfrmEnv::Redraw(bool full) {
+  if (!HasMap()) return;
+  QElapsedTimer timer;
+  timer.start();
+  if (m_renderer->Redraw(full)) m_lastRedrawMicroseconds = timer.nsecsElapsed() / 1000;
+}
+
+}  // namespace zorvil::core

@@ -1,0 +1,134 @@
+// The map window's load stages and its Save.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "core/Main.h"
+#include "core/MapPrototypes.h"
+#include "core/Mdi.h"
+#include "gamedata/ProSet.h"
+#include "mainwindow/Pbar.h"
+#include "sprites/FrmSet.h"
+
+namespace zorvil::core {
+
+namespace {
+
+constexpr const char* kLoadingCaption = "Loading map data";
+// The progress window gets a chance to paint at most this often (milliseconds).
+constexpr qint64 kMessageInterval = 20;
+
+}  // namespace
+
+void TfrmEnv::LetMessagesThrough() {
+  static QElapsedTimer sinceLast;
+  if (sinceLast.isValid() && sinceLast.elapsed() < kMessageInterval) return;
+  // Timers and paints run; clicks and keys wait until the window is complete.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  sinceLast.start();
+}
+
+void TfrmEnv::Load(const QString& path) {
+  const gamedata::CLog& log = m_mdi.Log();
+  const std::filesystem::path file = path.toStdString();
+
+  // 6. The file must exist and be readable.
+  {
+    std::ifstream probe(file, std::ios::binary);
+    if (!probe) {
+      const std::string reason = std::strerror(errno);
+      log.Write("Cannot open file.");
+      m_mdi.Messages().Show("Error", "Cannot open map \"" + path.toStdString() + "\": " + reason);
+      return;
+    }
+  }
+
+  // 7. The progress window, owned by the main window for the length of the load.
+  auto* pbar = new mainwindow::TfrmPBar(&m_mdi);
+  m_mdi.frmPBar = pbar;
+  auto stage = [&](const char* status, int maximum) { pbar->ShowStage("0", status, 0, maximum, &m_mdi.ProgressCount); };
+  pbar->ShowStage(kLoadingCaption, "Load header ...", 0, 0, &m_mdi.ProgressCount);
+  auto endProgress = [&] {
+    m_mdi.frmPBar = nullptr;
+    delete pbar;
+  };
+
+  // 8.-10. Header and variables, tiles, scripts and objects, in file order.
+  m_doc.SetStatusCallback(
+      [this](int panel, const std::string& text) { SetPanelText(panel, QString::fromStdString(text)); });
+  sprites::CFrmSet* frmSet = m_mdi.FrmSet();
+  if (frmSet != nullptr) m_doc.SetTileSpriteLoader(frmSet->TileSpriteLoader());
+  LetMessagesThrough();
+  if (const std::optional<std::string> error = m_doc.Load(file)) {
+    endProgress();
+    log.Write(*error);
+    m_mdi.Messages().Show("Error", *error);
+    return;
+  }
+  stage("Load tileset ...", 0);
+  stage("Load objects ...", 0);
+  m_renderer->SetDocument(&m_doc.Tiles(), &m_doc.Objects());
+
+  // 11.
+  ShowMapInfo();
+
+  mapdoc::CObjSet& objects = m_doc.Objects();
+  const mapdoc::CTileSet& tiles = m_doc.Tiles();
+  auto advance = [this](int count) {
+    m_mdi.ProgressCount = count;
+    LetMessagesThrough();
+  };
+
+  // 12. Every prototype the map uses, marked in use.
+  stage("Load pro files ...", static_cast<int>(objects.Total()));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (gamedata::CProSet* proSet = m_mdi.ProSet()) {
+    proSet->ResetProUsage();
+    LoadMapPrototypes(objects, *proSet, log, [&] { advance(m_mdi.ProgressCount + 1); });
+  }
+
+  // 13. The marker sprites and the sprite of every tile and object.
+  stage("Load frm files ...", m_doc.Map().TileColumns() * m_doc.Map().TileRows() + static_cast<int>(objects.Total()));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (frmSet != nullptr) {
+    frmSet->ResetUsage();
+    frmSet->LoadMapArt(tiles, objects, advance);
+  }
+
+  // 14.
+  endProgress();
+
+  // 15.-17. The mini map with its locator, and the map.
+  BuildMiniMap();
+  Redraw(true);
+
+  // 18. The tool bars of a map; Save As.
+  m_mdi.tbcurs->show();
+  m_mdi.tbPaint->show();
+  m_mdi.tbVis->show();
+  m_mdi.btnSaveAs->setEnabled(true);
+
+  // 21.
+  SetEditState(false, false);
+}
+
+bool TfrmEnv::Save(const QString& path) {
+  if (!HasMap()) return false;
+  // No selection mark is written: every selection is cleared (and shown so) first.
+  ClearAllSelections();
+  if (const std::optional<std::string> error = m_doc.Save(path.toStdString())) {
+    m_mdi.Log().Write(*error);
+    m_mdi.Messages().Show("Error", *error);
+    return false;
+  }
+  m_fileName = path;
+  SetEditState(false, false);
+  ShowMapInfo();
+  return true;
+}
+
+}  // namespace zorvil::core

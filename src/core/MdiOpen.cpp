@@ -1,0 +1,149 @@
+// The main window's file commands and the shared resources they need:
+// InitResources before every map opening, Open, Save and Save As.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/Main.h"
+#include "core/Mdi.h"
+#include "gamedata/ListFiles.h"
+#include "gamedata/Msg.h"
+#include "gamedata/Pal.h"
+#include "gamedata/ProSet.h"
+#include "mainwindow/About.h"
+#include "mainwindow/FileDialogs.h"
+#include "sprites/FrmSet.h"
+
+namespace zorvil::core {
+
+namespace {
+
+// One step of InitResources: makes the object when it is absent, then checks
+// its failure flag; a failed object is deleted so that the next pass makes it again.
+template <typename T, typename Make>
+bool InitStep(std::unique_ptr<T>& object, Make make, const gamedata::CLog& log, const char* failure,
+              const char* success) {
+  if (!object) object = make();
+  if (object->Failed()) {
+    object.reset();
+    log.Write(failure);
+    return false;
+  }
+  log.Write(success);
+  return true;
+}
+
+}  // namespace
+
+bool TfrmMDI::InitResources() {
+  const gamedata::CLog& log = *m_log;
+  gamedata::CUtilites& utilites = *m_utilites;
+  if (!InitStep(
+          m_pal, [&] { return std::make_unique<gamedata::CPal>(utilites); }, log, "Failed to init palette.",
+          "Palette init ... OK.")) {
+    return false;
+  }
+  if (!InitStep(
+          m_lists, [&] { return std::make_unique<gamedata::CListFiles>(utilites); }, log, "Failed to load LST files",
+          "Load LST files ... OK.")) {
+    return false;
+  }
+  if (!InitStep(
+          m_proSet, [&] { return std::make_unique<gamedata::CProSet>(utilites, *m_lists, log); }, log,
+          "Failed to create PRO structure.", "Create PRO structure ... OK.")) {
+    return false;
+  }
+  if (!InitStep(
+          m_frmSet, [&] { return std::make_unique<sprites::CFrmSet>(utilites, log, *m_lists, m_pal->Colors()); }, log,
+          "Failed to create FRM structure.", "Create FRM structure ... OK.")) {
+    return false;
+  }
+  if (!InitStep(
+          m_msg, [&] { return std::make_unique<gamedata::CMsg>(utilites); }, log, "Failed to load MSG files.",
+          "Load MSG files ... OK.")) {
+    return false;
+  }
+  // The drawing surfaces need no device: they are made once, and the log
+  // keeps its two lines for them.
+  if (!m_surfacesReady) {
+    log.Write("DDraw create ... OK.");
+    log.Write("Set DirectX cooperative level ... OK.");
+    m_surfacesReady = true;
+  }
+  // The size map windows lay themselves out by, taken once while maximised.
+  if (isMaximized() && RememberedHeight == 0 && RememberedWidth == 0) {
+    RememberedHeight = height();
+    RememberedWidth = width();
+  }
+  return true;
+}
+
+void TfrmMDI::CloseMapWindow() {
+  if (frmEnv == nullptr) return;
+  TfrmEnv* window = frmEnv;
+  frmEnv = nullptr;
+  mdiArea->removeSubWindow(window);
+  delete window;
+}
+
+void TfrmMDI::btnOpenClick() {
+  if (m_opening) return;
+  mainwindow::FileDialogRequest request;
+  request.title = kOpenTitle;
+  request.filter = kMapFilter;
+  request.startFile = OpenDialogFileName.isEmpty() ? m_openDialogFolder : OpenDialogFileName;
+  const std::optional<QString> chosen = Dialogs().OpenFile(this, request);
+  if (!chosen) return;
+  OpenMap(*chosen);
+}
+
+void TfrmMDI::OpenMap(const QString& path) {
+  if (m_opening) return;
+  m_opening = true;
+  OpenDialogFileName = QFileInfo(path).absoluteFilePath();
+  CloseMapWindow();
+  btnSave->setEnabled(false);
+  btnSaveAs->setEnabled(false);
+  if (!InitResources()) {
+    m_services.messages->Show("Error", "Internal error.\nSee zorvil.log for details");
+    m_opening = false;
+    return;
+  }
+  m_log->Write("Load map \"" + QDir::toNativeSeparators(OpenDialogFileName).toStdString() + "\".");
+  // The window is the open one while it loads; its construction does the rest.
+  auto* window = new TfrmEnv(*this, OpenDialogFileName);
+  m_opening = false;
+  (void)window;
+}
+
+void TfrmMDI::btnSaveClick() {
+  if (m_opening || frmEnv == nullptr || !frmEnv->HasMap()) return;
+  frmEnv->Save(OpenDialogFileName);
+}
+
+void TfrmMDI::btnSaveAsClick() {
+  if (m_opening || frmEnv == nullptr || !frmEnv->HasMap()) return;
+  mainwindow::FileDialogRequest request;
+  request.title = "Save As";
+  request.filter = kMapFilter;
+  request.startFile = OpenDialogFileName;
+  request.defaultSuffix = "map";
+  const std::optional<QString> chosen = Dialogs().SaveFile(this, request);
+  if (!chosen) return;
+  // The new name becomes the open dialog's: later Saves and the next Open use it.
+  OpenDialogFileName = QFileInfo(*chosen).absoluteFilePath();
+  frmEnv->setWindowTitle(OpenDialogFileName);
+  frmEnv->Save(OpenDialogFileName);
+}
+
+void TfrmMDI::btnAboutClick() {
+  mainwindow::TAboutBox about(QStringLiteral(ZORVIL_VERSION), this);
+  about.exec();
+}
+
+void TfrmMDI::btnConfigClick() {}
+
+}  // namespace zorvil::core

@@ -1,0 +1,230 @@
+// The main window's tool bars: the file commands, the tools, the paint tools
+// with the draw presets, and the visibility of the map's layers.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFont>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/Main.h"
+#include "core/Mdi.h"
+#include "mainwindow/ToolIcons.h"
+
+namespace zorvil::core {
+
+namespace {
+
+using mainwindow::kBlockerButtons;
+using mainwindow::kToolButtons;
+using mainwindow::kVisibilityButtons;
+
+QToolButton* AddButton(QToolBar* bar, const QString& name, const QIcon& icon, const QString& text,
+                       const QString& hint) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setIcon(icon);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+  button->setAutoRaise(true);
+  bar->addWidget(button);
+  return button;
+}
+
+QToolBar* AddBar(QMainWindow* window, const char* name, const char* title) {
+  QToolBar* bar = window->addToolBar(QString::fromLatin1(title));
+  bar->setObjectName(name);
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setIconSize(QSize(24, 24));
+  return bar;
+}
+
+}  // namespace
+
+void TfrmMDI::CreateToolBars() {
+  QStyle* s = style();
+  tb = AddBar(this, "tb", "File");
+  btnOpen = AddButton(tb, "btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), "Open", "Open map file");
+  btnSave = AddButton(tb, "btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), "Save", "Save");
+  btnSaveAs = AddButton(tb, "btnSaveAs", s->standardIcon(QStyle::SP_DriveFDIcon), "Save As", "Save As ...");
+  btnConfig =
+      AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
+  btnAbout = AddButton(tb, "btnAbout", s->standardIcon(QStyle::SP_MessageBoxInformation), "About", "About zorvil");
+  btnSave->setEnabled(false);
+  btnSaveAs->setEnabled(false);
+  connect(btnOpen, &QToolButton::clicked, this, &TfrmMDI::btnOpenClick);
+  connect(btnSave, &QToolButton::clicked, this, &TfrmMDI::btnSaveClick);
+  connect(btnSaveAs, &QToolButton::clicked, this, &TfrmMDI::btnSaveAsClick);
+  connect(btnConfig, &QToolButton::clicked, this, &TfrmMDI::btnConfigClick);
+  connect(btnAbout, &QToolButton::clicked, this, &TfrmMDI::btnAboutClick);
+
+  // Tools: undo, then group 2 of which exactly one is down (the hand at start).
+  tbcurs = AddBar(this, "tbcurs", "Tools");
+  btnUndo = AddButton(tbcurs, "btnUndo", mainwindow::ButtonPicture(mainwindow::ButtonIcon::Undo), "Undo",
+                      "Undo last delete operation");
+  connect(btnUndo, &QToolButton::clicked, this, &TfrmMDI::btnUndoClick);
+  tbcurs->addSeparator();
+  toolGroup = new QButtonGroup(this);
+  toolGroup->setExclusive(true);
+  for (const mainwindow::ToolButtonInfo& info : kToolButtons) {
+    QToolButton* button = AddButton(tbcurs, info.name, mainwindow::ButtonPicture(info.icon), "", info.hint);
+    button->setCheckable(true);
+    toolGroup->addButton(button, info.tool);
+    toolButtons[static_cast<size_t>(info.tool)] = button;
+    const mainwindow::ToolMode tool = info.tool;
+    connect(button, &QToolButton::clicked, this, [this, tool] { ToolButtonClick(tool); });
+  }
+  toolButtons[mainwindow::kToolHand]->setChecked(true);
+
+  // Paint: random preset drawing, the presets, the blocker tools and the
+  // hidden btnNone; they share group -16 (at most one down, all may be up).
+  tbPaint = AddBar(this, "tbPaint", "Paint");
+  btnDrawRndObj = AddButton(tbPaint, "btnDrawRndObj", mainwindow::ButtonPicture(mainwindow::ButtonIcon::RandomDraw), "",
+                            "Draw random preset object.");
+  btnDrawRndObj->setCheckable(true);
+  connect(btnDrawRndObj, &QToolButton::clicked, this, &TfrmMDI::btnDrawRndObjClick);
+  PresetObj = new QComboBox(tbPaint);
+  PresetObj->setObjectName("PresetObj");
+  PresetObj->setToolTip("Presets draw objects.");
+  PresetObj->setMinimumContentsLength(12);
+  PresetObj->installEventFilter(this);
+  tbPaint->addWidget(PresetObj);
+  connect(PresetObj, &QComboBox::currentIndexChanged, this, &TfrmMDI::PresetObjChange);
+  for (size_t i = 0; i < kBlockerButtons.size(); ++i) {
+    const mainwindow::BlockerButtonInfo& info = kBlockerButtons[i];
+    QToolButton* button = AddButton(tbPaint, info.name, QIcon(), info.caption, info.hint);
+    button->setCheckable(true);
+    if (info.bold) {
+      QFont font = button->font();
+      font.setBold(true);
+      button->setFont(font);
+    }
+    blockerButtons[i] = button;
+    connect(button, &QToolButton::clicked, this, [this, i] { BlockerButtonClick(i); });
+  }
+  btnNone = AddButton(tbPaint, "btnNone", QIcon(), "", "");
+  btnNone->setCheckable(true);
+  btnNone->setFixedWidth(4);
+  btnNone->setVisible(false);
+  for (QToolButton* button : blockerButtons) {
+    connect(button, &QToolButton::toggled, this, [this, button](bool down) { BlockerGroupToggled(button, down); });
+  }
+  connect(btnDrawRndObj, &QToolButton::toggled, this, [this](bool down) { BlockerGroupToggled(btnDrawRndObj, down); });
+  connect(btnNone, &QToolButton::toggled, this, [this](bool down) { BlockerGroupToggled(btnNone, down); });
+
+  // Visibility: each button a group of its own, toggled on each click.
+  tbVis = AddBar(this, "tbVis", "Visibility");
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    const mainwindow::VisibilityButtonInfo& info = kVisibilityButtons[i];
+    QToolButton* button = AddButton(tbVis, info.name, mainwindow::ButtonPicture(info.icon), info.caption, info.hint);
+    button->setCheckable(true);
+    button->setChecked(info.initiallyDown);
+    visButtons[i] = button;
+    connect(button, &QToolButton::clicked, this, [this, i] { VisibilityButtonClick(i); });
+  }
+
+  for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
+}
+
+void TfrmMDI::BlockerGroupToggled(QToolButton* button, bool down) {
+  if (!down) return;
+  // Raising the others only shows them up; their actions do not run.
+  for (QToolButton* other : blockerButtons) {
+    if (other != button) other->setChecked(false);
+  }
+  if (btnDrawRndObj != button) btnDrawRndObj->setChecked(false);
+  if (btnNone != button) btnNone->setChecked(false);
+}
+
+QToolButton* TfrmMDI::VisibilityButton(view::Visibility flag) const {
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    if (kVisibilityButtons[i].flag == flag) return visButtons[i];
+  }
+  return nullptr;
+}
+
+view::VisibilityFlags TfrmMDI::ButtonFlags() const {
+  std::array<bool, kVisibilityButtons.size()> down{};
+  for (size_t i = 0; i < down.size(); ++i) down[i] = visButtons[i]->isChecked();
+  return mainwindow::FlagsFromButtons(down);
+}
+
+void TfrmMDI::ToolButtonClick(mainwindow::ToolMode tool) {
+  if (frmEnv == nullptr || !frmEnv->HasMap()) return;
+  frmEnv->ApplyToolSwitch(mainwindow::PlanToolSwitch(tool, frmEnv->ToolMode));
+}
+
+void TfrmMDI::ShowToolPressed(mainwindow::ToolMode tool) { toolButtons[static_cast<size_t>(tool)]->setChecked(true); }
+
+void TfrmMDI::PressTool(mainwindow::ToolMode tool) {
+  ShowToolPressed(tool);
+  ToolButtonClick(tool);
+}
+
+void TfrmMDI::VisibilityButtonClick(size_t index) {
+  if (index >= visButtons.size() || frmEnv == nullptr || !frmEnv->HasMap()) return;
+  frmEnv->View().visible[size_t(kVisibilityButtons[index].flag)] = visButtons[index]->isChecked();
+  frmEnv->Redraw(true);
+}
+
+void TfrmMDI::ToggleVisibilityButton(view::Visibility flag) {
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    if (kVisibilityButtons[i].flag != flag) continue;
+    visButtons[i]->toggle();
+    VisibilityButtonClick(i);
+  }
+}
+
+void TfrmMDI::PressVisibilityButton(view::Visibility flag) {
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    if (kVisibilityButtons[i].flag != flag) continue;
+    visButtons[i]->setChecked(true);
+    VisibilityButtonClick(i);
+  }
+}
+
+void TfrmMDI::btnHEXClick() {
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    if (kVisibilityButtons[i].flag == view::kShowHexGrid) VisibilityButtonClick(i);
+  }
+}
+
+void TfrmMDI::btnObjSelfBlockClick() {
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    if (kVisibilityButtons[i].flag == view::kShowSelfBlockZones) VisibilityButtonClick(i);
+  }
+}
+
+void TfrmMDI::BlockerButtonClick(size_t index) {
+  if (index >= blockerButtons.size() || frmEnv == nullptr || !frmEnv->HasMap()) return;
+  if (blockerButtons[index]->isChecked()) {
+    frmEnv->SelectBlockerTool(index);
+  } else {
+    frmEnv->BlockerToolOff();
+  }
+}
+
+void TfrmMDI::PressNone() { btnNone->setChecked(true); }
+
+void TfrmMDI::ReleaseRandomButton() { btnDrawRndObj->setChecked(false); }
+
+void TfrmMDI::btnDrawRndObjClick() {
+  if (frmEnv == nullptr || !frmEnv->HasMap()) return;
+  frmEnv->SetRandomDrawing(btnDrawRndObj->isChecked());
+}
+
+void TfrmMDI::PresetObjChange(int index) {
+  if (frmEnv == nullptr || !frmEnv->HasMap() || !btnDrawRndObj->isChecked() || index < 0) return;
+  PressTool(mainwindow::kToolDrawObjects);
+  frmEnv->PresetIndex = index;
+}
+
+void TfrmMDI::btnUndoClick() {
+  // Restoring the undo snapshot belongs to the object commands; without an
+  // open map there is nothing to restore.
+  if (frmEnv == nullptr || !frmEnv->HasMap() || !frmEnv->UndoAvailable()) return;
+}
+
+}  // namespace zorvil::core

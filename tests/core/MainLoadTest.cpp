@@ -1,0 +1,274 @@
+// Opening, loading and saving maps through the main window's buttons.
+#include <unistd.h>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/EditorFixture.h"
+#include "gamedata/ProSet.h"
+#include "mainwindow/Pbar.h"
+#include "mapdoc/Map.h"
+
+namespace zorvil::core {
+namespace {
+
+const std::vector<std::string> kResourceLines = {
+    "Palette init ... OK.",         "Load LST files ... OK.", "Create PRO structure ... OK.",
+    "Create FRM structure ... OK.", "Load MSG files ... OK.",
+};
+const std::vector<std::string> kSurfaceLines = {"DDraw create ... OK.", "Set DirectX cooperative level ... OK."};
+const std::vector<std::string> kAttachLines = {"Attach DDraw primary surface ...", "Attach DDraw map surface ...",
+                                               "Attach DDraw navigator surface ...",
+                                               "Attach DDraw inventory surface ..."};
+
+// The lines from the one that starts with `first`, as many as `count`.
+std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, size_t start, size_t count) {
+  if (start >= lines.size()) return {};
+  return {lines.begin() + long(start), lines.begin() + long(std::min(lines.size(), start + count))};
+}
+
+size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i) {
+    if (lines[i] == line) return i;
+  }
+  return lines.size();
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(EditorFixture, OpeningTwoMapsLogsBothPassesAndShowsTheMap) {
+  const auto first = WriteMap("first.map", TwoElevationMap());
+  const auto second = WriteMap("second.map", TwoElevationMap());
+  Open(first);
+  ASSERT_NE(mdi->frmEnv, nullptr);
+  ASSERT_TRUE(Env().HasMap());
+  ASSERT_EQ(dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(dialogs.openRequests[0].title, "Open Cindral 1&2 map file");
+  EXPECT_EQ(dialogs.openRequests[0].filter, "Cindral 1&2 map file (*.map)");
+  EXPECT_EQ(dialogs.openRequests[0].startFile, QString::fromStdString((Data() / "maps").string()));
+
+  std::vector<std::string> lines = LogLines();
+  const std::string firstLoad = "Load map \"" + first.string() + "\".";
+  const size_t palette = Find(lines, "Palette init ... OK.");
+  EXPECT_EQ(LinesFrom(lines, palette, 8), Concat(Concat(kResourceLines, kSurfaceLines), {firstLoad}));
+  EXPECT_EQ(LinesFrom(lines, palette + 8, 4), kAttachLines);
+
+  EXPECT_EQ(Env().windowTitle(), QString::fromStdString(first.string()));
+  EXPECT_EQ(Env().lblInfo->text().toStdString(), Env().Document().Map().InfoLine());
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(mdi->frmPBar, nullptr);  // the progress window is gone
+  EXPECT_TRUE(mdi->findChildren<mainwindow::TfrmPBar*>().isEmpty());
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_TRUE(mdi->btnSaveAs->isEnabled());
+  EXPECT_FALSE(mdi->tbcurs->isHidden());
+  EXPECT_FALSE(mdi->tbVis->isHidden());
+  EXPECT_FALSE(mdi->tbPaint->isHidden());
+  EXPECT_EQ(Env().View().scrollX, 3640);
+  EXPECT_EQ(Env().View().scrollY, 1560);
+  EXPECT_EQ(Env().View().elevation, 0);
+  // Both prototypes the map uses are marked; the tiles' sprites are loaded.
+  EXPECT_EQ(mdi->ProSet()->UsedCount[0], 1);
+  EXPECT_EQ(mdi->ProSet()->UsedCount[2], 1);
+
+  // The second opening replaces the window; only the five resource lines come again.
+  TfrmEnv* firstWindow = mdi->frmEnv;
+  Open(second);
+  ASSERT_NE(mdi->frmEnv, nullptr);
+  EXPECT_NE(mdi->frmEnv, firstWindow);
+  EXPECT_EQ(mdi->mdiArea->subWindowList().size(), 1);
+  lines = LogLines();
+  const size_t secondPass = Find(lines, "Palette init ... OK.", palette + 1);
+  EXPECT_EQ(LinesFrom(lines, secondPass, 6), Concat(kResourceLines, {"Load map \"" + second.string() + "\"."}));
+  EXPECT_EQ(Env().windowTitle(), QString::fromStdString(second.string()));
+  // The next Open dialog offers the map opened last.
+  dialogs.answers.push_back(std::nullopt);
+  mdi->btnOpen->click();
+  EXPECT_EQ(dialogs.openRequests.back().startFile, QString::fromStdString(second.string()));
+  EXPECT_EQ(mdi->frmEnv->FileName(), QString::fromStdString(second.string()));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(EditorFixture, MissingPaletteStopsTheOpeningUntilItIsBack) {
+  const auto map = WriteMap("a.map", TwoElevationMap());
+  const std::vector<uint8_t> palette = testing::ReadFile(Data() / "color.pal");
+  std::filesystem::remove(Data() / "color.pal");
+  Open(map);
+  EXPECT_EQ(mdi->frmEnv, nullptr);
+  EXPECT_EQ(LogLines().back(), "Failed to init palette.");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Error");
+  EXPECT_EQ(messages.messages[0].text, "Internal error.\nSee zorvil.log for details");
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_FALSE(mdi->btnSaveAs->isEnabled());
+  EXPECT_TRUE(mdi->tbcurs->isHidden());
+
+  testing::WriteFile(Data() / "color.pal", palette);
+  Open(map);
+  ASSERT_NE(mdi->frmEnv, nullptr);
+  EXPECT_TRUE(Env().HasMap());
+  const std::vector<std::string> lines = LogLines();
+  const size_t retry = Find(lines, "Palette init ... OK.");
+  EXPECT_EQ(LinesFrom(lines, retry, 7), Concat(kResourceLines, kSurfaceLines));
+}
+
+TEST_F(EditorFixture, AMapThatCannotBeReadLeavesAnEmptyWindow) {
+  std::vector<uint8_t> bytes = TwoElevationMap().Bytes();
+  bytes.resize(bytes.size() / 2);  // ends inside the tile layers
+  const auto broken = dir / "maps" / "broken.map";
+  testing::WriteFile(broken, bytes);
+  Open(broken);
+  ASSERT_NE(mdi->frmEnv, nullptr);
+  EXPECT_FALSE(Env().HasMap());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Error");
+  EXPECT_NE(messages.messages[0].text.find(broken.string()), std::string::npos);
+  EXPECT_EQ(mdi->frmPBar, nullptr);
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_FALSE(mdi->btnSaveAs->isEnabled());
+  EXPECT_TRUE(mdi->tbcurs->isHidden());
+  // Nothing in the empty window touches a map: keys, clicks, Save.
+  QTest::keyClick(Env().KeyControl, Qt::Key_Left);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseClick(Env().imgMiniMap, Qt::LeftButton, {}, QPoint(10, 10));
+  mdi->btnSaveClick();
+  EXPECT_EQ(testing::ReadFile(broken), bytes);
+
+  // A file that does not exist: "Cannot open file." and no progress window.
+  Open(dir / "maps" / "missing.map");
+  ASSERT_NE(mdi->frmEnv, nullptr);
+  EXPECT_FALSE(Env().HasMap());
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Attach DDraw inventory surface ...");
+  EXPECT_EQ(lines.back(), "Cannot open file.");
+
+  // A good map after them opens as usual.
+  Open(WriteMap("good.map", TwoElevationMap()));
+  EXPECT_TRUE(Env().HasMap());
+}
+
+TEST_F(EditorFixture, SaveWritesTheSameBytesButTheName) {
+  const auto path = WriteMap("village.map", TwoElevationMap());
+  const std::vector<uint8_t> before = testing::ReadFile(path);
+  Open(path);
+  ASSERT_TRUE(Env().HasMap());
+  // Save is offered only for a modified map; an edit enables it.
+  Env().SetEditState(true, false);
+  ASSERT_TRUE(mdi->btnSave->isEnabled());
+  mdi->btnSave->click();
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_FALSE(Env().UndoAvailable());
+  const std::vector<uint8_t> after = testing::ReadFile(path);
+  ASSERT_EQ(after.size(), before.size());
+  // The name field holds the file name in capitals, zero-filled; nothing else changed.
+  const std::string name(reinterpret_cast<const char*>(after.data()) + mapdoc::CMap::kNameOffset, 16);
+  EXPECT_EQ(name, std::string("VILLAGE.MAP\0\0\0\0\0", 16));
+  std::vector<uint8_t> expected = before;
+  std::copy(after.begin() + mapdoc::CMap::kNameOffset, after.begin() + mapdoc::CMap::kNameOffset + 16,
+            expected.begin() + mapdoc::CMap::kNameOffset);
+  EXPECT_EQ(after, expected);
+  EXPECT_NE(Env().lblInfo->text().indexOf("VILLAGE.MAP"), -1);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(EditorFixture, SaveAsThenSaveWriteTheNewName) {
+  const auto path = WriteMap("first.map", TwoElevationMap());
+  const std::vector<uint8_t> original = testing::ReadFile(path);
+  Open(path);
+  const auto renamed = dir / "maps" / "renamed.map";
+  dialogs.answers.push_back(QString::fromStdString(renamed.string()));
+  mdi->btnSaveAs->click();
+  ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(dialogs.saveRequests[0].filter, "Cindral 1&2 map file (*.map)");
+  EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, "map");
+  EXPECT_EQ(Env().windowTitle(), QString::fromStdString(renamed.string()));
+  ASSERT_TRUE(std::filesystem::exists(renamed));
+  EXPECT_EQ(testing::ReadFile(path), original);
+
+  Env().SetEditState(true, false);
+  mdi->btnSave->click();
+  const std::vector<uint8_t> saved = testing::ReadFile(renamed);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data()) + 4, 16), std::string("RENAMED.MAP\0\0\0\0\0", 16));
+  EXPECT_EQ(testing::ReadFile(path), original);
+  // The next Open dialog starts with the new name.
+  mdi->btnOpen->click();
+  EXPECT_EQ(dialogs.openRequests.back().startFile, QString::fromStdString(renamed.string()));
+  EXPECT_TRUE(Env().HasMap());
+}
+
+TEST_F(EditorFixture, AFailedSaveKeepsSaveEnabledAndTheOldFile) {
+  const auto path = WriteMap("kept.map", TwoElevationMap());
+  const std::vector<uint8_t> before = testing::ReadFile(path);
+  Open(path);
+  Env().Document().Tiles().SetFloor(5, 5, 0, 3);
+  Env().SetEditState(true, false);
+  // The writer's temporary file beside the map cannot be made: a folder holds its name.
+  std::filesystem::path blocker = path;
+  blocker += ".saving-" + std::to_string(::getpid());
+  std::filesystem::create_directories(blocker / "x");
+  mdi->btnSave->click();
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+  EXPECT_EQ(testing::ReadFile(path), before);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Error");
+  EXPECT_NE(messages.messages[0].text.find(path.string()), std::string::npos);
+
+  // Once the way is clear the same Save succeeds.
+  std::filesystem::remove_all(blocker);
+  mdi->btnSave->click();
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_NE(testing::ReadFile(path), before);
+}
+
+TEST_F(EditorFixture, TheCloseBoxLeavesTheWindow) {
+  Open(WriteMap("a.map", TwoElevationMap()));
+  TfrmEnv* window = mdi->frmEnv;
+  EXPECT_FALSE(window->close());
+  QCloseEvent event;
+  QApplication::sendEvent(window, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(mdi->frmEnv, window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->HasMap());
+}
+
+TEST_F(EditorFixture, LayoutFollowsTheRememberedSize) {
+  struct Case {
+    int width, height;
+    int areaWidth, areaHeight;
+  };
+  const Case cases[] = {{800, 600, 670, 610}, {1280, 1024, 1150, 784}, {0, 0, 670, 610}};
+  for (const Case& c : cases) {
+    const MapArea area = ComputeMapArea(c.width, c.height);
+    EXPECT_EQ(area.width, c.areaWidth) << c.width;
+    EXPECT_EQ(area.height, c.areaHeight) << c.height;
+  }
+  EXPECT_EQ(ComputePaletteCells(682), 8);
+  EXPECT_EQ(ComputePaletteCells(1000), 11);
+
+  mdi->RememberedWidth = 1280;
+  mdi->RememberedHeight = 1024;
+  Open(WriteMap("a.map", TwoElevationMap()));
+  EXPECT_EQ(MapAreaWidth, 1150);
+  EXPECT_EQ(MapAreaHeight, 784);
+  EXPECT_EQ(Env().imgMap->size(), QSize(1140, 774));
+  EXPECT_EQ(Env().MapSurface().Width(), 1140);
+  EXPECT_EQ(Env().shp->width(), 1150);
+  EXPECT_EQ(Env().MinimapPanel->x(), Env().shp->x() + Env().shp->width() + 2);
+  EXPECT_EQ(Env().InvenPanel->y() + Env().InvenPanel->height(), Env().shp->y() + Env().shp->height());
+  EXPECT_EQ(Env().ObjectPanel->y(), Env().shp->y() + Env().shp->height());
+  EXPECT_EQ(Env().ObjectPanel->x() + Env().ObjectPanel->width(), Env().InvenPanel->x() + Env().InvenPanel->width() - 1);
+  EXPECT_EQ(PaletteCells, ComputePaletteCells(Env().imgObj->width()));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Env().sbarPanels[size_t(i)]->width(), TfrmEnv::kPanelWidths[size_t(i)]);
+}
+
+}  // namespace
+}  // namespace zorvil::core

@@ -1,0 +1,283 @@
+// Moving around the map: the hand tool, middle-button panning, the arrow
+// keys, the pointer texts and the mini map, through the real widgets.
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "core/EditorFixture.h"
+#include "gamedata/Pal.h"
+#include "view/drawing/Geometry.h"
+
+namespace zorvil::core {
+namespace {
+
+struct MoveAroundFixture : EditorFixture {
+  void SetUp() override {
+    EditorFixture::SetUp();
+    Open(WriteMap("two.map", TwoElevationMap()));
+    ASSERT_NE(mdi->frmEnv, nullptr);
+    ASSERT_TRUE(Env().HasMap());
+  }
+
+  drawing::Point Scroll() { return {Env().View().scrollX, Env().View().scrollY}; }
+
+  // A mouse event as the panel gets it, with the buttons held.
+  static void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+
+  // Pixels of the map surface in a colour.
+  int CountColour(uint32_t colour) {
+    int count = 0;
+    for (uint32_t pixel : Env().MapSurface().Pixels()) count += (pixel & drawing::kRgbMask) == colour;
+    return count;
+  }
+};
+
+TEST_F(MoveAroundFixture, HandToolDragsTheMapWithThePointer) {
+  QWidget* map = Env().imgMap;
+  EXPECT_EQ(map->cursor().shape(), Qt::OpenHandCursor);
+  Send(map, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(Env().ScreenCursor(), kCursorHandTake);
+  Send(map, QEvent::MouseMove, {130, 110}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(Scroll(), (drawing::Point{3610, 1550}));
+  Send(map, QEvent::MouseMove, {120, 130}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(Scroll(), (drawing::Point{3620, 1530}));
+  Send(map, QEvent::MouseButtonRelease, {120, 130}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Env().ScreenCursor(), kCursorDefault);
+  // Without a button held the pointer only shows where it is.
+  Send(map, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Scroll(), (drawing::Point{3620, 1530}));
+}
+
+TEST_F(MoveAroundFixture, PointerTextsNameTheTileAndHexUnderIt) {
+  QTest::mouseMove(Env().imgMap, QPoint(320, 240));
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (50, 49)");
+  const drawing::Point hex = drawing::ScreenToHex(320, 240, 3640, 1560);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kHexPanel),
+            QStringLiteral("HEX: %1 (%2, %3)").arg(hex.x + 200 * hex.y).arg(hex.x).arg(hex.y));
+  // Beyond the map's edge the numbers run outside the map, signed.
+  Env().View().scrollX = -500;
+  Env().View().scrollY = -500;
+  QTest::mouseMove(Env().imgMap, QPoint(1, 1));
+  const drawing::Point tile = drawing::ScreenToTile(1, 1, -500, -500);
+  EXPECT_LT(tile.y, 0);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), QStringLiteral("TILE: (%1, %2)").arg(tile.x).arg(tile.y));
+}
+
+TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
+  mdi->toolButtons[mainwindow::kToolSelectObjects]->click();
+  ASSERT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  QWidget* map = Env().imgMap;
+  Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_TRUE(Env().Panning);
+  EXPECT_EQ(Env().ToolMode, mainwindow::kToolHand);
+  Send(map, QEvent::MouseMove, {40, 70}, Qt::NoButton, Qt::MiddleButton);
+  EXPECT_EQ(Scroll(), (drawing::Point{3650, 1540}));
+  // A left press while panning is ignored.
+  Send(map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::MiddleButton | Qt::LeftButton);
+  EXPECT_FALSE(Env().LeftDown);
+  Send(map, QEvent::MouseButtonRelease, {40, 70}, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_FALSE(Env().Panning);
+  EXPECT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+
+  // Leaving the panel ends a pan the same way.
+  Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_EQ(Env().ScreenCursor(), kCursorDefault);  // the hand cursor only in the hand tool
+  const int redraws = Env().RedrawCount();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(map, &leave);
+  EXPECT_FALSE(Env().Panning);
+  EXPECT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  EXPECT_EQ(Env().RedrawCount(), redraws + 1);
+}
+
+TEST_F(MoveAroundFixture, ArrowKeysScrollAndCtrlScrollsFurther) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    drawing::Point step;
+  };
+  const Case cases[] = {
+      {Qt::Key_Left, Qt::NoModifier, {-32, 0}}, {Qt::Key_Left, Qt::ControlModifier, {-64, 0}},
+      {Qt::Key_Right, Qt::NoModifier, {32, 0}}, {Qt::Key_Right, Qt::ControlModifier, {64, 0}},
+      {Qt::Key_Up, Qt::NoModifier, {0, -12}},   {Qt::Key_Up, Qt::ControlModifier, {0, -64}},
+      {Qt::Key_Down, Qt::NoModifier, {0, 12}},  {Qt::Key_Down, Qt::ControlModifier, {0, 64}},
+  };
+  for (const Case& c : cases) {
+    const drawing::Point before = Scroll();
+    QTest::keyClick(Env().KeyControl, c.key, c.modifiers);
+    EXPECT_EQ(Scroll(), (drawing::Point{before.x + c.step.x, before.y + c.step.y})) << c.key;
+  }
+  // The focus holder keeps its one item whatever keys it gets.
+  EXPECT_EQ(Env().KeyControl->currentIndex(), 0);
+  EXPECT_TRUE(Env().KeyControl->hasFocus() || !Env().isActiveWindow());
+  // Keys typed in the preset list go to the map window as well.
+  const drawing::Point before = Scroll();
+  QTest::keyClick(mdi->PresetObj, Qt::Key_Right);
+  EXPECT_EQ(Scroll(), (drawing::Point{before.x + 32, before.y}));
+}
+
+TEST_F(MoveAroundFixture, VisibilityButtonsHideAndShowLayers) {
+  const uint32_t grass = mdi->Pal()->GetColor(kGrassIndex);
+  const int shown = CountColour(grass);
+  ASSERT_GT(shown, 1000);
+  QToolButton* floor = mdi->VisibilityButton(view::kShowFloor);
+  floor->click();
+  EXPECT_FALSE(Env().View().visible[view::kShowFloor]);
+  EXPECT_EQ(CountColour(grass), 0);
+  floor->click();
+  EXPECT_EQ(CountColour(grass), shown);
+
+  // H and B toggle the hex grid and the blocker zones, button and flag together.
+  QTest::keyClick(Env().KeyControl, Qt::Key_H);
+  EXPECT_TRUE(mdi->VisibilityButton(view::kShowHexGrid)->isChecked());
+  EXPECT_TRUE(Env().View().visible[view::kShowHexGrid]);
+  QTest::keyClick(Env().KeyControl, Qt::Key_H);
+  EXPECT_FALSE(mdi->VisibilityButton(view::kShowHexGrid)->isChecked());
+  EXPECT_FALSE(Env().View().visible[view::kShowHexGrid]);
+  QTest::keyClick(Env().KeyControl, Qt::Key_B);
+  EXPECT_TRUE(Env().View().visible[view::kShowSelfBlockZones]);
+
+  // A new map window takes the buttons' states, markers on top whatever btnBlockTop shows.
+  floor->click();
+  mdi->VisibilityButton(view::kBlockersOnTop)->click();
+  Open(WriteMap("next.map", TwoElevationMap()));
+  EXPECT_FALSE(Env().View().visible[view::kShowFloor]);
+  EXPECT_TRUE(Env().View().visible[view::kShowSelfBlockZones]);
+  EXPECT_TRUE(Env().View().visible[view::kBlockersOnTop]);
+  EXPECT_EQ(CountColour(grass), 0);
+}
+
+TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
+  struct Case {
+    mainwindow::ToolMode tool;
+    Qt::CursorShape shape;
+  };
+  const Case cases[] = {{mainwindow::kToolSelectObjects, Qt::CrossCursor},
+                        {mainwindow::kToolMoveObjects, Qt::SizeAllCursor},
+                        {mainwindow::kToolDrawFloor, Qt::BitmapCursor},
+                        {mainwindow::kToolHand, Qt::OpenHandCursor}};
+  for (const Case& c : cases) {
+    mdi->toolButtons[size_t(c.tool)]->click();
+    EXPECT_EQ(Env().ToolMode, c.tool);
+    EXPECT_EQ(Env().imgMap->cursor().shape(), c.shape);
+    EXPECT_TRUE(mdi->toolButtons[size_t(c.tool)]->isChecked());
+  }
+
+  // A blocker tool shows its markers and draws their prototype; the group keeps one down at most.
+  QToolButton* sai = mdi->blockerButtons[2];
+  ASSERT_EQ(sai->objectName(), "btnDrawSAI");
+  sai->click();
+  EXPECT_TRUE(mdi->VisibilityButton(view::kShowSaiBlockers)->isChecked());
+  EXPECT_TRUE(Env().View().visible[view::kShowSaiBlockers]);
+  EXPECT_EQ(Env().ToolMode, mainwindow::kToolDrawObjects);
+  EXPECT_TRUE(mdi->toolButtons[mainwindow::kToolDrawObjects]->isChecked());
+  EXPECT_EQ(Env().Pick.kind, 2);
+  EXPECT_EQ(Env().Pick.number, 344);
+  EXPECT_TRUE(Env().BlockerToolActive);
+  mdi->blockerButtons[0]->click();
+  EXPECT_FALSE(sai->isChecked());
+  EXPECT_EQ(Env().Pick.number, 128);
+  mdi->blockerButtons[0]->click();
+  EXPECT_FALSE(Env().BlockerToolActive);
+  EXPECT_EQ(Env().Pick.number, -1);
+  EXPECT_EQ(Env().ToolMode, mainwindow::kToolDrawObjects);
+
+  // A right press in the draw-objects tool goes to selecting objects and releases a blocker tool.
+  sai->click();
+  Send(Env().imgMap, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
+  Send(Env().imgMap, QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  EXPECT_FALSE(sai->isChecked());
+  EXPECT_FALSE(Env().BlockerToolActive);
+}
+
+TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {
+  QWidget* mini = Env().imgMiniMap;
+  QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 50));
+  EXPECT_EQ(Scroll(), (drawing::Point{3632, 1560}));
+  EXPECT_EQ(Env().View().elevation, 0);
+  const int redraws = Env().RedrawCount();
+  QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 150));
+  EXPECT_EQ(Scroll(), (drawing::Point{3632, 1560}));
+  EXPECT_EQ(Env().View().elevation, 1);
+  EXPECT_EQ(Env().RedrawCount(), redraws + 1);
+  // Elevation 1 is all stone: the grass is gone from the map.
+  EXPECT_EQ(CountColour(mdi->Pal()->GetColor(kGrassIndex)), 0);
+  // Below the two present elevations a press is ignored.
+  QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(10, 250));
+  EXPECT_EQ(Env().View().elevation, 1);
+  EXPECT_EQ(Scroll(), (drawing::Point{3632, 1560}));
+  // The same place again draws nothing.
+  QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 150));
+  EXPECT_EQ(Env().RedrawCount(), redraws + 1);
+
+  // Dragging past the edge keeps to the edge, and the text never leaves the map.
+  Send(mini, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(Env().View().elevation, 0);
+  Send(mini, QEvent::MouseMove, {-40, 30}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (99, 30)");
+  const drawing::MiniMapTarget edge = drawing::MiniMapToView(0, 30);
+  EXPECT_EQ(Scroll(), (drawing::Point{edge.scrollX, edge.scrollY}));
+  Send(mini, QEvent::MouseButtonRelease, {-40, 30}, Qt::LeftButton, Qt::NoButton);
+  Send(mini, QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Scroll(), (drawing::Point{edge.scrollX, edge.scrollY}));
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (39, 60)");
+}
+
+TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndAnInvertedLocator) {
+  const drawing::Surface& mini = Env().MiniMapSurface();
+  const uint32_t grass = mdi->Pal()->GetColor(kGrassIndex);
+  const uint32_t stone = mdi->Pal()->GetColor(kStoneIndex);
+  // Tile (x, y) of elevation e at pixel (99 - x, 100 e + y); column 0 is stone.
+  EXPECT_EQ(mini.Pixel(99, 5), stone);
+  EXPECT_EQ(mini.Pixel(50, 90), grass);
+  EXPECT_EQ(mini.Pixel(50, 150), stone);
+  EXPECT_EQ(mini.Pixel(50, 250), 0u);  // no third elevation
+
+  const drawing::Point locator = drawing::LocatorPosition(3640, 1560, 0);
+  EXPECT_EQ(Env().View().locator, locator);
+  const auto mask = LocatorMask();
+  int inverted = 0;
+  for (int j = 0; j < TfrmEnv::kLocatorSize; ++j) {
+    for (int i = 0; i < TfrmEnv::kLocatorSize; ++i) {
+      const uint32_t pixel = mini.Pixel(locator.x + i, locator.y + j);
+      const bool set = mask[size_t(j * TfrmEnv::kLocatorSize + i)];
+      EXPECT_EQ(pixel, set ? grass ^ drawing::kRgbMask : grass) << i << "," << j;
+      inverted += set;
+    }
+  }
+  EXPECT_GT(inverted, 40);
+  // Moved away and back, the picture is as it was.
+  const std::vector<uint32_t> before(mini.Pixels().begin(), mini.Pixels().end());
+  QTest::keyClick(Env().KeyControl, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_NE(Env().View().locator, locator);
+  QTest::keyClick(Env().KeyControl, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(std::vector<uint32_t>(mini.Pixels().begin(), mini.Pixels().end()), before);
+}
+
+TEST_F(MoveAroundFixture, FoldingTheMiniMapGivesTheInventoryItsRoom) {
+  const int inventoryHeight = Env().imgInv->height();
+  const drawing::Point scroll = Scroll();
+  QTest::mouseClick(Env().lblMM, Qt::LeftButton);
+  EXPECT_TRUE(Env().MiniMapFolded());
+  EXPECT_EQ(Env().MinimapPanel->height(), 20);
+  EXPECT_EQ(Env().InvenPanel->y(), Env().MinimapPanel->y() + 22);
+  EXPECT_EQ(Env().InvenPanel->y() + Env().InvenPanel->height(), Env().shp->y() + Env().shp->height());
+  EXPECT_EQ(Env().imgInv->height(), inventoryHeight + 303);
+  ASSERT_NE(Env().imgInv->SurfaceShown(), nullptr);
+  EXPECT_EQ(Env().imgInv->SurfaceShown()->Height(), Env().imgInv->height());
+  EXPECT_EQ(LogLines().back(), "Attach DDraw inventory surface ...");
+  QTest::mouseClick(Env().lblMM, Qt::LeftButton);
+  EXPECT_FALSE(Env().MiniMapFolded());
+  EXPECT_EQ(Env().MinimapPanel->height(), 323);
+  EXPECT_EQ(Env().imgInv->height(), inventoryHeight);
+  EXPECT_EQ(Scroll(), scroll);
+}
+
+}  // namespace
+}  // namespace zorvil::core

@@ -15,6 +15,7 @@ constexpr uint32_t kNone = UINT32_MAX;
 // The bytes of an entry in the version-2 form besides its name.
 constexpr size_t kEntryFixed = 17;
 
+// Only for the tree in memory, whose entries were checked when the directory was read.
 uint32_t ReadLE32(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
@@ -45,6 +46,7 @@ TDatFile::TDatFile(const std::filesystem::path& path) : m_file(path) {
   if (!m_file.IsOpen()) return;
   try {
     m_usable = ReadDirectory();
+    if (m_usable) BuildIndex();
   } catch (const FormatError&) {
     m_usable = false;
   } catch (const std::bad_alloc&) {
@@ -53,9 +55,9 @@ TDatFile::TDatFile(const std::filesystem::path& path) : m_file(path) {
   if (!m_usable) {
     m_tree.clear();
     m_entryOffsets.clear();
-    return;
+    m_dirIndex.clear();
+    m_slots.clear();
   }
-  BuildIndex();
 }
 
 TDatFile::~TDatFile() = default;
@@ -68,9 +70,10 @@ bool TDatFile::ReadDirectory() {
   uint8_t tail[8];
   uint8_t head[4];
   if (!m_file.ReadAt(size - 8, tail, 8) || !m_file.ReadAt(0, head, 4)) return false;
-  const uint32_t treeSize = ReadLE32(tail);
-  const uint32_t dataSize = ReadLE32(tail + 4);
-  const uint32_t first = ReadBE32(head);
+  BeReader end{tail};
+  const uint32_t treeSize = end.LE32("TreeSize");
+  const uint32_t dataSize = end.LE32("DataSize");
+  const uint32_t first = BeReader{head}.U32("first word");
   m_isDat1 = first == 1 || first == 51;
   if (m_isDat1) return ReadTree1();
   if (dataSize != size) return false;
@@ -86,12 +89,13 @@ bool TDatFile::ReadTree2(uint32_t treeSize) {
   m_tree.assign(treeSize - 4, 0);
   if (!m_file.ReadAt(start, m_tree.data(), m_tree.size())) return false;
   // Entries up to the first one that does not fit in the tree.
-  size_t pos = 0;
-  while (m_tree.size() - pos >= kEntryFixed) {
-    const uint32_t nameLength = ReadLE32(m_tree.data() + pos);
-    if (nameLength > m_tree.size() - pos - kEntryFixed) break;
-    m_entryOffsets.push_back(static_cast<uint32_t>(pos));
-    pos += kEntryFixed + nameLength;
+  BeReader r{m_tree};
+  while (r.Remaining() >= kEntryFixed) {
+    const auto at = static_cast<uint32_t>(r.Offset());
+    const uint32_t nameLength = r.LE32("name length");
+    if (nameLength > r.Remaining() - (kEntryFixed - 4)) break;
+    r.Skip(nameLength + kEntryFixed - 4, "entry");
+    m_entryOffsets.push_back(at);
   }
   return true;
 }

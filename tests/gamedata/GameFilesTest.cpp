@@ -66,6 +66,13 @@ TEST_F(LookupFixture, AbsoluteAndParentPathsAreRefused) {
   EXPECT_EQ(Read(".\\inside.txt"), "inside");
 }
 
+TEST_F(LookupFixture, FilesAddedLaterAreFound) {
+  WriteFile(dir / "data" / "art" / "a.frm", "a");
+  EXPECT_EQ(Read("ART\\B.FRM"), "<not found>");  // lists the folder
+  WriteFile(dir / "data" / "art" / "b.frm", "b");
+  EXPECT_EQ(Read("ART\\B.FRM"), "b");
+}
+
 TEST_F(LookupFixture, FoldersAreNotFiles) {
   std::filesystem::create_directories(dir / "data" / "art" / "tiles");
   EXPECT_EQ(u.OpenGameFile("art\\tiles"), kInvalidGameFile);

@@ -83,6 +83,13 @@ TEST_F(DatCommandTest, CatWritesTheUnpackedMember) {
   const Result missing = Run({"dat", "cat", v2, "art\\y.frm"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("not found"), std::string::npos);
+
+  // A zlib member that is no zlib stream: nothing to show, and an error.
+  const std::string broken =
+      Archive("broken.dat", DatWriter2{}.AddRaw("x.frm", {0x78, 0x9C, 0xFF, 0xFF}, 1, 100).Bytes());
+  const Result bad = Run({"dat", "cat", broken, "x.frm"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("broken"), std::string::npos);
 }
 
 TEST_F(DatCommandTest, ErrorsAndUsage) {

@@ -58,17 +58,18 @@ PrismFaces RampFaces(Ramp ramp, int topShade, uint32_t seed, int spread) {
 }
 
 void Lump(Canvas& canvas, Vec2 centre, double rx, double ry, Ramp ramp, int shade, uint32_t seed) {
-  constexpr int kPoints = 40;
+  // Few corners with an uneven radius give a broken, angular stone.
+  constexpr int kPoints = 13;
   constexpr double kTurn = 6.283185307179586;
   const auto radius = [seed](double angle) {
     double r = 1;
-    for (uint32_t k = 1; k <= 3; ++k) r += 0.09 / k * std::sin(angle * (k + 1) + kTurn * Random01(seed, k, 41));
+    for (uint32_t k = 1; k <= 3; ++k) r += 0.1 / k * std::sin(angle * (k + 1) + kTurn * Random01(seed, k, 41));
     return r;
   };
   std::vector<Vec2> outline;
   for (int i = 0; i < kPoints; ++i) {
-    const double angle = kTurn * i / kPoints;
-    const double r = radius(angle);
+    const double angle = kTurn * (i + 0.4 * Random01(seed, uint32_t(i), 45)) / kPoints;
+    const double r = radius(angle) * (0.9 + 0.16 * Random01(seed, uint32_t(i), 46));
     outline.push_back(centre + Vec2{std::cos(angle) * rx * r, std::sin(angle) * ry * r});
   }
   // Facets: each pixel takes the tilt of the nearest of a few points.

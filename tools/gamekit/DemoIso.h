@@ -14,6 +14,11 @@ namespace zorvil::gamekit::demo {
 inline constexpr Vec2 kTileA{-48, 12};
 inline constexpr Vec2 kTileB{32, 24};
 
+// Wall pieces running along tile x stand on the hex centre nearest the middle
+// of a tile edge, which lies 8 pixels left and 5 up of it: this ground offset
+// moves such pieces (and doors in them) onto the tile edge itself.
+inline constexpr Vec2 kXWallShift{1.0 / 48, -7.0 / 32};
+
 // Screen position of ground point (a, b) lifted by z pixels.
 inline Vec2 Iso(double a, double b, double z = 0) { return {-48 * a + 32 * b, 12 * a + 24 * b - z}; }
 

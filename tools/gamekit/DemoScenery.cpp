@@ -230,14 +230,14 @@ Canvas Lamp() {
 // bands and a ring handle on the face that shows.
 Picture DoorFrame(bool alongB, double angle) {
   Canvas c = Area();
-  constexpr double kLength = 0.64, kThick = 0.06, kHeight = 58;
+  constexpr double kLength = 0.64, kThick = 0.06, kHeight = 70;
   Vec2 hinge, dir, perp;
   if (alongB) {
     hinge = {0, -0.32};
     dir = {std::sin(angle) * 0.8 * kLength, std::cos(angle) * kLength};
     perp = {std::cos(angle) * kThick, -std::sin(angle) * kThick};
   } else {
-    hinge = {-0.32, 0};
+    hinge = kXWallShift + Vec2{-0.32, 0};
     dir = {std::cos(angle) * kLength, std::sin(angle) * 1.25 * kLength};
     perp = {-std::sin(angle) * kThick, std::cos(angle) * kThick};
   }

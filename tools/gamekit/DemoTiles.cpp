@@ -79,12 +79,14 @@ double Noise(double u, double v, int period, uint32_t seed) {
 
 Picture Grass(uint32_t variant) {
   return DrawTile([variant](double u, double v, int x, int y) {
-    const double broad = Noise(u, v, 3, 11);
-    const double fine = Noise(u, v, 12, 12 + variant);
-    double shade = 4.5 + 4.0 * broad + 3.0 * fine;
+    // Each variant has its own broad patches, so a field of mixed variants
+    // shows no repeating pattern; the fine grain and the blades hide the seams.
+    const double broad = Noise(u, v, 2, 11 + variant);
+    const double fine = Noise(u, v, 10, 21 + variant);
+    double shade = 3.0 + 3.0 * broad + 3.0 * fine;
     const double blade = Random01(uint32_t(x), uint32_t(y), 13 + variant);
-    if (blade < 0.10) shade -= 2;
-    if (blade > 0.93) shade += 2;
+    if (blade < 0.14) shade -= 2;
+    if (blade > 0.92) shade += 2;
     if (variant == 2 && Random01(uint32_t(x / 2), uint32_t(y / 2), 14) > 0.985) return Shade(Ramp::Sand, 14);
     if (variant == 3 && Random01(uint32_t(x / 2), uint32_t(y), 15) > 0.99) return Shade(Ramp::Stone, 9);
     return Shade(Ramp::Grass, int(shade));
@@ -96,7 +98,7 @@ Picture Dirt(uint32_t variant) {
     double shade = 5 + 4.0 * Noise(u, v, 3, 21) + 2.5 * Noise(u, v, 10, 22 + variant);
     const double speck = Random01(uint32_t(x), uint32_t(y), 23 + variant);
     if (speck < 0.08) shade -= 2;
-    if (variant == 1 && Noise(u, v, 6, 24) > 0.72) return Shade(Ramp::Stone, int(shade + 1));
+    if (variant == 1 && Noise(u, v, 6, 24) > 0.8) return Shade(Ramp::Earth, int(shade + 3));
     if (variant == 2 && std::abs(std::sin((u * 2 + v * 3) * 6.2831853)) < 0.06) shade -= 2;  // cart tracks
     return Shade(Ramp::Earth, int(shade));
   });

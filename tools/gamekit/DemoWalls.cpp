@@ -1,7 +1,7 @@
 // Wall pieces of the demo game. A piece stands on one hex and spans one tile
-// edge: pieces along a tile column (X) go on every second hex column of a hex
-// row, pieces along a tile row (Y) on every second hex row, so a run of them
-// makes a closed wall. Textures repeat once per piece, so runs join without seams.
+// edge: pieces running along tile x (X) go on every second hex column of a
+// hex row, pieces running along tile y (Y) on every second hex row, so a run
+// of them makes a closed wall. Textures repeat once per piece, so runs join without seams.
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ namespace zorvil::gamekit::demo {
 namespace {
 
 constexpr double kThickness = 0.16;  // tile units
-constexpr double kWallHeight = 74;   // pixels
+constexpr double kWallHeight = 96;   // pixels: as high as the roof layer lies above the floor
 
 enum class Axis { X, Y };
 
@@ -89,12 +89,12 @@ FaceShader WithOpening(FaceShader face, Opening opening) {
 }
 
 Picture Piece(const Material& m, Axis axis, Opening opening) {
-  Canvas canvas(-40, -110, 80, 130);
+  Canvas canvas(-50, -140, 100, 170);
   const FaceShader face = WithOpening(m.face, opening);
   const FaceShader end = Mottled(m.ramp, m.shade - 1, 1, 4);
   if (axis == Axis::X) {
     // Light comes from the left: the face seen from +b is the darker one.
-    Prism(canvas, {-0.5, -kThickness / 2}, {1, 0}, {0, kThickness}, 0, kWallHeight,
+    Prism(canvas, kXWallShift + Vec2{-0.5, -kThickness / 2}, {1, 0}, {0, kThickness}, 0, kWallHeight,
           {Mottled(m.ramp, m.shade + 4, 1, 3), Darker(face, 2), end});
   } else {
     Prism(canvas, {-kThickness / 2, -0.5}, {kThickness, 0}, {0, 1}, 0, kWallHeight,
@@ -104,7 +104,7 @@ Picture Piece(const Material& m, Axis axis, Opening opening) {
 }
 
 Picture Corner(const Material& m) {
-  Canvas canvas(-30, -110, 60, 130);
+  Canvas canvas(-40, -140, 80, 170);
   const double half = kThickness * 0.8;
   const PrismFaces faces{Mottled(m.ramp, m.shade + 4, 1, 5), Mottled(m.ramp, m.shade - 2, 1, 6),
                          Mottled(m.ramp, m.shade, 1, 7)};
@@ -112,24 +112,29 @@ Picture Corner(const Material& m) {
   return canvas.Crop();
 }
 
-// Natural rock along the piece's line: overlapping lumps of stone.
+// Natural rock along the piece's line: overlapping lumps of stone of uneven
+// size, the tallest at the back.
 Picture RockWall(Axis axis) {
-  Canvas canvas(-50, -110, 100, 130);
-  for (int i = 0; i < 5; ++i) {
-    const double along = -0.5 + 0.25 * i;
-    const Vec2 base = axis == Axis::X ? Iso(along, 0) : Iso(0, along);
-    const double r = 15 + 6 * Random01(uint32_t(axis), uint32_t(i), 3);
-    const double h = 34 + 34 * Random01(uint32_t(axis), uint32_t(i), 4);
-    Lump(canvas, base + Vec2{0, -h / 2}, r, h / 2 + 3, Ramp::Stone, 4, uint32_t(axis) * 10 + uint32_t(i));
+  Canvas canvas(-60, -140, 120, 170);
+  const uint32_t seed = uint32_t(axis) * 10;
+  for (int i = 0; i < 7; ++i) {
+    const double along = -0.55 + 1.1 * (i + Random01(seed, uint32_t(i), 5)) / 7;
+    const double back = -0.1 * Random01(seed, uint32_t(i), 6);
+    const Vec2 base = axis == Axis::X ? Iso(kXWallShift.x + along, kXWallShift.y + back) : Iso(back, along);
+    const double r = 13 + 9 * Random01(seed, uint32_t(i), 3);
+    const double h = 22 + 40 * Random01(seed, uint32_t(i), 4);
+    Lump(canvas, base + Vec2{0, -h / 2}, r, h / 2 + 3, Ramp::Stone, 2 + int(Random01(seed, uint32_t(i), 7) * 3),
+         seed + uint32_t(i));
   }
   return canvas.Crop();
 }
 
 // Posts with two rails (fence) or pointed logs side by side (palisade).
 Picture Fence(Axis axis, bool palisade) {
-  Canvas canvas(-50, -110, 100, 130);
+  Canvas canvas(-60, -140, 120, 170);
   const Vec2 u = axis == Axis::X ? Vec2{1, 0} : Vec2{0, 1};
-  const auto at = [&](double along, double z) { return Iso(u.x * along, u.y * along, z); };
+  const Vec2 shift = axis == Axis::X ? kXWallShift : Vec2{};
+  const auto at = [&](double along, double z) { return Iso(shift.x + u.x * along, shift.y + u.y * along, z); };
   if (palisade) {
     for (int i = 0; i < 6; ++i) {
       const double along = -0.5 + (i + 0.5) / 6;
@@ -165,7 +170,7 @@ Picture BlockerWall(Axis axis) {
   };
   const PrismFaces faces{Flat(Shade(Ramp::Cloth, 11)), stripes, stripes};
   if (axis == Axis::X)
-    Prism(canvas, {-0.5, -0.05}, {1, 0}, {0, 0.1}, 0, 24, faces);
+    Prism(canvas, kXWallShift + Vec2{-0.5, -0.05}, {1, 0}, {0, 0.1}, 0, 24, faces);
   else
     Prism(canvas, {-0.05, -0.5}, {0.1, 0}, {0, 1}, 0, 24, faces);
   return canvas.Crop();
@@ -173,13 +178,13 @@ Picture BlockerWall(Axis axis) {
 
 // A stone wall broken down to uneven heights.
 Picture Ruin() {
-  Canvas canvas(-40, -110, 80, 130);
+  Canvas canvas(-50, -140, 100, 170);
   const FaceShader face = StoneBlocks(Ramp::Stone, 8, 31);
   for (int i = 0; i < 4; ++i) {
     const double h = 20 + 36 * Random01(uint32_t(i), 33);
     const PrismFaces faces{Mottled(Ramp::Stone, 12, 1, 34),
                            [=](double s, double t) { return face((i + s) / 4, t * h / kWallHeight); }, face};
-    Prism(canvas, {-0.5 + 0.25 * i, -kThickness / 2}, {0.25, 0}, {0, kThickness}, 0, h, faces);
+    Prism(canvas, kXWallShift + Vec2{-0.5 + 0.25 * i, -kThickness / 2}, {0.25, 0}, {0, kThickness}, 0, h, faces);
   }
   return canvas.Crop();
 }

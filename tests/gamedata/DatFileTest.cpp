@@ -254,5 +254,47 @@ TEST_F(ArchiveFixture, BrokenVersionOneDirectories) {
   EXPECT_EQ(dat->FindFile("AB\\X.TXT"), TDatFile::kNotFound);
 }
 
+// Archives with bytes changed at random: every entry is opened, read and sought
+// without reading past the member (the sanitizer build checks the memory side).
+TEST_F(ArchiveFixture, DamagedArchivesAreReadWithinTheirData) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + " of the list\r\n";
+  const std::vector<uint8_t> originals[] = {
+      DatWriter2{}
+          .Add("A\\X.TXT", text, Compress::Zlib)
+          .Add("b.txt", "stored")
+          .Add("C\\Y", text, Compress::Zlib)
+          .Bytes(),
+      DatWriter1{}
+          .Add("AB\\X.TXT", text, Compress::Lzss)
+          .Add("b.txt", "stored")
+          .Add("CD\\Y", text, Compress::Lzss)
+          .Bytes(),
+  };
+  uint32_t x = 99;
+  for (const std::vector<uint8_t>& original : originals) {
+    for (int round = 0; round < 150; ++round) {
+      std::vector<uint8_t> bytes = original;
+      for (int k = 0; k < 1 + round % 6; ++k) {
+        x = x * 1664525 + 1013904223;
+        bytes[(x >> 8) % bytes.size()] = static_cast<uint8_t>(x >> 24);
+      }
+      const auto dat = Open(bytes);
+      for (size_t i = 0; i < dat->EntryCount(); ++i) {
+        if (dat->OpenEntry(i) == TDatFile::kNotFound) continue;
+        const uint32_t size = dat->GetEntrySize();
+        ASSERT_LE(size, 1032u * bytes.size());
+        std::vector<uint8_t> buffer(size + 16);
+        uint32_t got = 0;
+        dat->Read(buffer.data(), static_cast<uint32_t>(buffer.size()), got);
+        EXPECT_LE(got, size);
+        dat->Seek(-4, 2);
+        dat->Read(buffer.data(), 8, got);
+        EXPECT_LE(got, 4u);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorvil::gamedata

@@ -79,7 +79,7 @@ class CUtilites {
   void SeekGameFile(GameFileHandle h, int32_t distance, int origin);
   // bytesRead tells the outcome; 0 for an unknown handle.
   void ReadGameFile(GameFileHandle h, void* buffer, uint32_t count, uint32_t& bytesRead);
-  // Unpacked size (low 32 bits); the high part is set for loose files only. 0 for an unknown handle.
+  // Unpacked size: the low 32 bits, the high ones in *high (0 for archive members). 0 for an unknown handle.
   uint32_t GetGameFileSize(GameFileHandle h, uint32_t* high = nullptr);
   // True when done; an archive member stays open until the next lookup in its archive.
   bool CloseGameFile(GameFileHandle h);

@@ -34,7 +34,7 @@ constexpr int kStripHeight = 20;      // header strips of the map and the side p
 constexpr int kSidePanelWidth = 104;  // the mini map and the inventory
 constexpr int kMiniMapUnfolded = 323;
 constexpr int kMiniMapFolded = 20;
-constexpr int kScrollBarSize = 17;
+constexpr int kScrollBarSize = 16;
 constexpr int kTabHeight = 22;
 constexpr int kPaletteHeight = 88;  // a cell's picture box of 62 and its label below
 constexpr int kObjectPanelHeight = kTabHeight + 2 + kPaletteHeight + kScrollBarSize + 1;
@@ -132,7 +132,6 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
 
   // 6.-21. The map itself.
   Load(fileName);
-  m_building = false;
   KeyControl->setFocus();
 }
 
@@ -178,6 +177,10 @@ void TfrmEnv::CreateComponents() {
   sbar = new QStatusBar(client);
   sbar->setObjectName("sbar");
   sbar->setSizeGripEnabled(false);
+  // A small font, so that the texts fit the panels' fixed widths.
+  QFont statusFont = sbar->font();
+  statusFont.setPixelSize(11);
+  sbar->setFont(statusFont);
   for (size_t i = 0; i < sbarPanels.size(); ++i) {
     auto* panel = new QLabel(sbar);
     panel->setObjectName(QStringLiteral("sbarPanel%1").arg(i));

@@ -217,7 +217,6 @@ class TfrmEnv : public QMdiSubWindow {
   QString m_fileName;
   mapdoc::MapDocument m_doc;
   bool m_undoAvailable = false;
-  bool m_building = true;
 
   std::unique_ptr<view::CMapRenderer> m_renderer;
   drawing::Surface m_paletteSurface;

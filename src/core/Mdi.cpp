@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <chrono>
 
 #include "core/Main.h"
@@ -91,6 +92,8 @@ TfrmMDI::~TfrmMDI() {
 void TfrmMDI::FormCreate() {
   RememberedHeight = 0;
   RememberedWidth = 0;
+  // The whole screen also where no window manager maximises windows.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   showMaximized();
 }
 

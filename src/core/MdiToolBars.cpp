@@ -37,7 +37,7 @@ QToolBar* AddBar(QMainWindow* window, const char* name, const char* title) {
   bar->setObjectName(name);
   bar->setMovable(false);
   bar->setFloatable(false);
-  bar->setIconSize(QSize(24, 24));
+  bar->setIconSize(QSize(20, 20));
   return bar;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/EditorFixture.h"
 #include "gamedata/ProSet.h"
+#include "gamekit/DemoGame.h"
 #include "mainwindow/Pbar.h"
 #include "mapdoc/Map.h"
 
@@ -268,6 +269,39 @@ TEST_F(EditorFixture, LayoutFollowsTheRememberedSize) {
   EXPECT_EQ(Env().ObjectPanel->x() + Env().ObjectPanel->width(), Env().InvenPanel->x() + Env().InvenPanel->width() - 1);
   EXPECT_EQ(PaletteCells, ComputePaletteCells(Env().imgObj->width()));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Env().sbarPanels[size_t(i)]->width(), TfrmEnv::kPanelWidths[size_t(i)]);
+}
+
+TEST_F(EditorFixture, DemoMapsOfBothGamesOpenAndSaveUnchanged) {
+  for (const int version : {1, 2}) {
+    const std::filesystem::path game = dir / ("demo" + std::to_string(version));
+    gamekit::demo::WriteDemoGame(game, {.version = version, .startFolder = {}});
+    mdi.reset();
+    MdiServices services;
+    services.messages = &messages;
+    services.dialogs = &dialogs;
+    services.settingsFile = dir / "settings.ini";
+    services.exeDir = dir.Path();
+    services.logFallbackDir = dir / "fallback";
+    services.gameDir = game.string();
+    mdi = std::make_unique<TfrmMDI>(services);
+    mdi->FormCreate();
+    for (const auto& entry : std::filesystem::directory_iterator(game / "data" / "maps")) {
+      const std::vector<uint8_t> before = testing::ReadFile(entry.path());
+      Open(entry.path());
+      ASSERT_NE(mdi->frmEnv, nullptr);
+      ASSERT_TRUE(Env().HasMap()) << entry.path();
+      EXPECT_EQ(Env().lblInfo->text().startsWith(version == 1 ? "[CINDRAL 1]" : "[CINDRAL 2]"), true)
+          << Env().lblInfo->text().toStdString();
+      EXPECT_GT(Env().RedrawCount(), 0);
+      const auto copy = dir / "saved" / entry.path().filename();
+      std::filesystem::create_directories(copy.parent_path());
+      dialogs.answers.push_back(QString::fromStdString(copy.string()));
+      mdi->btnSaveAs->click();
+      // The demo maps carry their own file name, so the copy is the same file.
+      EXPECT_EQ(testing::ReadFile(copy), before) << entry.path();
+    }
+  }
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The editor as a user meets it, on the demo game: opening its largest map
+// from the Open command to the first picture presented on the map panel, and
+// panning at the map area of a 1600 x 1000 main window (a redraw and its
+// presenting per step). Runs the real windows on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+
+#include "core/Main.h"
+#include "core/Mdi.h"
+#include "gamekit/DemoGame.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using zorvil::core::TfrmEnv;
+using zorvil::core::TfrmMDI;
+
+constexpr int kWindowWidth = 1600;
+constexpr int kWindowHeight = 1000;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "EditorBench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// The demo game in a temporary folder and an editor on it, made once.
+struct Editor {
+  zorvil::testing::TempDir dir;
+  zorvil::testing::RecordingMessages messages;
+  std::unique_ptr<TfrmMDI> mdi;
+  QString largest;
+
+  Editor() {
+    App();
+    std::filesystem::current_path(dir.Path());
+    zorvil::gamekit::demo::WriteDemoGame(dir / "game", {});
+    uintmax_t size = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "game" / "data" / "maps")) {
+      if (entry.file_size() > size) {
+        size = entry.file_size();
+        largest = QString::fromStdString(entry.path().string());
+      }
+    }
+    MakeWindow();
+  }
+
+  void MakeWindow() {
+    zorvil::core::MdiServices services;
+    services.messages = &messages;
+    services.settingsFile = dir / "settings.ini";
+    services.exeDir = dir.Path();
+    services.logFallbackDir = dir / "fallback";
+    services.gameDir = (dir / "game").string();
+    mdi = std::make_unique<TfrmMDI>(services);
+    mdi->FormCreate();
+    // The map area of a maximised 1600 x 1000 main window.
+    mdi->RememberedWidth = kWindowWidth;
+    mdi->RememberedHeight = kWindowHeight;
+  }
+
+  // Opens the largest map and waits until the map panel has shown its first picture.
+  void Open() {
+    mdi->OpenMap(largest);
+    while (mdi->frmEnv != nullptr && mdi->frmEnv->imgMap->PaintCount() == 0) QCoreApplication::processEvents();
+  }
+};
+
+Editor& TheEditor() {
+  static Editor editor;
+  return editor;
+}
+
+void BM_OpenLargestDemoMap(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.Open();  // the first opening also reads the game's lists and palette
+  for (auto _ : state) editor.Open();
+  state.SetLabel(editor.largest.section('/', -1).toStdString());
+}
+BENCHMARK(BM_OpenLargestDemoMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first opening after start: the palette, lists, prototypes and message
+// files are read and the sprite cache made before the map itself.
+void BM_FirstOpenLargestDemoMap(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.mdi.reset();
+    editor.MakeWindow();
+    state.ResumeTiming();
+    editor.Open();
+  }
+}
+BENCHMARK(BM_FirstOpenLargestDemoMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_PanRedrawAndPresent(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  if (editor.mdi->frmEnv == nullptr) editor.Open();
+  TfrmEnv& env = *editor.mdi->frmEnv;
+  int step = 0;
+  for (auto _ : state) {
+    // Back and forth along the map, as a hand-tool drag does.
+    env.View().scrollX += (step++ / 50) % 2 == 0 ? 8 : -8;
+    env.View().scrollY += 3;
+    env.Redraw(false);
+    env.imgMap->repaint();
+  }
+  state.counters["width"] = zorvil::core::MapAreaWidth;
+  state.counters["height"] = zorvil::core::MapAreaHeight;
+}
+BENCHMARK(BM_PanRedrawAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -23,6 +23,10 @@ std::vector<ArtFile> TileArt();
 std::vector<ArtFile> WallArt();
 // Scenery in list order before the filler lines (see DemoContent).
 std::vector<ArtFile> SceneryArt();
+// The door of six frames that swings open in a wall running along tile y
+// (DOOR01.FRM) or tile x (DOOR02.FRM); its frame offsets add up to where the
+// open door stands.
+ArtFile DoorArt(bool alongY);
 // The bookshelf and the exit-grid blocker picture, named at fixed list lines.
 ArtFile BookshelfArt();
 ArtFile ExitGridBlockerArt();

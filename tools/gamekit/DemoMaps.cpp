@@ -15,6 +15,7 @@
 #include <map>
 #include <tuple>
 
+#include "gamekit/DemoArt.h"
 #include "gamekit/DemoCanvas.h"
 #include "gamekit/MapBuilder.h"
 
@@ -187,6 +188,20 @@ MapObject ExitTo(const MapPlan& plan, uint32_t number, uint32_t map, Hex arrival
       .Word(0x64, facing);
 }
 
+// A door standing open, as the editor's "Open/Close object" leaves it: the
+// last frame, moved by the sum of the frame offsets, letting everything through.
+MapObject OpenDoor(const MapPlan& plan, uint32_t number, bool alongY) {
+  const DemoSprite door = DoorArt(alongY).sprite;
+  int x = 0, y = 0;
+  for (const SpriteFrame& f : door.directions[0]) x += f.offsetX, y += f.offsetY;
+  const ProtoDesign& d = plan.Protos().Get(kScenery, number);
+  return plan.Make(kScenery, number)
+      .Frame(uint32_t(door.framesPerDirection - 1))
+      .Offset(x, y)
+      .Flags(d.flags | 0xA0000010)
+      .Word(0x58, 1);
+}
+
 void Header(MapPlan& plan, Hex start, uint32_t facing, int32_t mapScript, uint32_t mapNumber) {
   plan.Builder()
       .HeaderWord(0x14, uint32_t(HexNumber(start)))  // where the player enters
@@ -349,6 +364,42 @@ void TownElevation0(MapPlan& plan) {
   plan.Place(0, {88, 111}, kScenery, scenery::Stones, 0, Layer::Flat);
   plan.Place(0, {108, 80}, kScenery, scenery::Stump);
   plan.Place(0, {112, 85}, kScenery, scenery::Flowers, 0, Layer::Flat);
+
+  // South of the road: a brick shed with a slate roof, its door open; a
+  // fenced garden; an orchard.
+  const Building shed{51, 56, 53, 58, wall::Brick, [](Edge e, int along) {
+                        if (e == Edge::Left && along == 57) return wall::DoorY;
+                        if (e == Edge::Front && along == 52) return wall::WindowX;
+                        return e == Edge::Back || e == Edge::Front ? wall::X : wall::Y;
+                      }};
+  for (int tx = shed.x0; tx <= shed.x1; ++tx)
+    for (int ty = shed.y0; ty <= shed.y1; ++ty) {
+      plan.Floor(0, tx, ty, uint16_t(tile::Flagstone + (tx + ty) % 2));
+      plan.Roof(0, tx, ty, Variant(tile::Slate, 2, tx, ty, 8));
+    }
+  PlaceBuilding(plan, 0, shed);
+  plan.Place(0, YWall(54, 57), OpenDoor(plan, scenery::DoorY, true));
+  plan.Place(0, {107, 114}, kScenery, scenery::Crate);
+  plan.Place(0, {104, 116}, kScenery, scenery::Barrel);
+  plan.Place(0, {109, 110}, kScenery, scenery::Haystack);
+  plan.Place(0, {101, 110}, kScenery, scenery::Stump);
+  for (int ty = 54; ty <= 57; ++ty) plan.Floor(0, 54, ty, Variant(tile::Dirt, 3, 54, ty, 9));
+  const int gx0 = 43, gy0 = 56, gx1 = 47, gy1 = 59;
+  for (int tx = gx0; tx <= gx1; ++tx)
+    for (int ty = gy0; ty <= gy1; ++ty) plan.Floor(0, tx, ty, Variant(tile::Dirt, 3, tx, ty, 10));
+  for (int tx = gx0; tx <= gx1; ++tx) {
+    if (tx != 45) plan.Place(0, XWall(tx, gy0), kWalls, wall::FenceX);
+    plan.Place(0, XWall(tx, gy1 + 1), kWalls, wall::FenceX);
+  }
+  for (int ty = gy0; ty <= gy1; ++ty) {
+    plan.Place(0, YWall(gx0, ty), kWalls, wall::FenceY);
+    plan.Place(0, YWall(gx1 + 1, ty), kWalls, wall::FenceY);
+  }
+  for (Hex h : {Hex{88, 114}, Hex{91, 116}, Hex{94, 113}, Hex{88, 118}, Hex{93, 118}})
+    plan.Place(0, h, kScenery, scenery::Flowers, 0, Layer::Flat);
+  for (Hex h : {Hex{90, 113}, Hex{95, 117}}) plan.Place(0, h, kScenery, scenery::Bush);
+  for (Hex h : {Hex{99, 122}, Hex{110, 124}, Hex{120, 119}, Hex{117, 127}, Hex{105, 128}})
+    plan.Place(0, h, kScenery, scenery::Oak);
 
   // The pond: wall blockers along its shore (one lets shots through).
   for (int y = 74; y <= 84; y += 2) plan.Place(0, {108, y}, kWalls, wall::Blocker, 0, Layer::Flat);
@@ -538,14 +589,14 @@ DemoMap Outpost(int gameVersion, const DemoProtos& protos) {
   plan.Place(0, {104, 99},
              plan.WithScript(guard, script::Guard).Holding(1, Loaded(plan.Make(kItems, item::Spear), 0, 0)));
   MapObject hound = plan.Make(kCritters, critter::Hound).Facing(3);
-  plan.Place(0, {99, 104}, plan.WithScript(hound, script::Hound));
+  plan.Place(0, {97, 101}, plan.WithScript(hound, script::Hound));
   MapObject villager = plan.Make(kCritters, critter::Villager).Facing(2);
   plan.Place(0, {98, 99}, plan.WithScript(villager, script::Villager));
   plan.Place(0, {93, 104}, kScenery, scenery::Haystack);
   plan.Place(0, {104, 92}, kScenery, scenery::Crate);
   plan.Place(0, {106, 92}, kScenery, scenery::Crate);
   plan.Place(0, {105, 94}, kScenery, scenery::Barrel);
-  plan.Place(0, {95, 96}, kScenery, scenery::Well);
+  plan.Place(0, {102, 94}, kScenery, scenery::Well);
   MapObject locker = plan.Make(kItems, item::Footlocker);
   plan.Place(0, {94, 99},
              plan.WithScript(locker, script::Chest).Holding(10, plan.Make(kItems, item::Bolts).Word(0x58, 10)));

@@ -253,12 +253,6 @@ Picture DoorFrame(bool alongB, double angle) {
   return c.Crop();
 }
 
-ArtFile Door(const std::string& name, bool alongB) {
-  std::vector<Picture> frames;
-  for (int k = 0; k < 6; ++k) frames.push_back(DoorFrame(alongB, k * kPi / 10));
-  return {name, SpriteFromPictures({frames})};
-}
-
 Canvas Stairs() {
   Canvas c = Area();
   // Five steps rising away from the viewer along -a; the farthest first.
@@ -508,8 +502,8 @@ std::vector<ArtFile> SceneryArt() {
   art.push_back(One("BED01.FRM", Bed()));
   art.push_back(One("SIGN01.FRM", Sign()));
   art.push_back(One("LAMP01.FRM", Lamp()));
-  art.push_back(Door("DOOR01.FRM", true));
-  art.push_back(Door("DOOR02.FRM", false));
+  art.push_back(DoorArt(true));
+  art.push_back(DoorArt(false));
   art.push_back(One("STAIRS01.FRM", Stairs()));
   art.push_back(One("LADDWN01.FRM", LadderDown()));
   art.push_back(One("LADUP01.FRM", LadderUp()));
@@ -532,6 +526,12 @@ std::vector<ArtFile> SceneryArt() {
   art.push_back(One("HAYSTACK.FRM", Haystack()));
   art.push_back(One("CHAIR01.FRM", Chair()));
   return art;
+}
+
+ArtFile DoorArt(bool alongY) {
+  std::vector<Picture> frames;
+  for (int k = 0; k < 6; ++k) frames.push_back(DoorFrame(alongY, k * kPi / 10));
+  return {alongY ? "DOOR01.FRM" : "DOOR02.FRM", SpriteFromPictures({frames})};
 }
 
 ArtFile BookshelfArt() {

@@ -79,14 +79,12 @@ double Noise(double u, double v, int period, uint32_t seed) {
 
 Picture Grass(uint32_t variant) {
   return DrawTile([variant](double u, double v, int x, int y) {
-    // Each variant has its own broad patches, so a field of mixed variants
-    // shows no repeating pattern; the fine grain and the blades hide the seams.
-    const double broad = Noise(u, v, 2, 11 + variant);
-    const double fine = Noise(u, v, 10, 21 + variant);
-    double shade = 3.0 + 3.0 * broad + 3.0 * fine;
-    const double blade = Random01(uint32_t(x), uint32_t(y), 13 + variant);
-    if (blade < 0.14) shade -= 2;
-    if (blade > 0.92) shade += 2;
+    // Fine grain and single blades only: larger patches would repeat from
+    // tile to tile and show the grid.
+    const double fine = Noise(u, v, 16, 21 + variant);
+    const double grain = Random01(uint32_t(x), uint32_t(y), 13 + variant);
+    double shade = 2.8 + 2.6 * fine + 2.2 * grain;
+    if (Random01(uint32_t(x), uint32_t(y / 2), 16 + variant) < 0.06) shade += 2.5;  // a lit blade
     if (variant == 2 && Random01(uint32_t(x / 2), uint32_t(y / 2), 14) > 0.985) return Shade(Ramp::Sand, 14);
     if (variant == 3 && Random01(uint32_t(x / 2), uint32_t(y), 15) > 0.99) return Shade(Ramp::Stone, 9);
     return Shade(Ramp::Grass, int(shade));

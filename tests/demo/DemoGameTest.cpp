@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "gamedata/DatFile.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Log.h"
 #include "gamedata/Msg.h"
@@ -86,6 +87,32 @@ TEST_P(DemoGameTest, WritesTheSameBytesEveryTimeAndStaysSmall) {
   EXPECT_LT(total, 4u << 20);
   EXPECT_TRUE(std::filesystem::exists(demo.dir / "start" / "DrawObject.ini"));
   EXPECT_FALSE(std::filesystem::exists(demo.dir / "game" / "DrawObject.ini"));
+}
+
+TEST_P(DemoGameTest, WritesArchivesOfTheGameVersionWithCompressedAndStoredMembers) {
+  for (const char* name : {"master.dat", "critter.dat", "patch000.dat"}) {
+    SCOPED_TRACE(name);
+    gamedata::TDatFile dat(demo.dir / "game" / name);
+    ASSERT_TRUE(dat.IsUsable());
+    EXPECT_EQ(dat.IsDat1(), GetParam() == 1);
+    size_t stored = 0, packed = 0;
+    uint64_t packedBytes = 0, realBytes = 0;
+    for (size_t i = 0; i < dat.EntryCount(); ++i) {
+      const gamedata::DatEntry entry = dat.Entry(i);
+      if (entry.type == 0) {
+        ++stored;
+      } else {
+        ++packed;
+        packedBytes += entry.packedSize;
+        realBytes += entry.realSize;
+      }
+    }
+    EXPECT_GT(packed, 0u);
+    EXPECT_LT(packedBytes, realBytes);
+    if (std::string(name) == "master.dat") {
+      EXPECT_GT(stored, 0u);
+    }
+  }
 }
 
 TEST_P(DemoGameTest, FindsEveryFileThroughTheLookupOrder) {

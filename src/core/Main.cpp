@@ -166,6 +166,8 @@ void TfrmEnv::CreateComponents() {
   scroll->setObjectName("scrForm");
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(false);
+  // Clicks on the window's panels leave the keyboard focus with the focus holder.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setStyleSheet("QScrollArea { background: rgb(40, 38, 34); }");
   form = new QWidget;
   form->setObjectName("form");
@@ -186,6 +188,7 @@ void TfrmEnv::CreateComponents() {
     panel->setObjectName(QStringLiteral("sbarPanel%1").arg(i));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
+    panel->setIndent(2);
     if (i + 1 < sbarPanels.size()) {
       panel->setFixedWidth(kPanelWidths[i]);
       sbar->addWidget(panel);

@@ -140,6 +140,8 @@ class TfrmEnv : public QMdiSubWindow {
   void ClearAllSelections();
   // After the object selection changed: the selected count and the panels that follow it.
   void RefreshAfterSelectionChange();
+  // The inventory panel drawn afresh for the current selection and panel size.
+  void ResetInventoryPanel();
   // Random preset drawing on or off (btnDrawRndObj and the tool buttons).
   void SetRandomDrawing(bool on);
   // The blocker tools of the paint tool bar.

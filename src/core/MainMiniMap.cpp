@@ -124,7 +124,7 @@ void TfrmEnv::lblMMClick() {
   LayOutSidePanels();
   // The inventory surface is made anew for the panel's new height.
   AttachSurface("Attach DDraw inventory surface ...", m_invSurface, imgInv);
-  RefreshAfterSelectionChange();
+  ResetInventoryPanel();
 }
 
 }  // namespace zorvil::core

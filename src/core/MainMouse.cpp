@@ -68,10 +68,15 @@ void TfrmEnv::ClearAllSelections() {
 
 void TfrmEnv::RefreshAfterSelectionChange() {
   if (!HasMap()) return;
-  // The inventory panel follows the selection: empty unless one object is selected.
+  ResetInventoryPanel();
+  SetPanelText(kSelectedPanel, QStringLiteral("Selected: %1").arg(m_doc.Objects().SelectedCount()));
+}
+
+void TfrmEnv::ResetInventoryPanel() {
+  // The panel lists the inventory of one selected object; until that is
+  // drawn here it stays empty.
   m_invSurface.Clear();
   imgInv->update();
-  SetPanelText(kSelectedPanel, QStringLiteral("Selected: %1").arg(m_doc.Objects().SelectedCount()));
 }
 
 void TfrmEnv::SetRandomDrawing(bool on) {

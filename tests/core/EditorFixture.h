@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QToolButton>
 #include <deque>
 #include <memory>
 #include <sstream>

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -302,6 +303,48 @@ TEST_F(EditorFixture, DemoMapsOfBothGamesOpenAndSaveUnchanged) {
     }
   }
   EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(EditorFixture, TheProgressWindowShowsTheStagesWhileTheMapLoads) {
+  const auto map = WriteMap("a.map", TwoElevationMap());
+  // A timer that runs whenever the load lets messages through.
+  std::vector<QString> seen;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (mdi->frmPBar == nullptr) return;
+    const QString stage = mdi->frmPBar->CaptionText() + " / " + mdi->frmPBar->StatusText();
+    if (seen.empty() || seen.back() != stage) seen.push_back(stage);
+    EXPECT_TRUE(mdi->frmPBar->isVisible());
+    EXPECT_EQ(mdi->frmEnv->FileName(), QString::fromStdString(map.string()));
+  });
+  watch.start();
+  Open(map);
+  watch.stop();
+  const std::vector<QString> expected = {"Loading map data / Load header ...", "Loading map data / Load pro files ...",
+                                         "Loading map data / Load frm files ..."};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(mdi->frmPBar, nullptr);
+}
+
+TEST_F(EditorFixture, TheSizeIsRememberedOnlyWhileMaximised) {
+  mdi->showNormal();
+  Open(WriteMap("a.map", TwoElevationMap()));
+  EXPECT_EQ(mdi->RememberedWidth, 0);
+  EXPECT_EQ(mdi->RememberedHeight, 0);
+  EXPECT_EQ(MapAreaWidth, 670);
+  EXPECT_EQ(MapAreaHeight, 610);
+  mdi->showMaximized();
+  Open(WriteMap("b.map", TwoElevationMap()));
+  EXPECT_GT(mdi->RememberedWidth, 0);
+  EXPECT_GT(mdi->RememberedHeight, 0);
+  EXPECT_EQ(MapAreaWidth, ComputeMapArea(mdi->RememberedWidth, mdi->RememberedHeight).width);
+  // Taken once: later sizes of the main window do not change it.
+  const int remembered = mdi->RememberedWidth;
+  mdi->showNormal();
+  mdi->resize(400, 300);
+  Open(WriteMap("c.map", TwoElevationMap()));
+  EXPECT_EQ(mdi->RememberedWidth, remembered);
 }
 
 }  // namespace

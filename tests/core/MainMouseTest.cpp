@@ -4,7 +4,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "core/EditorFixture.h"
 #include "gamedata/Pal.h"
@@ -277,6 +281,21 @@ TEST_F(MoveAroundFixture, FoldingTheMiniMapGivesTheInventoryItsRoom) {
   EXPECT_EQ(Env().MinimapPanel->height(), 323);
   EXPECT_EQ(Env().imgInv->height(), inventoryHeight);
   EXPECT_EQ(Scroll(), scroll);
+}
+
+TEST_F(MoveAroundFixture, KeysReachTheMapWhateverPartOfTheWindowWasClicked) {
+  mdi->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Env().KeyControl);
+  QWidget* parts[] = {Env().imgMap, Env().imgMiniMap, Env().imgObj, Env().imgInv,   Env().tabc,
+                      Env().sb,     Env().sbINV,      Env().sbar,   Env().btnLocal, Env().form};
+  for (QWidget* part : parts) {
+    QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(3, 3));
+    const drawing::Point before = Scroll();
+    // Through the window, as the keyboard sends it: to whatever holds the focus.
+    QTest::keyClick(mdi->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(Scroll(), (drawing::Point{before.x + 32, before.y})) << part->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/MapPrototypes.h"
 #include "core/Mdi.h"
+#include "mapdoc/MapPrototypes.h"
 
 namespace zorvil::core {
 
@@ -77,7 +77,7 @@ MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight) {
 int ComputePaletteCells(int paletteWidth) { return std::max(paletteWidth / kPaletteCellWidth, 8); }
 
 TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
-    : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(PrototypesOf(mdi)) {
+    : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(mapdoc::PrototypesOf(*mdi.ProSet())) {
   setObjectName("frmEnv");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(fileName);

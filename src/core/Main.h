@@ -72,7 +72,8 @@ class TfrmEnv : public QMdiSubWindow {
   static constexpr int kMiniMapHeight = 300;
   static constexpr int kLocatorSize = 21;
 
-  // Builds the window and loads the map at `fileName`. A file that cannot be
+  // Builds the window and loads the map at `fileName`; the main window's
+  // shared resources must be ready (InitResources succeeded). A file that cannot be
   // opened or that the map document refuses leaves the window without a map
   // (logged, and the reason shown in a message box).
   TfrmEnv(TfrmMDI& mdi, const QString& fileName);

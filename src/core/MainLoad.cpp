@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "core/Main.h"
-#include "core/MapPrototypes.h"
 #include "core/Mdi.h"
 #include "gamedata/ProSet.h"
 #include "mainwindow/Pbar.h"
+#include "mapdoc/MapPrototypes.h"
 #include "sprites/FrmSet.h"
 
 namespace zorvil::core {
@@ -88,7 +88,7 @@ void TfrmEnv::Load(const QString& path) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (gamedata::CProSet* proSet = m_mdi.ProSet()) {
     proSet->ResetProUsage();
-    LoadMapPrototypes(objects, *proSet, log, [&] { advance(m_mdi.ProgressCount + 1); });
+    mapdoc::LoadMapPrototypes(m_doc, *proSet, log, [&] { advance(m_mdi.ProgressCount + 1); });
   }
 
   // 13. The marker sprites and the sprite of every tile and object.

@@ -1,11 +1,10 @@
 // zorvil-tool dat list | cat | extract and game cat, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 
 #include "gamekit/DatWriter.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 
 namespace zorvil {
 namespace {
@@ -14,40 +13,21 @@ using gamekit::Compress;
 using gamekit::DatWriter1;
 using gamekit::DatWriter2;
 using testing::ReadText;
+using testing::RunTool;
+using testing::ToolResult;
 using testing::TempDir;
 using testing::WriteFile;
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 struct DatCommandTest : ::testing::Test {
   TempDir dir;
 
   DatCommandTest() {
     WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    // Qt's own notes about a missing runtime folder would mix with the tool's stderr.
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
   }
 
   // Runs zorvil-tool in `cwd` (the temporary folder by default) with this test's settings store.
-  Result Run(const std::vector<std::string>& words, const std::filesystem::path& cwd = {}) const {
-    std::string command = "cd " + Quoted((cwd.empty() ? dir.Path() : cwd).string()) +
-                          " && XDG_RUNTIME_DIR=" + Quoted((dir / "runtime").string()) +
-                          " ZORVIL_SETTINGS=" + Quoted((dir / "settings.ini").string()) + " " + Quoted(ZORVIL_TOOL);
-    for (const std::string& w : words) command += " " + Quoted(w);
-    command += " >" + Quoted((dir / "out.bin").string()) + " 2>" + Quoted((dir / "err.txt").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.bin"), ReadText(dir / "err.txt")};
+  ToolResult Run(const std::vector<std::string>& words, const std::filesystem::path& cwd = {}) const {
+    return RunTool(words, dir.Path(), cwd.empty() ? dir.Path() : cwd, dir / "settings.ini");
   }
 
   std::string Archive(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -58,7 +38,7 @@ struct DatCommandTest : ::testing::Test {
 
 TEST_F(DatCommandTest, ListShowsEveryEntryInTreeOrder) {
   const std::string v2 = Archive("v2.dat", DatWriter2{}.Add("ART\\A.FRM", "aaaa").Add("b.txt", "bb").Bytes());
-  Result r = Run({"dat", "list", v2});
+  ToolResult r = Run({"dat", "list", v2});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "ART\\A.FRM\tstored\t4\t4\t0\nb.txt\tstored\t2\t2\t4\n");
 
@@ -76,18 +56,18 @@ TEST_F(DatCommandTest, CatWritesTheUnpackedMember) {
   const std::string v2 = Archive("v2.dat", DatWriter2{}.Add("art\\x.frm", binary, Compress::Zlib).Bytes());
   const std::string v1 = Archive("v1.dat", DatWriter1{}.Add("art\\x.frm", binary, Compress::Lzss).Bytes());
   for (const std::string& archive : {v2, v1}) {
-    const Result r = Run({"dat", "cat", archive, "ART\\X.FRM"});
+    const ToolResult r = Run({"dat", "cat", archive, "ART\\X.FRM"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, binary);
   }
-  const Result missing = Run({"dat", "cat", v2, "art\\y.frm"});
+  const ToolResult missing = Run({"dat", "cat", v2, "art\\y.frm"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("not found"), std::string::npos);
 
   // A zlib member that is no zlib stream: nothing to show, and an error.
   const std::string broken =
       Archive("broken.dat", DatWriter2{}.AddRaw("x.frm", {0x78, 0x9C, 0xFF, 0xFF}, 1, 100).Bytes());
-  const Result bad = Run({"dat", "cat", broken, "x.frm"});
+  const ToolResult bad = Run({"dat", "cat", broken, "x.frm"});
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.err.find("broken"), std::string::npos);
 }
@@ -107,7 +87,7 @@ TEST_F(DatCommandTest, ErrorsAndUsage) {
       {{"game", "cat"}, 2},
   };
   for (const Case& c : cases) {
-    const Result r = Run(c.words);
+    const ToolResult r = Run(c.words);
     EXPECT_EQ(r.code, c.code) << c.words.back();
     EXPECT_FALSE(r.err.empty());
     EXPECT_TRUE(r.out.empty());
@@ -122,7 +102,7 @@ TEST_F(DatCommandTest, ExtractMakesFoldersAndRefusesNamesLeadingOutside) {
                                                    .Add("art\\tiles\\h.frm", "hill")
                                                    .Add("color.pal", "pal")
                                                    .Bytes());
-  const Result r = Run({"dat", "extract", archive, (dir / "out").string()});
+  const ToolResult r = Run({"dat", "extract", archive, (dir / "out").string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("..\\escaped.txt"), std::string::npos);
   EXPECT_NE(r.err.find("/abs.txt"), std::string::npos);
@@ -134,7 +114,7 @@ TEST_F(DatCommandTest, ExtractMakesFoldersAndRefusesNamesLeadingOutside) {
 
   // A clean archive: exit 0 and, stderr being no terminal, no progress lines.
   const std::string clean = Archive("b.dat", DatWriter1{}.Add("X\\Y\\Z.TXT", "z", Compress::Lzss).Bytes());
-  const Result ok = Run({"dat", "extract", clean, (dir / "clean").string()});
+  const ToolResult ok = Run({"dat", "extract", clean, (dir / "clean").string()});
   EXPECT_EQ(ok.code, 0) << ok.err;
   EXPECT_EQ(ok.err, "");
   EXPECT_EQ(ReadText(dir / "clean" / "X" / "Y" / "Z.TXT"), "z");
@@ -159,14 +139,14 @@ TEST_F(DatCommandTest, GameCatFollowsTheLookupOrder) {
       {{"game", "cat", "a.txt", "--game", game.string(), "--start", start.string()}, "start a"},
   };
   for (const Case& c : cases) {
-    const Result r = Run(c.words);
+    const ToolResult r = Run(c.words);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, c.out);
   }
   // The current folder is the start folder by default.
   EXPECT_EQ(Run({"game", "cat", "a.txt", "--game", game.string()}, start).out, "start a");
 
-  const Result missing = Run({"game", "cat", "nothing.txt", "--game", game.string()});
+  const ToolResult missing = Run({"game", "cat", "nothing.txt", "--game", game.string()});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("not found"), std::string::npos);
   EXPECT_EQ(Run({"game", "cat", "..\\game\\master.dat", "--game", game.string(), "--start", start.string()}).code, 1);

@@ -1,43 +1,24 @@
 // zorvil-tool demo-game, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 
 namespace zorvil {
 namespace {
 
 using testing::ReadFile;
-using testing::ReadText;
+using testing::RunTool;
+using testing::ToolResult;
 using testing::TempDir;
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 struct DemoCommandTest : ::testing::Test {
   TempDir dir;
 
-  Result Run(const std::vector<std::string>& words) const {
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
-    std::string command = "cd " + Quoted(dir.Path().string()) +
-                          " && XDG_RUNTIME_DIR=" + Quoted((dir / "runtime").string()) + " " + Quoted(ZORVIL_TOOL) +
-                          " demo-game";
-    for (const std::string& w : words) command += " " + Quoted(w);
-    command += " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"), ReadText(dir / "err.txt")};
+  ToolResult Run(std::vector<std::string> words) const {
+    words.insert(words.begin(), "demo-game");
+    return RunTool(words, dir.Path(), dir.Path());
   }
 };
 
@@ -46,7 +27,7 @@ TEST_F(DemoCommandTest, WritesTheGameTwiceWithTheSameBytes) {
     SCOPED_TRACE(version);
     const std::string a = (dir / ("a" + std::string(version))).string();
     const std::string b = (dir / ("b" + std::string(version))).string();
-    const Result first = Run({a, "--version", version, "--start", (dir / "start").string()});
+    const ToolResult first = Run({a, "--version", version, "--start", (dir / "start").string()});
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_NE(first.out.find("demo game (version " + std::string(version) + "): 8 files"), std::string::npos)
         << first.out;
@@ -64,7 +45,7 @@ TEST_F(DemoCommandTest, WritesTheGameTwiceWithTheSameBytes) {
 TEST_F(DemoCommandTest, RefusesBadArguments) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{}, {"x", "--version", "3"}, {"x", "y"}, {"--version", "1"}}) {
-    const Result r = Run(words);
+    const ToolResult r = Run(words);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("usage: zorvil-tool demo-game DIR"), std::string::npos) << r.err;
   }
@@ -73,7 +54,7 @@ TEST_F(DemoCommandTest, RefusesBadArguments) {
 
 TEST_F(DemoCommandTest, ReportsAFolderThatCannotBeWritten) {
   testing::WriteFile(dir / "file", std::string("not a folder"));
-  const Result r = Run({(dir / "file" / "game").string()});
+  const ToolResult r = Run({(dir / "file" / "game").string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("zorvil-tool: demo-game: cannot"), std::string::npos) << r.err;
 }

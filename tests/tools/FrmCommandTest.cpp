@@ -1,15 +1,14 @@
 // zorvil-tool frm info | png, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
 #include <QString>
-#include <cstdlib>
 
 #include "gamedata/Bytes.h"
 #include "gamekit/FrmWriter.h"
 #include "gamekit/PalWriter.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 
 namespace zorvil {
 namespace {
@@ -17,39 +16,20 @@ namespace {
 using gamekit::FrmSprite;
 using gamekit::SolidFrame;
 using gamekit::WriteFrm;
-using testing::ReadText;
+using testing::RunTool;
+using testing::ToolResult;
 using testing::TempDir;
 using testing::WriteFile;
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 struct FrmCommandTest : ::testing::Test {
   TempDir dir;
 
   FrmCommandTest() {
     WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
   }
 
-  Result Run(const std::vector<std::string>& words) const {
-    std::string command = "cd " + Quoted(dir.Path().string()) +
-                          " && XDG_RUNTIME_DIR=" + Quoted((dir / "runtime").string()) +
-                          " ZORVIL_SETTINGS=" + Quoted((dir / "settings.ini").string()) + " " + Quoted(ZORVIL_TOOL);
-    for (const std::string& w : words) command += " " + Quoted(w);
-    command += " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"), ReadText(dir / "err.txt")};
+  ToolResult Run(const std::vector<std::string>& words) const {
+    return RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");
   }
 
   std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) const {
@@ -65,7 +45,7 @@ TEST_F(FrmCommandTest, InfoDescribesEveryDirectionAndFrame) {
   s.directions = {{SolidFrame(3, 2, 1, 7, -8), SolidFrame(5, 4, 2)},
                   {SolidFrame(1, 1, 3), SolidFrame(2, 2, 4, -1, 1)},
                   {SolidFrame(6, 1, 5), SolidFrame(1, 6, 6)}};
-  const Result r = Run({"frm", "info", Put("three.frm", WriteFrm(s))});
+  const ToolResult r = Run({"frm", "info", Put("three.frm", WriteFrm(s))});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
             "{\"directions\": 3, \"framesPerDirection\": 2, \"shifts\": [[1, 4], [-2, 5], [3, -6]], \"frames\": ["
@@ -82,12 +62,12 @@ TEST_F(FrmCommandTest, RefusedOrMissingFilesExitOneWithTheReason) {
   one.directions = {{SolidFrame(4, 4, 1)}};
   std::vector<uint8_t> bytes = WriteFrm(one);
   gamedata::WriteBE32(bytes.data() + gamekit::kFrmDirectionOffsetsAt + 4, 5000);
-  const Result refused = Run({"frm", "info", Put("broken.frm", bytes)});
+  const ToolResult refused = Run({"frm", "info", Put("broken.frm", bytes)});
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.err.find("offset of direction 1"), std::string::npos) << refused.err;
   EXPECT_EQ(refused.out, "");
 
-  const Result missing = Run({"frm", "info", (dir / "none.frm").string()});
+  const ToolResult missing = Run({"frm", "info", (dir / "none.frm").string()});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
 
@@ -102,7 +82,7 @@ TEST_F(FrmCommandTest, PngIsTheAtlasInGreysOrInThePalettesColours) {
   s.directions = {{SolidFrame(3, 2, 40), SolidFrame(2, 3, 0)}, {SolidFrame(4, 1, 7), SolidFrame(1, 1, 8)}};
   const std::string frm = Put("sprite.frm", WriteFrm(s));
 
-  const Result grey = Run({"frm", "png", frm, "-o", (dir / "grey.png").string()});
+  const ToolResult grey = Run({"frm", "png", frm, "-o", (dir / "grey.png").string()});
   ASSERT_EQ(grey.code, 0) << grey.err;
   const QImage greyImage(QString::fromStdString((dir / "grey.png").string()));
   ASSERT_EQ(greyImage.width(), 5);
@@ -116,7 +96,7 @@ TEST_F(FrmCommandTest, PngIsTheAtlasInGreysOrInThePalettesColours) {
   entries[40] = {63, 0, 32};
   entries[7] = {10, 20, 30};
   const std::string pal = Put("color.pal", gamekit::PalBytes(entries));
-  const Result coloured = Run({"frm", "png", frm, "-o", (dir / "colour.png").string(), "--palette", pal});
+  const ToolResult coloured = Run({"frm", "png", frm, "-o", (dir / "colour.png").string(), "--palette", pal});
   ASSERT_EQ(coloured.code, 0) << coloured.err;
   const QImage image(QString::fromStdString((dir / "colour.png").string()));
   EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0xFF00A0u);

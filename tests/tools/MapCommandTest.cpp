@@ -1,14 +1,13 @@
 // zorvil-tool map info | resave | items, run as the real program on maps made
 // by MapBuilder, with loose prototype and message files in the start folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 
 #include "gamekit/MapBuilder.h"
 #include "gamekit/ProWriter.h"
 #include "gamekit/TextWriters.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 
 namespace zorvil {
 namespace {
@@ -18,21 +17,10 @@ using gamekit::MapBuilder;
 using gamekit::MapObject;
 using gamekit::ScenerySubtype;
 using testing::ReadFile;
-using testing::ReadText;
+using testing::RunTool;
+using testing::ToolResult;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 // A start folder with items 1 (drug "Healing powder"), 2 (container "Chest"),
 // 3 (ammo "Bolts"), critter 1 and scenery 1 (a ladder).
@@ -41,8 +29,6 @@ struct MapCommandTest : ::testing::Test {
 
   MapCommandTest() {
     WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
     WriteFile(dir / "proto/items/items.lst", gamekit::LstText({"00000001.pro", "00000002.pro", "00000003.pro"}));
     WriteFile(dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro"}));
     WriteFile(dir / "proto/scenery/scenery.lst", gamekit::LstText({"00000001.pro"}));
@@ -55,14 +41,8 @@ struct MapCommandTest : ::testing::Test {
               gamekit::MsgText({{100, "Healing powder", ""}, {200, "Chest", ""}, {300, "Bolts", ""}}));
   }
 
-  Result Run(const std::vector<std::string>& words) const {
-    std::string command = "cd " + Quoted(dir.Path().string()) +
-                          " && XDG_RUNTIME_DIR=" + Quoted((dir / "runtime").string()) +
-                          " ZORVIL_SETTINGS=" + Quoted((dir / "settings.ini").string()) + " " + Quoted(ZORVIL_TOOL);
-    for (const std::string& w : words) command += " " + Quoted(w);
-    command += " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"), ReadText(dir / "err.txt")};
+  ToolResult Run(const std::vector<std::string>& words) const {
+    return RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");
   }
 
   std::string Map(const std::string& name, const MapBuilder& map) const {
@@ -87,7 +67,7 @@ MapBuilder Village() {
 }
 
 TEST_F(MapCommandTest, InfoDescribesTheMapAsJson) {
-  const Result r = Run({"map", "info", Map("village.map", Village())});
+  const ToolResult r = Run({"map", "info", Map("village.map", Village())});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
             "{\"version\": 19, \"name\": \"VILLAGE.MAP\", \"localVars\": 1, \"globalVars\": 2, \"elevationFlags\": 8, "
@@ -97,7 +77,7 @@ TEST_F(MapCommandTest, InfoDescribesTheMapAsJson) {
 
 TEST_F(MapCommandTest, ResaveWritesTheMapUnderItsNewName) {
   const std::string out = (dir / "copy-of-village.map").string();
-  const Result r = Run({"map", "resave", Map("village.map", Village()), out});
+  const ToolResult r = Run({"map", "resave", Map("village.map", Village()), out});
   EXPECT_EQ(r.code, 0) << r.err;
   MapBuilder expected(19);
   expected.Name("COPY-OF-VILLAGE.").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
@@ -115,7 +95,7 @@ TEST_F(MapCommandTest, ResaveWritesTheMapUnderItsNewName) {
 }
 
 TEST_F(MapCommandTest, ItemsListsEveryItemButContainersPerElevation) {
-  const Result r = Run({"map", "items", Map("village.map", Village())});
+  const ToolResult r = Run({"map", "items", Map("village.map", Village())});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
             "------ Map Level: 0 ------\r\nGround\tHealing powder\r\nx3\tBolts\r\n\r\n"
@@ -127,7 +107,7 @@ TEST_F(MapCommandTest, RefusedMapsAndBadArguments) {
   unknown.Elevations(1).Add(0, MapObject::Item(ItemSubtype::Armor, 9).At(1, 1));
   const std::string path = Map("unknown.map", unknown);
   for (const char* command : {"info", "items"}) {
-    const Result r = Run({"map", command, path});
+    const ToolResult r = Run({"map", command, path});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Cannot read map \"" + path +
@@ -138,7 +118,7 @@ TEST_F(MapCommandTest, RefusedMapsAndBadArguments) {
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(Run({"map", "info"}).code, 2);
   EXPECT_EQ(Run({"map", "resave", path}).code, 2);
-  const Result missing = Run({"map", "info", (dir / "absent.map").string()});
+  const ToolResult missing = Run({"map", "info", (dir / "absent.map").string()});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("Cannot open map"), std::string::npos);
 }

@@ -1,31 +1,19 @@
 // zorvil-tool msg get, run as the real program against a game made in a temporary folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 
 #include "gamekit/TextWriters.h"
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 
 namespace zorvil {
 namespace {
 
 using gamekit::MsgText;
-using testing::ReadText;
+using testing::RunTool;
+using testing::ToolResult;
 using testing::TempDir;
 using testing::WriteFile;
-
-struct ToolResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 struct MsgCommandTest : ::testing::Test {
   TempDir dir;
@@ -44,12 +32,7 @@ struct MsgCommandTest : ::testing::Test {
 
   // Runs zorvil-tool with the words given, the settings store of this test and `cwd` as the current folder.
   ToolResult Run(const std::vector<std::string>& words, const std::filesystem::path& cwd) const {
-    std::string command = "cd " + Quote(cwd.string()) +
-                          " && ZORVIL_SETTINGS=" + Quote((dir / "settings.ini").string()) + " " + Quote(ZORVIL_TOOL);
-    for (const std::string& w : words) command += " " + Quote(w);
-    command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"), ReadText(dir / "err.txt")};
+    return RunTool(words, dir.Path(), cwd, dir / "settings.ini");
   }
 };
 

@@ -1,33 +1,21 @@
 // zorvil-tool render, run as the real program on the render game.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
-#include <cstdlib>
 
 #include "support/TestSupport.h"
+#include "tools/ToolRun.h"
 #include "view/RenderGame.h"
 
 namespace zorvil {
 namespace {
 
 using gamekit::MapBuilder;
-using testing::ReadText;
+using testing::RunTool;
+using testing::ToolResult;
 using testing::TempDir;
 using testing::WriteFile;
 namespace render = testing::render;
-
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // The colour the editor gives a palette index of the render game (intensities scaled by 5).
 uint32_t Colour(uint8_t index) {
@@ -40,24 +28,16 @@ struct RenderCommandTest : ::testing::Test {
 
   RenderCommandTest() {
     WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
     render::WriteRenderGame(dir / "gamefiles");
   }
 
   // Renders `map` with the render game as data folder; the picture is in out.png.
-  Result Run(const MapBuilder& map, const std::vector<std::string>& options) const {
+  ToolResult Run(const MapBuilder& map, const std::vector<std::string>& options) const {
     WriteFile(dir / "test.map", map.Bytes());
     std::vector<std::string> words{"render", (dir / "test.map").string(), "-o", (dir / "out.png").string(),
                                    "--data", (dir / "gamefiles").string()};
     words.insert(words.end(), options.begin(), options.end());
-    std::string command = "cd " + Quoted(dir.Path().string()) +
-                          " && XDG_RUNTIME_DIR=" + Quoted((dir / "runtime").string()) +
-                          " ZORVIL_SETTINGS=" + Quoted((dir / "settings.ini").string()) + " " + Quoted(ZORVIL_TOOL);
-    for (const std::string& w : words) command += " " + Quoted(w);
-    command += " >" + Quoted((dir / "out.txt").string()) + " 2>" + Quoted((dir / "err.txt").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"), ReadText(dir / "err.txt")};
+    return RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");
   }
 
   QImage Picture() const { return QImage(QString::fromStdString((dir / "out.png").string())); }
@@ -72,7 +52,7 @@ MapBuilder Sample() {
 }
 
 TEST_F(RenderCommandTest, DrawsTheMapAsANewMapWindowShowsIt) {
-  const Result r = Run(Sample(), {});
+  const ToolResult r = Run(Sample(), {});
   ASSERT_EQ(r.code, 0) << r.err;
   const QImage image = Picture();
   ASSERT_EQ(image.size(), QSize(1280, 1024));
@@ -86,7 +66,7 @@ TEST_F(RenderCommandTest, DrawsTheMapAsANewMapWindowShowsIt) {
 
 TEST_F(RenderCommandTest, ChoosesElevationSizeScrollAndLayers) {
   // A tile centred in a 200 x 100 picture.
-  Result r = Run(Sample(), {"--size", "200x100", "--scroll", "tile:50,50"});
+  ToolResult r = Run(Sample(), {"--size", "200x100", "--scroll", "tile:50,50"});
   ASSERT_EQ(r.code, 0) << r.err;
   QImage image = Picture();
   ASSERT_EQ(image.size(), QSize(200, 100));
@@ -130,13 +110,13 @@ TEST_F(RenderCommandTest, RefusesBadArgumentsAndMaps) {
       {{"extra.map"}, 2, "usage: zorvil-tool render MAP -o OUT.png"},
   };
   for (const Case& c : cases) {
-    const Result r = Run(Sample(), c.options);
+    const ToolResult r = Run(Sample(), c.options);
     EXPECT_EQ(r.code, c.code) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   MapBuilder broken = Sample();
   broken.Total(99).ObjectCount(0, 99);  // more objects than the file holds
-  const Result r = Run(broken, {});
+  const ToolResult r = Run(broken, {});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("Cannot read map"), std::string::npos) << r.err;
 }

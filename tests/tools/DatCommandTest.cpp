@@ -1,7 +1,6 @@
 // zorvil-tool dat list | cat | extract and game cat, run as the real program.
 #include <gtest/gtest.h>
 
-
 #include "gamekit/DatWriter.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
@@ -14,16 +13,14 @@ using gamekit::DatWriter1;
 using gamekit::DatWriter2;
 using testing::ReadText;
 using testing::RunTool;
-using testing::ToolResult;
 using testing::TempDir;
+using testing::ToolResult;
 using testing::WriteFile;
 
 struct DatCommandTest : ::testing::Test {
   TempDir dir;
 
-  DatCommandTest() {
-    WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-  }
+  DatCommandTest() { WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n")); }
 
   // Runs zorvil-tool in `cwd` (the temporary folder by default) with this test's settings store.
   ToolResult Run(const std::vector<std::string>& words, const std::filesystem::path& cwd = {}) const {

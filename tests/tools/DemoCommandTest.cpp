@@ -1,7 +1,6 @@
 // zorvil-tool demo-game, run as the real program.
 #include <gtest/gtest.h>
 
-
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
 
@@ -10,8 +9,8 @@ namespace {
 
 using testing::ReadFile;
 using testing::RunTool;
-using testing::ToolResult;
 using testing::TempDir;
+using testing::ToolResult;
 
 struct DemoCommandTest : ::testing::Test {
   TempDir dir;

@@ -17,16 +17,14 @@ using gamekit::FrmSprite;
 using gamekit::SolidFrame;
 using gamekit::WriteFrm;
 using testing::RunTool;
-using testing::ToolResult;
 using testing::TempDir;
+using testing::ToolResult;
 using testing::WriteFile;
 
 struct FrmCommandTest : ::testing::Test {
   TempDir dir;
 
-  FrmCommandTest() {
-    WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-  }
+  FrmCommandTest() { WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n")); }
 
   ToolResult Run(const std::vector<std::string>& words) const {
     return RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");

@@ -2,7 +2,6 @@
 // by MapBuilder, with loose prototype and message files in the start folder.
 #include <gtest/gtest.h>
 
-
 #include "gamekit/MapBuilder.h"
 #include "gamekit/ProWriter.h"
 #include "gamekit/TextWriters.h"
@@ -18,8 +17,8 @@ using gamekit::MapObject;
 using gamekit::ScenerySubtype;
 using testing::ReadFile;
 using testing::RunTool;
-using testing::ToolResult;
 using testing::TempDir;
+using testing::ToolResult;
 using testing::WriteFile;
 
 // A start folder with items 1 (drug "Healing powder"), 2 (container "Chest"),

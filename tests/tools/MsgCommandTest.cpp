@@ -1,7 +1,6 @@
 // zorvil-tool msg get, run as the real program against a game made in a temporary folder.
 #include <gtest/gtest.h>
 
-
 #include "gamekit/TextWriters.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
@@ -11,8 +10,8 @@ namespace {
 
 using gamekit::MsgText;
 using testing::RunTool;
-using testing::ToolResult;
 using testing::TempDir;
+using testing::ToolResult;
 using testing::WriteFile;
 
 struct MsgCommandTest : ::testing::Test {

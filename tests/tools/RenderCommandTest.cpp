@@ -12,8 +12,8 @@ namespace {
 
 using gamekit::MapBuilder;
 using testing::RunTool;
-using testing::ToolResult;
 using testing::TempDir;
+using testing::ToolResult;
 using testing::WriteFile;
 namespace render = testing::render;
 

@@ -155,7 +155,7 @@ constexpr std::array kDDErrors{
             "Informs DirectDraw that the previous Blt which is transfering information to or from this "
             "Surface is incomplete."},  // DDERR_WASSTILLDRAWING
     DDError{DD(542),
-            "The specified surface type requires specification of the COMPLEX flag"},  // DDERR_DDSCAPSCOMPLEXREQUIRED
+            "The specified surface type requires the COMPLEX flag to be given"},  // DDERR_DDSCAPSCOMPLEXREQUIRED
     DDError{DD(560), "Rectangle provided was not horizontally aligned on reqd. boundary"},  // DDERR_XALIGN
     DDError{DD(561),
             "The GUID passed to DirectDrawCreate is not a valid DirectDraw driver "

@@ -115,26 +115,13 @@ void Canvas::Ellipse(Vec2 centre, double rx, double ry, const Shader& shader) {
   }
 }
 
-void Canvas::Line(Vec2 a, Vec2 b, double width, uint8_t index) {
-  const double r = width / 2;
-  const Vec2 d = b - a;
-  const double length2 = d.x * d.x + d.y * d.y;
-  const int x0 = int(std::floor(std::min(a.x, b.x) - r)), x1 = int(std::ceil(std::max(a.x, b.x) + r));
-  const int y0 = int(std::floor(std::min(a.y, b.y) - r)), y1 = int(std::ceil(std::max(a.y, b.y) + r));
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const Vec2 p{x + 0.5, y + 0.5};
-      double t = length2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length2 : 0;
-      t = std::clamp(t, 0.0, 1.0);
-      const Vec2 q = a + d * t;
-      const double ex = p.x - q.x, ey = p.y - q.y;
-      if (ex * ex + ey * ey <= std::max(r * r, 0.25)) Set(x, y, index);
-    }
-  }
-}
+namespace {
 
-void Canvas::Stroke(Vec2 a, Vec2 b, double width, const Shader& shader) {
-  const double r = std::max(width / 2, 0.5);
+// Calls visit(x, y, across, along) for every pixel whose centre lies within
+// `r` of the segment a-b: `across` is the signed distance over r (-1..1),
+// `along` the position along the segment (0..1).
+template <typename Visit>
+void ForEachStrokePixel(Vec2 a, Vec2 b, double r, Visit visit) {
   const Vec2 d = b - a;
   const double length2 = d.x * d.x + d.y * d.y;
   const int x0 = int(std::floor(std::min(a.x, b.x) - r)), x1 = int(std::ceil(std::max(a.x, b.x) + r));
@@ -147,10 +134,22 @@ void Canvas::Stroke(Vec2 a, Vec2 b, double width, const Shader& shader) {
       const Vec2 q = a + d * t;
       const double ex = p.x - q.x, ey = p.y - q.y;
       if (ex * ex + ey * ey > r * r) continue;
-      const uint8_t index = shader(std::clamp(ex / r, -1.0, 1.0), t);
-      if (index != 0) Set(x, y, index);
+      visit(x, y, std::clamp(ex / r, -1.0, 1.0), t);
     }
   }
+}
+
+}  // namespace
+
+void Canvas::Line(Vec2 a, Vec2 b, double width, uint8_t index) {
+  ForEachStrokePixel(a, b, std::max(width / 2, 0.5), [&](int x, int y, double, double) { Set(x, y, index); });
+}
+
+void Canvas::Stroke(Vec2 a, Vec2 b, double width, const Shader& shader) {
+  ForEachStrokePixel(a, b, std::max(width / 2, 0.5), [&](int x, int y, double across, double along) {
+    const uint8_t index = shader(across, along);
+    if (index != 0) Set(x, y, index);
+  });
 }
 
 void Canvas::Paste(const Picture& picture, int x, int y) {

@@ -50,7 +50,9 @@ TEST(ToolModesTest, EachToolButtonClearsWhatItsToolDoesNotWorkOn) {
     const ToolSwitch s = PlanToolSwitch(c.button, c.from);
     EXPECT_EQ(Clears(s), c.clears) << "button " << c.button << " from " << c.from;
     EXPECT_EQ(s.tool, c.button);
-    if (!s.unchanged) EXPECT_EQ(s.cursor, ToolCursor(c.button));
+    if (!s.unchanged) {
+      EXPECT_EQ(s.cursor, ToolCursor(c.button));
+    }
   }
   EXPECT_EQ(ToolCursor(kToolHand), kCursorHand);
   EXPECT_EQ(ToolCursor(kToolMoveObjects), kCursorMove);

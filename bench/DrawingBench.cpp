@@ -7,7 +7,7 @@
 
 #include "gamekit/FrmWriter.h"
 #include "sprites/Frame.h"
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 # Every source folder is one library; dependencies point down only. Each layer
 # names the project libraries it may link; configuring fails when a target links
-# a library that is not below it, or when a layer below `editing` links widgets.
+# a library that is not below it, when a layer below `editing` links widgets, or
+# when a source file of a layer includes a header of a layer it may not use
+# (all layers share one include folder, so the link check alone would let a
+# header-only upward include pass).
 
 set(ZORVIL_LAYER_ORDER gamedata mapdoc drawing sprites view editing mainwindow config core)
 set(ZORVIL_ALLOWED_gamedata "")
@@ -14,17 +17,58 @@ set(ZORVIL_ALLOWED_mainwindow editing view sprites mapdoc gamedata drawing confi
 set(ZORVIL_ALLOWED_core mainwindow editing view sprites mapdoc gamedata drawing config)
 set(ZORVIL_WIDGET_LAYERS editing mainwindow config core)
 
+# Registers a library as a layer whose sources lie in the current folder.
+function(zorvil_register_layer name)
+  set_property(GLOBAL APPEND PROPERTY ZORVIL_LAYERS ${name})
+  set_property(GLOBAL PROPERTY ZORVIL_LAYER_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
 # Adds a library for one source folder: every .cpp file in it.
 function(zorvil_layer name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  set_property(GLOBAL APPEND PROPERTY ZORVIL_LAYERS ${name})
+  zorvil_register_layer(${name})
+endfunction()
+
+# The layer a project include names: "gamedata/config/X.h" is the config
+# layer, otherwise the first folder of the path.
+function(zorvil_included_layer include result)
+  if(include MATCHES "^gamedata/config/")
+    set(${result} config PARENT_SCOPE)
+  elseif(include MATCHES "^([a-z]+)/")
+    set(${result} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${result} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(zorvil_check_includes layer)
+  get_property(dir GLOBAL PROPERTY ZORVIL_LAYER_DIR_${layer})
+  if(NOT dir)
+    return()
+  endif()
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "\"([^\"]+)\"")
+        continue()
+      endif()
+      zorvil_included_layer(${CMAKE_MATCH_1} included)
+      if(included AND NOT included STREQUAL layer AND included IN_LIST ZORVIL_LAYER_ORDER
+         AND NOT included IN_LIST ZORVIL_ALLOWED_${layer})
+        message(FATAL_ERROR "${file} includes \"${CMAKE_MATCH_1}\": layer '${layer}' may not use layer "
+                            "'${included}'; dependencies point down only.")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 function(zorvil_check_layers)
   get_property(layers GLOBAL PROPERTY ZORVIL_LAYERS)
   foreach(layer IN LISTS layers)
+    zorvil_check_includes(${layer})
     get_target_property(links ${layer} LINK_LIBRARIES)
     if(NOT links)
       continue()

@@ -18,7 +18,7 @@
 #include "mapdoc/MapDocument.h"
 #include "view/MapRenderer.h"
 #include "view/ViewState.h"
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 class QComboBox;
 class QFrame;

@@ -9,7 +9,7 @@
 #include "core/Mdi.h"
 #include "gamedata/Pal.h"
 #include "sprites/FrmSet.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::core {
 

@@ -6,7 +6,7 @@
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "gamedata/ProSet.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::core {
 

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 namespace zorvil::mainwindow {
 

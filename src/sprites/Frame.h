@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 namespace zorvil::gamedata {
 class CUtilites;

@@ -7,7 +7,7 @@
 #include "mapdoc/ObjSet.h"
 #include "mapdoc/TileSet.h"
 #include "sprites/FrmSet.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::view {
 

@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "view/ViewState.h"
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 namespace zorvil::gamedata {
 class CListFiles;

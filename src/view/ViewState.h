@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 namespace zorvil::view {
 

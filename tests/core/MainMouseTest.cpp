@@ -12,7 +12,7 @@
 
 #include "core/EditorFixture.h"
 #include "gamedata/Pal.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 #include <gtest/gtest.h>
 

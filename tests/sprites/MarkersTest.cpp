@@ -9,7 +9,7 @@
 #include "gamekit/MarkerArt.h"
 #include "sprites/Frame.h"
 #include "support/TestSupport.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::sprites {
 namespace {

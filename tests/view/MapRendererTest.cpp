@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "view/RenderSession.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::view {
 namespace {

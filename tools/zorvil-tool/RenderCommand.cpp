@@ -18,7 +18,7 @@
 #include "mapdoc/MapPrototypes.h"
 #include "sprites/FrmSet.h"
 #include "view/MapRenderer.h"
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::tool {
 

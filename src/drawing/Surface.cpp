@@ -1,4 +1,4 @@
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "view/drawing/Geometry.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::drawing {
 

@@ -13,7 +13,7 @@
 // outside 0..99 / 0..199 (negative ones left of or above it). Callers that need
 // a position on the map check the range themselves.
 
-#include "view/drawing/Surface.h"
+#include "drawing/Surface.h"
 
 namespace zorvil::drawing {
 

@@ -7,9 +7,8 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
-#include "gamedata/Pal.h"
-#include "sprites/FrmSet.h"
 #include "drawing/Geometry.h"
+#include "view/MiniMap.h"
 
 namespace zorvil::core {
 
@@ -18,60 +17,26 @@ namespace {
 constexpr int kFoldedHeight = 20;
 constexpr int kUnfoldedHeight = 323;
 
-// Sets the mask bits along the line from a to b.
-void MaskLine(std::array<bool, TfrmEnv::kLocatorSize * TfrmEnv::kLocatorSize>& mask, drawing::Point a,
-              drawing::Point b) {
-  const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-  for (int i = 0; i <= steps; ++i) {
-    const int x = steps == 0 ? a.x : a.x + (b.x - a.x) * i / steps;
-    const int y = steps == 0 ? a.y : a.y + (b.y - a.y) * i / steps;
-    mask[size_t(y * TfrmEnv::kLocatorSize + x)] = true;
-  }
-}
-
 }  // namespace
 
-std::array<bool, TfrmEnv::kLocatorSize * TfrmEnv::kLocatorSize> LocatorMask() {
-  std::array<bool, TfrmEnv::kLocatorSize * TfrmEnv::kLocatorSize> mask{};
-  const drawing::Point corners[] = {{5, 0}, {15, 0}, {20, 10}, {15, 20}, {5, 20}, {0, 10}};
-  for (size_t i = 0; i < std::size(corners); ++i) MaskLine(mask, corners[i], corners[(i + 1) % std::size(corners)]);
-  return mask;
-}
+// The window's picture and locator are the view layer's.
+static_assert(TfrmEnv::kMiniMapWidth == view::kMiniMapWidth && TfrmEnv::kMiniMapHeight == view::kMiniMapHeight &&
+              TfrmEnv::kLocatorSize == view::kLocatorSize);
+
+std::array<bool, TfrmEnv::kLocatorSize * TfrmEnv::kLocatorSize> LocatorMask() { return view::LocatorMask(); }
 
 void TfrmEnv::BuildMiniMap() {
   m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
   imgMiniMap->SetSurface(&m_miniMap);
   if (!HasMap()) return;
-  const sprites::CFrmSet* frmSet = m_mdi.FrmSet();
-  const gamedata::CPal* pal = m_mdi.Pal();
-  const mapdoc::CTileSet& tiles = m_doc.Tiles();
-  const int rows = std::min(m_doc.Map().TileRows(), kMiniMapHeight);
-  for (int r = 0; r < rows; ++r) {
-    for (int x = 0; x < kMiniMapWidth; ++x) {
-      const uint16_t n = tiles.GetFloor(x, r);
-      if (n == mapdoc::CTileSet::kNoTile) continue;
-      // The colour at the centre of the tile's picture; a tile without one shows colour 0.
-      const uint8_t index = frmSet != nullptr ? frmSet->Frame(sprites::CFrmSet::kTiles, n).CentrePixel(0, 0) : 0;
-      m_miniMap.SetPixel(kMiniMapWidth - 1 - x, r, pal != nullptr ? pal->GetColor(index) : 0);
-    }
-  }
+  view::DrawMiniMap(m_miniMap, m_doc.Tiles(), m_doc.Map().TileRows(), m_mdi.FrmSet(), m_mdi.Pal());
   // A locator already placed stays on the new picture.
   DrawLocator(View().locator);
   imgMiniMap->update();
 }
 
-void TfrmEnv::DrawLocator(drawing::Point at) {
-  // Exclusive or: drawing it twice at one place gives the picture back.
-  for (int j = 0; j < kLocatorSize; ++j) {
-    const int y = at.y + j;
-    if (y < 0 || y >= m_miniMap.Height()) continue;
-    for (int i = 0; i < kLocatorSize; ++i) {
-      const int x = at.x + i;
-      if (x < 0 || x >= m_miniMap.Width() || !m_locator[size_t(j * kLocatorSize + i)]) continue;
-      m_miniMap.Row(y)[x] ^= drawing::kRgbMask;
-    }
-  }
-}
+// Exclusive or: drawing it twice at one place gives the picture back.
+void TfrmEnv::DrawLocator(drawing::Point at) { view::DrawLocator(m_miniMap, m_locator, at); }
 
 void TfrmEnv::MoveLocator() {
   view::ViewState& view = View();

@@ -13,6 +13,7 @@
 #include "core/EditorFixture.h"
 #include "gamedata/Pal.h"
 #include "drawing/Geometry.h"
+#include "view/MiniMap.h"
 
 namespace zorvil::core {
 namespace {
@@ -245,12 +246,12 @@ TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndAnInvertedLocator) {
 
   const drawing::Point locator = drawing::LocatorPosition(3640, 1560, 0);
   EXPECT_EQ(Env().View().locator, locator);
-  const auto mask = LocatorMask();
+  const view::LocatorMaskType mask = view::LocatorMask();
   int inverted = 0;
-  for (int j = 0; j < TfrmEnv::kLocatorSize; ++j) {
-    for (int i = 0; i < TfrmEnv::kLocatorSize; ++i) {
+  for (int j = 0; j < view::kLocatorSize; ++j) {
+    for (int i = 0; i < view::kLocatorSize; ++i) {
       const uint32_t pixel = mini.Pixel(locator.x + i, locator.y + j);
-      const bool set = mask[size_t(j * TfrmEnv::kLocatorSize + i)];
+      const bool set = mask[size_t(j * view::kLocatorSize + i)];
       EXPECT_EQ(pixel, set ? grass ^ drawing::kRgbMask : grass) << i << "," << j;
       inverted += set;
     }

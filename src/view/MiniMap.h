@@ -1,0 +1,45 @@
+#pragma once
+// The mini map: one pixel per floor tile of every present elevation, the
+// elevations stacked vertically (tile (x, y) of elevation e at pixel
+// (99 - x, 100 e + y)), and the locator, a hexagon outline drawn by exclusive
+// or where the map view looks. Roof tiles and objects are not shown.
+
+#include <array>
+
+#include "drawing/Surface.h"
+
+namespace zorvil::gamedata {
+class CPal;
+}
+namespace zorvil::mapdoc {
+class CTileSet;
+}
+namespace zorvil::sprites {
+class CFrmSet;
+}
+
+namespace zorvil::view {
+
+inline constexpr int kMiniMapWidth = 100;
+inline constexpr int kMiniMapHeight = 300;
+inline constexpr int kLocatorSize = 21;
+
+// Set pixels of the locator, row by row.
+using LocatorMaskType = std::array<bool, kLocatorSize * kLocatorSize>;
+
+// Clears the surface to black and draws absolute tile rows 0 to rows - 1 (no
+// more than the tile layers and the surface hold): each floor tile other than
+// tile 1 in the palette colour of its sprite's centre pixel. A sprite that is
+// not loaded, or no sprite cache, gives colour index 0; no palette gives black.
+void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int rows, const sprites::CFrmSet* frames,
+                 const gamedata::CPal* pal);
+
+// The locator: the outline of a hexagon in a 21 x 21 mask.
+LocatorMaskType LocatorMask();
+
+// Inverts the surface's pixels under the mask's set bits with the mask's
+// top-left corner at `at`; what lies outside the surface is left out. Drawing
+// it twice at one place gives the picture back.
+void DrawLocator(drawing::Surface& surface, const LocatorMaskType& mask, drawing::Point at);
+
+}  // namespace zorvil::view

@@ -138,6 +138,8 @@ class CFrmSet {
   int UsedCount(uint32_t type) const { return type < kTypeCount ? m_usedCount[type] : 0; }
 
   const std::filesystem::path& MarkerFolderPath() const { return m_markerFolder; }
+  // The file lookup the cache loads through (ArtPath of list entries).
+  gamedata::CUtilites& Utilites() { return m_utilites; }
 
  private:
   // The suffix position (1 to 215, 0 when not in the list) of the codes of an

@@ -168,4 +168,79 @@ inline gamekit::MapObject Blocker(uint32_t type, uint32_t number) {
   return gamekit::MapObject::Misc(number).Frm(kMiscFid);
 }
 
+// ---- The palette game: the render game with longer lists and pictures of
+// chosen sizes, for the object palette's tests and benchmark.
+
+inline constexpr int kPaletteTileEntries = 3000;  // entries 4 and up repeat the floor picture
+
+// Scenery art list entries and their pictures.
+inline constexpr uint8_t kWideIndex = 31;
+inline constexpr uint8_t kTallIndex = 32;
+inline constexpr uint8_t kSmallIndex = 33;
+inline constexpr uint8_t kSixIndex = 34;
+inline constexpr uint8_t kBagIndex = 41;
+inline constexpr uint8_t kBadImageIndex = 99;
+inline constexpr SpriteSpec kWideSprite{"art\\scenery\\wide.frm", 200, 100, 0, 0, kWideIndex};
+inline constexpr SpriteSpec kTallSprite{"art\\scenery\\tall.frm", 50, 124, 0, 0, kTallIndex};
+inline constexpr SpriteSpec kSmallSprite{"art\\scenery\\small.frm", 30, 20, 0, 0, kSmallIndex};
+inline constexpr SpriteSpec kSixSprite{"art\\scenery\\six.frm", 40, 40, 0, 0, kSixIndex};  // six directions
+inline constexpr SpriteSpec kBagSprite{"art\\inven\\bag.frm", 16, 12, 0, 0, kBagIndex};
+inline constexpr int kBadImageSide = 24;
+
+// Scenery prototypes: 1 the tree, 2 wide, 3 tall, 4 small, 5 six directions,
+// 6 a picture whose file is missing, 7 a sprite number beyond the art list,
+// 8 no PRO file; 9 to 48 cycle through the tree, wide, tall, small and six.
+inline constexpr uint32_t kWideProto = 2;
+inline constexpr uint32_t kTallProto = 3;
+inline constexpr uint32_t kSmallProto = 4;
+inline constexpr uint32_t kSixProto = 5;
+inline constexpr uint32_t kMissingArtProto = 6;
+inline constexpr uint32_t kBeyondListProto = 7;
+inline constexpr uint32_t kNoFileProto = 8;
+inline constexpr uint32_t kLastPictureProto = 48;
+// Item prototypes: 1 the crate (no inventory picture), 2 the bag, 3 an inventory picture beyond the list.
+inline constexpr uint32_t kBagProto = 2;
+inline constexpr uint32_t kBadInvenProto = 3;
+
+inline std::vector<uint8_t> SixDirectionFrm(int w, int h, uint8_t index) {
+  gamekit::FrmSprite sprite;
+  for (int d = 0; d < 6; ++d) sprite.directions.push_back({gamekit::SolidFrame(uint16_t(w), uint16_t(h), index)});
+  return gamekit::WriteFrm(sprite);
+}
+
+inline void WritePaletteGame(const std::filesystem::path& dir) {
+  WriteRenderGame(dir);
+  const auto put = [&](const std::string& gamePath, const auto& bytes) { WriteFile(Loose(dir, gamePath), bytes); };
+
+  std::vector<std::string> tiles{"grid000.frm", "grid001.frm", "floor.frm", "roof.frm"};
+  tiles.resize(kPaletteTileEntries, "floor.frm");
+  put("art\\tiles\\tiles.lst", gamekit::LstText(tiles));
+
+  put("art\\scenery\\scenery.lst",
+      gamekit::LstText({"tree.frm", "wide.frm", "tall.frm", "small.frm", "six.frm", "missing.frm"}));
+  for (const SpriteSpec& s : {kWideSprite, kTallSprite, kSmallSprite})
+    put(s.path, SolidFrm(s.width, s.height, s.index));
+  put(kSixSprite.path, SixDirectionFrm(kSixSprite.width, kSixSprite.height, kSixSprite.index));
+  const auto scenery = [&](uint32_t n, uint32_t artIndex) {
+    put(ProtoPath("scenery", n), gamekit::ProBuilder(2, n).Subtype(5).Fid(0x02000000 | artIndex).Bytes());
+  };
+  for (uint32_t n = kWideProto; n <= kMissingArtProto; ++n) scenery(n, n - 1);
+  scenery(kBeyondListProto, 999);
+  for (uint32_t n = 9; n <= kLastPictureProto; ++n) scenery(n, n % 5);
+
+  put("art\\inven\\inven.lst", gamekit::LstText({"bag.frm"}));
+  put(kBagSprite.path, SolidFrm(kBagSprite.width, kBagSprite.height, kBagSprite.index));
+  put("proto\\items\\items.lst", gamekit::LstText(ProtoList(3)));
+  put(ProtoPath("items", kBagProto), gamekit::ProBuilder(0, kBagProto).Subtype(1).InvenFid(0x06000000).Bytes());
+  put(ProtoPath("items", kBadInvenProto),
+      gamekit::ProBuilder(0, kBadInvenProto).Subtype(5).InvenFid(0x06000007).Bytes());
+
+  // The critter's animation in all six directions, so that its label shows that critters never carry the count.
+  put(kCritterSprite.path, SixDirectionFrm(kCritterSprite.width, kCritterSprite.height, kCritterSprite.index));
+  put(ProtoPath("critters", kCritterProto), gamekit::ProBuilder(1, kCritterProto).Fid(kCritterFid).Bytes());
+
+  // Shown for pictures that cannot be loaded; found by bare name in the game folder.
+  put(sprites::kBadImageFile, SolidFrm(kBadImageSide, kBadImageSide, kBadImageIndex));
+}
+
 }  // namespace zorvil::testing::render

@@ -31,6 +31,8 @@ std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes
     parts->objects.Read(reader);
     parts->tiles.SetSpriteLoader(m_spriteLoader);
     m_parts = std::move(parts);
+    m_modified = false;
+    m_undoAvailable = false;
     m_parts->objects.SetStatusCallback(m_status);
     if (m_status) m_status(CObjSet::kObjectsPanel, "Objects: " + std::to_string(m_parts->objects.Total()));
     return std::nullopt;
@@ -73,8 +75,13 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path) 
   m_parts->tiles.ClearRoofSelection();
   m_parts->objects.DeselectAll();
   std::optional<std::string> error = WriteFile(path);
-  if (error) m_parts->map = before;
-  return error;
+  if (error) {
+    m_parts->map = before;
+    return error;
+  }
+  m_modified = false;
+  m_undoAvailable = false;
+  return std::nullopt;
 }
 
 std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes) {

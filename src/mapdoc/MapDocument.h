@@ -51,8 +51,22 @@ class MapDocument {
   std::optional<std::string> WriteFile(const std::filesystem::path& path) const;
   // The editor's Save: the name field becomes the file name of `path`, every
   // selection is cleared, then WriteFile. The name field is put back when the
-  // write fails.
+  // write fails. A successful save clears Modified() and UndoAvailable().
   std::optional<std::string> Save(const std::filesystem::path& path);
+
+  // ---- Edit state, from which the Save and Undo commands are enabled. A
+  // successful Load or LoadBytes clears both flags.
+  bool Modified() const { return m_modified; }
+  // Whether the undo snapshot holds the map as it was before the last deletion
+  // and nothing has changed the map since.
+  bool UndoAvailable() const { return m_undoAvailable; }
+  // Every edit: the map is modified and the undo snapshot is given up.
+  void MarkModified() {
+    m_modified = true;
+    m_undoAvailable = false;
+  }
+  void SetModified(bool modified) { m_modified = modified; }
+  void SetUndoAvailable(bool available) { m_undoAvailable = available; }
 
  private:
   struct Parts {
@@ -65,6 +79,8 @@ class MapDocument {
   StatusCallback m_status;
   CTileSet::SpriteLoader m_spriteLoader;
   std::unique_ptr<Parts> m_parts;
+  bool m_modified = false;
+  bool m_undoAvailable = false;
 };
 
 // Writes `bytes` to `path` through a temporary file beside it, renamed over

@@ -65,7 +65,8 @@ void CObjSet::Read(gamedata::BeReader& reader) {
   read.m_image.assign(rest.begin(), rest.end());
   read.m_total = read.WordAt(0);
   std::string error;
-  if (!read.Scan(read.m_records, &error)) throw MapReadError(error);
+  if (!read.Scan(read.m_spareRecords, &error)) throw MapReadError(error);
+  read.TakeRecords({});  // keys 1, 2, ... in walk order
   // Selection marks are the editor's own; any left in the file are cleared so
   // that the selected count and the marks agree.
   for (const RecordInfo& r : read.m_records) read.m_image[r.pos + kSelectionByte] = 0;
@@ -191,7 +192,7 @@ bool CObjSet::Scan(std::vector<RecordInfo>& records, std::string* error) {
       const std::optional<Shape> shape = CheckedShape(s.cursor, s, error);
       if (!shape) return false;
       const bool entry = s.inventoryLeft > 0;
-      records.push_back({uint32_t(s.cursor), shape->length, entry ? uint32_t(s.owner) : kNoOwner, s.objectNumber,
+      records.push_back({uint32_t(s.cursor), 0, shape->length, entry ? uint32_t(s.owner) : kNoOwner, s.objectNumber,
                          uint8_t(e), entry, false});
       const Step step = Advance(s, *shape, error);
       records.back().ownsInventory = s.tookInventory;
@@ -251,6 +252,79 @@ bool CObjSet::SetCurrent(RecordPos position) {
   return true;
 }
 
+bool CObjSet::Rescan() {
+  const auto oldBlocks = m_blocks;
+  const size_t oldTail = m_tail;
+  if (!Scan(m_spareRecords, nullptr)) {
+    m_blocks = oldBlocks;
+    m_tail = oldTail;
+    return false;
+  }
+  TakeRecords({});
+  return true;
+}
+
+void CObjSet::TakeRecords(const std::vector<Splice>& splices) {
+  // Old records and splices both ascend by position, and so do the old
+  // positions' new places: one merge pass pairs them with the new records.
+  size_t splice = 0;
+  long long shift = 0;
+  size_t next = 0;  // the first new record not yet paired
+  for (const RecordInfo& old : m_records) {
+    while (splice < splices.size() && splices[splice].pos + splices[splice].removeLength <= old.pos) {
+      shift += (long long)splices[splice].insert.size() - (long long)splices[splice].removeLength;
+      ++splice;
+    }
+    if (splice < splices.size() && old.pos >= splices[splice].pos) continue;  // removed
+    const long long moved = (long long)old.pos + shift;
+    while (next < m_spareRecords.size() && (long long)m_spareRecords[next].pos < moved) ++next;
+    if (next < m_spareRecords.size() && (long long)m_spareRecords[next].pos == moved)
+      m_spareRecords[next++].id = old.id;
+  }
+  for (RecordInfo& r : m_spareRecords) {
+    if (r.id == 0) r.id = m_nextId++;
+  }
+  m_records.swap(m_spareRecords);
+
+  m_keyIndex.assign(m_nextId, kNoRecord);
+  m_firstRecord.fill(m_records.size());
+  for (size_t i = m_records.size(); i-- > 0;) {
+    m_keyIndex[m_records[i].id] = uint32_t(i);
+    m_firstRecord[m_records[i].elevation] = i;
+  }
+  // An elevation without records begins where the next one does.
+  for (int e = kMaxElevations - 1; e >= 0; --e)
+    m_firstRecord[size_t(e)] = std::min(m_firstRecord[size_t(e)], m_firstRecord[size_t(e) + 1]);
+}
+
+std::optional<RecordView> CObjSet::View(RecordPos pos) const {
+  const RecordInfo* record = FindRecord(pos);
+  if (!record) return std::nullopt;
+  return ViewOf(*record);
+}
+
+std::optional<RecordView> CObjSet::Find(RecordKey key) const {
+  if (!key.Valid() || key.id >= m_keyIndex.size() || m_keyIndex[key.id] == kNoRecord) return std::nullopt;
+  return ViewOf(m_records[m_keyIndex[key.id]]);
+}
+
+std::optional<RecordKey> CObjSet::KeyOf(RecordPos pos) const {
+  const RecordInfo* record = FindRecord(pos);
+  if (!record) return std::nullopt;
+  return RecordKey{record->id};
+}
+
+std::vector<RecordView> CObjSet::Entries(RecordPos owner) const {
+  std::vector<RecordView> entries;
+  const RecordInfo* record = FindRecord(owner);
+  if (!record) return entries;
+  // An owner's entries follow it; the entries of a container among them come last.
+  for (const RecordInfo* r = record + 1; r != m_records.data() + m_records.size() && r->entry; ++r) {
+    if (r->owner == owner) entries.push_back(ViewOf(*r));
+  }
+  return entries;
+}
+
 size_t CObjSet::InventoryEntryCount() const {
   return size_t(std::count_if(m_records.begin(), m_records.end(), [](const RecordInfo& r) { return r.entry; }));
 }
@@ -288,18 +362,11 @@ void CObjSet::SetHex(int32_t column, int32_t row) {
   SetField(kHexField, column == -1 && row == -1 ? 0xFFFFFFFFu : uint32_t(column + 200 * row));
 }
 
-TypedId CObjSet::GetFrmId() const {
-  const uint32_t fid = RawFrmId();
-  const uint32_t type = fid >> 24;
-  return {type, type == kCritters ? fid & 0xFF : fid & 0xFFFF};
-}
+TypedId CObjSet::GetFrmId() const { return SplitFrmId(RawFrmId()); }
 
 void CObjSet::SetFrmId(uint32_t type, uint32_t index) { SetField(0x20, (type << 24) + (index & 0xFFFF)); }
 
-TypedId CObjSet::GetProtoId() const {
-  const uint32_t pid = Field(kProtoField);
-  return {pid >> 24, pid & 0xFFFF};
-}
+TypedId CObjSet::GetProtoId() const { return SplitProtoId(Field(kProtoField)); }
 
 void CObjSet::SetProtoId(uint32_t type, uint32_t number) { SetField(kProtoField, (type << 24) + (number & 0xFFFF)); }
 

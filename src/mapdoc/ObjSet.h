@@ -1,7 +1,10 @@
 #pragma once
 // CObjSet: the objects section of a map held as one byte image exactly as in
 // the file, walked record by record with one cursor, together with the
-// scripts section (CScriptBuf) that precedes it in the file.
+// scripts section (CScriptBuf) that precedes it in the file. Besides the
+// cursor, every record found by the last complete walk can be read through a
+// RecordView and edited by position, without moving the cursor, and named by a
+// RecordKey that survives rebuilds.
 
 #include <array>
 #include <cstdint>
@@ -13,25 +16,13 @@
 
 #include "gamedata/Bytes.h"
 #include "mapdoc/Prototypes.h"
+#include "mapdoc/RecordView.h"
 #include "mapdoc/ScriptBuf.h"
 
 namespace zorvil::mapdoc {
 
-// A record's byte position in the section image. Positions are invalid after
-// any insertion or deletion.
-using RecordPos = size_t;
-
 // Writes a text into a panel of the map window's status bar.
 using StatusCallback = std::function<void(int panel, const std::string& text)>;
-
-struct HexPosition {
-  int32_t column = 0;
-  int32_t row = 0;
-};
-struct TypedId {
-  uint32_t type = 0;
-  uint32_t index = 0;  // art index or prototype number
-};
 
 class CObjSet {
  public:
@@ -137,13 +128,54 @@ class CObjSet {
   // SectionFilePosition() + the cursor's position.
   size_t FileOffset() const;
 
+  // ---- Reading without the cursor. Views and keys come from the last complete
+  // walk (every load and rebuild ends with one).
+
+  // Visits the top-level records (not inventory entries) of an elevation in walk order, as RecordView.
+  template <typename Visit>
+  void ForEachObject(int elevation, Visit&& visit) const {
+    if (elevation < 0 || elevation >= m_elevationCount) return;
+    const size_t end = m_firstRecord[size_t(elevation) + 1];
+    for (size_t i = m_firstRecord[size_t(elevation)]; i < end; ++i) {
+      if (!m_records[i].entry) visit(ViewOf(m_records[i]));
+    }
+  }
+  // Every record of the last complete walk (entries included), in walk order.
+  template <typename Visit>
+  void ForEachRecord(Visit&& visit) const {
+    for (const RecordInfo& r : m_records) visit(ViewOf(r));
+  }
+  // nullopt for a position the last walk did not find.
+  std::optional<RecordView> View(RecordPos pos) const;
+  // nullopt once the record is gone (or for a key that never named one).
+  std::optional<RecordView> Find(RecordKey key) const;
+  std::optional<RecordKey> KeyOf(RecordPos pos) const;
+  // The inventory entries directly held by a record, in order (not the entries
+  // of a container among them); empty for an unknown position.
+  std::vector<RecordView> Entries(RecordPos owner) const;
+
   // ---- Selection and editing (the selection flag is the first byte of word 0x3C).
+  // Select and Deselect act on the cursor's record; the overloads taking a
+  // position act on that record and do nothing for a position the last walk
+  // did not find. Counting and status texts are the same for both.
   void Select();
   void Deselect();
+  void Select(RecordPos pos);
+  void Deselect(RecordPos pos);
   bool IsSelected() const;
   void DeselectAll();
   int SelectedCount() const { return m_selectedCount; }
   std::optional<RecordPos> LastSelected() const { return m_lastSelected; }
+  std::optional<RecordKey> LastSelectedKey() const;
+
+  // Editing one record by position, without the cursor; each does nothing for
+  // a position the last walk did not find.
+  void SetHex(RecordPos pos, int32_t column, int32_t row);  // (-1, -1) stores -1
+  void SetDirection(RecordPos pos, uint32_t direction);
+  // Writes the word at a byte offset of the record; nothing when the word is not inside the record.
+  void WriteField(RecordPos pos, size_t offset, uint32_t value);
+  // The amount word before an inventory entry; nothing for a top-level record.
+  void SetAmount(RecordPos pos, uint32_t amount);
 
   // Each rebuild returns false and changes nothing when it cannot be done
   // (no defined record length, an elevation that is not present, a position
@@ -164,6 +196,7 @@ class CObjSet {
   // One record met by a complete walk.
   struct RecordInfo {
     uint32_t pos;
+    uint32_t id;      // the record's key; 0 until the walk's records are given their keys
     uint32_t length;  // the record without an entry's amount
     uint32_t owner;   // the record whose inventory holds an entry; kNoOwner for top-level records
     uint32_t objectNumber;
@@ -172,6 +205,7 @@ class CObjSet {
     bool ownsInventory;  // its field 0x48 decided the entries that follow
   };
   static constexpr uint32_t kNoOwner = 0xFFFFFFFF;
+  static constexpr uint32_t kNoRecord = 0xFFFFFFFF;
 
   struct Block {
     size_t countPos = 0;
@@ -229,7 +263,21 @@ class CObjSet {
     uint32_t value;
   };
   bool Rebuild(const std::vector<Splice>& splices, const std::vector<Patch>& patches);
+  // A complete walk of the image as it stands (field edits may have changed
+  // the layout since the last one); records at unchanged positions keep their
+  // keys. False, with the records and blocks as they were, when it fails.
+  bool Rescan();
+  // Gives the freshly walked records in m_spareRecords the keys of the records
+  // in m_records that they continue (old positions moved through the splices),
+  // fresh keys to the others, then makes them the current records.
+  void TakeRecords(const std::vector<Splice>& splices);
   const RecordInfo* FindRecord(RecordPos pos) const;
+  RecordView ViewOf(const RecordInfo& r) const {
+    return RecordView(m_image, r.pos, r.length, r.id, r.elevation, r.entry);
+  }
+  void SelectRecord(size_t pos, bool entry);
+  void DeselectRecord(size_t pos);
+  bool SelectedAt(size_t pos) const;
   size_t BlockEnd(int elevation) const;
 
   CScriptBuf m_scripts;
@@ -242,6 +290,10 @@ class CObjSet {
   std::array<Block, kMaxElevations> m_blocks{};
   size_t m_tail = 0;                  // where the bytes after the last present block begin
   std::vector<RecordInfo> m_records;  // every record, by position, from the last complete walk
+  // Where each elevation's records begin in m_records (the last entry: where they end).
+  std::array<size_t, kMaxElevations + 1> m_firstRecord{};
+  std::vector<uint32_t> m_keyIndex;  // key id -> index in m_records, or kNoRecord
+  uint32_t m_nextId = 1;
   // Buffers kept for the next rebuild, so that repeated edits reuse memory
   // instead of mapping fresh pages for every new image.
   std::vector<uint8_t> m_spareImage;

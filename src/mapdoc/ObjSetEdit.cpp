@@ -8,6 +8,8 @@
 namespace zorvil::mapdoc {
 
 namespace {
+constexpr size_t kHexField = 0x04;
+constexpr size_t kDirectionField = 0x1C;
 constexpr size_t kSelectionByte = 0x3C;
 constexpr size_t kInventoryField = 0x48;
 constexpr size_t kContainerMarkField = 0x4C;  // set to 10 when an item is added to an inventory
@@ -16,41 +18,75 @@ constexpr uint32_t kNone = 0xFFFFFFFF;
 
 // ---- Selection ---------------------------------------------------------------
 
-bool CObjSet::IsSelected() const {
-  return m_cursor && *m_cursor + kSelectionByte < m_image.size() && m_image[*m_cursor + kSelectionByte] != 0;
+bool CObjSet::SelectedAt(size_t pos) const {
+  return pos + kSelectionByte < m_image.size() && m_image[pos + kSelectionByte] != 0;
 }
+
+bool CObjSet::IsSelected() const { return m_cursor && SelectedAt(*m_cursor); }
 
 // Selection applies to top-level records: inventory entries are never placed
 // on the map, so the mouse tools cannot pick them and deletion ignores them.
-void CObjSet::Select() {
-  if (!m_cursor || m_cursorIsEntry || *m_cursor + kSelectionByte >= m_image.size()) return;
-  m_lastSelected = m_cursor;
-  if (m_image[*m_cursor + kSelectionByte] != 0) return;
-  m_image[*m_cursor + kSelectionByte] = 1;
+void CObjSet::SelectRecord(size_t pos, bool entry) {
+  if (entry || pos + kSelectionByte >= m_image.size()) return;
+  m_lastSelected = pos;
+  if (m_image[pos + kSelectionByte] != 0) return;
+  m_image[pos + kSelectionByte] = 1;
   ++m_selectedCount;
   ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
 }
 
-void CObjSet::Deselect() {
-  if (!IsSelected()) return;
-  m_image[*m_cursor + kSelectionByte] = 0;
+void CObjSet::DeselectRecord(size_t pos) {
+  if (!SelectedAt(pos)) return;
+  m_image[pos + kSelectionByte] = 0;
   if (m_selectedCount > 0) --m_selectedCount;
   ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
   if (m_selectedCount == 0) m_lastSelected.reset();
 }
 
+void CObjSet::Select() {
+  if (m_cursor) SelectRecord(*m_cursor, m_cursorIsEntry);
+}
+
+void CObjSet::Deselect() {
+  if (m_cursor) DeselectRecord(*m_cursor);
+}
+
+void CObjSet::Select(RecordPos pos) {
+  if (const RecordInfo* record = FindRecord(pos)) SelectRecord(record->pos, record->entry);
+}
+
+void CObjSet::Deselect(RecordPos pos) {
+  if (const RecordInfo* record = FindRecord(pos)) DeselectRecord(record->pos);
+}
+
 void CObjSet::DeselectAll() {
   if (m_selectedCount == 0) return;
-  const std::optional<RecordPos> cursor = m_cursor;
-  const bool cursorIsEntry = m_cursorIsEntry;
-  for (const RecordInfo& r : m_records) {
-    if (m_image[r.pos + kSelectionByte] == 0) continue;
-    m_cursor = r.pos;
-    m_cursorIsEntry = r.entry;
-    Deselect();
-  }
-  m_cursor = cursor;
-  m_cursorIsEntry = cursorIsEntry;
+  for (const RecordInfo& r : m_records) DeselectRecord(r.pos);
+}
+
+std::optional<RecordKey> CObjSet::LastSelectedKey() const {
+  if (!m_lastSelected) return std::nullopt;
+  return KeyOf(*m_lastSelected);
+}
+
+// ---- Editing by position -----------------------------------------------------
+
+void CObjSet::WriteField(RecordPos pos, size_t offset, uint32_t value) {
+  const RecordInfo* record = FindRecord(pos);
+  if (!record || offset > record->length || record->length - offset < 4) return;
+  gamedata::WriteBE32(m_image.data() + record->pos + offset, value);
+}
+
+void CObjSet::SetHex(RecordPos pos, int32_t column, int32_t row) {
+  WriteField(pos, kHexField, column == -1 && row == -1 ? 0xFFFFFFFFu : uint32_t(column + 200 * row));
+}
+
+void CObjSet::SetDirection(RecordPos pos, uint32_t direction) { WriteField(pos, kDirectionField, direction); }
+
+void CObjSet::SetAmount(RecordPos pos, uint32_t amount) {
+  const RecordInfo* record = FindRecord(pos);
+  if (!record || !record->entry || record->pos < 4) return;
+  gamedata::WriteBE32(m_image.data() + record->pos - 4, amount);
 }
 
 // ---- New records ---------------------------------------------------------------
@@ -124,7 +160,7 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
     m_tail = oldTail;
     return false;
   }
-  m_records.swap(m_spareRecords);
+  TakeRecords(splices);
   m_total = WordAt(0);
   m_cursor.reset();
   if (m_lastSelected) m_lastSelected = mapPosition(*m_lastSelected);
@@ -139,8 +175,8 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
 bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t type, uint32_t number,
                         uint32_t direction) {
   if (elevation < 0 || elevation >= m_elevationCount) return false;
-  std::vector<RecordInfo>& records = m_records;
-  if (!Scan(records, nullptr)) return false;
+  if (!Rescan()) return false;
+  const std::vector<RecordInfo>& records = m_records;
   const int32_t hex = column == -1 && row == -1 ? -1 : column + 200 * row;
   std::vector<uint8_t> record = BuildRecord(hex, direction, elevation, type, number);
   if (record.empty()) return false;
@@ -159,8 +195,7 @@ bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t typ
 }
 
 bool CObjSet::AddToInventory(RecordPos container, int elevation, uint32_t type, uint32_t number) {
-  std::vector<RecordInfo>& records = m_records;
-  if (!Scan(records, nullptr)) return false;
+  if (!Rescan()) return false;
   const RecordInfo* owner = FindRecord(container);
   // Only a record whose field 0x48 the walk follows can take entries.
   if (!owner || !owner->ownsInventory) return false;
@@ -175,8 +210,8 @@ bool CObjSet::AddToInventory(RecordPos container, int elevation, uint32_t type, 
 }
 
 bool CObjSet::DeleteSelected() {
-  std::vector<RecordInfo>& records = m_records;
-  if (!Scan(records, nullptr)) return false;
+  if (!Rescan()) return false;
+  const std::vector<RecordInfo>& records = m_records;
   std::vector<Splice> splices;
   std::array<uint32_t, kMaxElevations> removed{};
   uint32_t removedTotal = 0;
@@ -202,8 +237,8 @@ bool CObjSet::DeleteSelected() {
 }
 
 bool CObjSet::RemoveInventoryEntry(RecordPos entry) {
-  std::vector<RecordInfo>& records = m_records;
-  if (!Scan(records, nullptr)) return false;
+  if (!Rescan()) return false;
+  const std::vector<RecordInfo>& records = m_records;
   const auto it = std::find_if(records.begin(), records.end(), [entry](const RecordInfo& r) { return r.pos == entry; });
   if (it == records.end() || !it->entry) return false;
   // The entry, its amount, and the entries it holds itself (a container that

@@ -181,6 +181,49 @@ TEST(MapDocumentTest, DamagedMapsNeverReadOutsideTheirBytes) {
   }
 }
 
+TEST(MapDocumentTest, ModifiedAndUndoAvailableFollowEditsLoadsAndSaves) {
+  MapBuilder built(20);
+  built.Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.UndoAvailable());
+  LoadBuilt(doc, built);
+  EXPECT_FALSE(doc.Modified());
+
+  // A deletion offers the snapshot; any later edit gives it up.
+  doc.SetModified(true);
+  doc.SetUndoAvailable(true);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_TRUE(doc.UndoAvailable());
+  doc.MarkModified();
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_FALSE(doc.UndoAvailable());
+
+  // A failed save or a refused load changes neither flag.
+  doc.SetUndoAvailable(true);
+  TempDir dir;
+  EXPECT_TRUE(doc.Save(dir / "nowhere" / "a.map"));
+  EXPECT_TRUE(doc.LoadBytes(std::vector<uint8_t>(10, 0), "short.map"));
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_TRUE(doc.UndoAvailable());
+
+  // A successful save clears both, and so does every successful load.
+  ASSERT_FALSE(doc.Save(dir / "a.map"));
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.UndoAvailable());
+  for (int load = 0; load < 2; ++load) {
+    doc.SetModified(true);
+    doc.SetUndoAvailable(true);
+    if (load == 0) {
+      ASSERT_FALSE(doc.Load(dir / "a.map"));
+    } else {
+      ASSERT_FALSE(doc.LoadBytes(built.Bytes(), "snapshot"));
+    }
+    EXPECT_FALSE(doc.Modified()) << load;
+    EXPECT_FALSE(doc.UndoAvailable()) << load;
+  }
+}
+
 TEST(MapDocumentTest, TileSpriteLoaderReachesLoadedMaps) {
   MapBuilder built(20);
   built.Elevations(1);

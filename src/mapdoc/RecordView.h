@@ -1,0 +1,103 @@
+#pragma once
+// Read-only access to one object record without the object set's cursor, and
+// the stable key that names a record across rebuilds. Drawing, the properties
+// window and the inventory panel read records through views, so none of them
+// moves the cursor under another.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gamedata/Bytes.h"
+
+namespace zorvil::mapdoc {
+
+class CObjSet;
+
+// A record's byte position in the section image. Positions are invalid after
+// any insertion or deletion.
+using RecordPos = size_t;
+
+struct HexPosition {
+  int32_t column = 0;
+  int32_t row = 0;
+};
+struct TypedId {
+  uint32_t type = 0;
+  uint32_t index = 0;  // art index or prototype number
+};
+
+// Art identifier (record word 0x20): type in bits 24-31; index in bits 0-7 for
+// critters (their higher bits carry animation codes), 0-15 otherwise.
+inline TypedId SplitFrmId(uint32_t fid) {
+  const uint32_t type = fid >> 24;
+  return {type, type == 1 ? fid & 0xFF : fid & 0xFFFF};
+}
+// Prototype identifier (record word 0x2C): type in bits 24-31, number in bits 0-15.
+inline TypedId SplitProtoId(uint32_t pid) { return {pid >> 24, pid & 0xFFFF}; }
+
+// A name for a record that survives rebuilds (other records inserted or
+// deleted); it no longer finds anything once its own record is deleted.
+struct RecordKey {
+  uint32_t id = 0;  // 0: no record
+  bool Valid() const { return id != 0; }
+  friend bool operator==(const RecordKey&, const RecordKey&) = default;
+};
+
+// A read-only view of one record at a position found by the last complete walk.
+// Reading through it never moves the object set's cursor. Reads outside the
+// record or the image give 0. A view reads the object set's current image: it
+// is meant to be used at once, not kept across an edit that rebuilds the image
+// (keep the key instead and Find it again).
+class RecordView {
+ public:
+  RecordPos Pos() const { return m_pos; }
+  RecordKey Key() const { return {m_id}; }
+  int Elevation() const { return m_elevation; }  // the elevation block the walk found it in
+  bool IsInventoryEntry() const { return m_entry; }
+  uint32_t Length() const { return m_length; }  // record length without an entry's amount
+  // Big-endian word at a byte offset of the record.
+  uint32_t Word(size_t offset) const {
+    if (offset > m_length || m_length - offset < 4) return 0;
+    return ImageWord(m_pos + offset);
+  }
+
+  int32_t RawHex() const { return int32_t(Word(0x04)); }
+  HexPosition GetHex() const {
+    const int32_t hex = RawHex();
+    return {hex % 200, hex / 200};
+  }
+  int32_t GetOffsetX() const { return int32_t(Word(0x08)); }
+  int32_t GetOffsetY() const { return int32_t(Word(0x0C)); }
+  uint32_t GetFrameNumber() const { return Word(0x18); }
+  uint32_t GetDirection() const { return Word(0x1C); }
+  uint32_t RawFrmId() const { return Word(0x20); }
+  TypedId GetFrmId() const { return SplitFrmId(RawFrmId()); }
+  uint32_t GetFlags() const { return Word(0x24); }
+  TypedId GetProtoId() const { return SplitProtoId(Word(0x2C)); }
+  uint32_t GetScriptId() const { return Word(0x40); }
+  uint32_t GetScriptListIndex() const { return Word(0x44); }
+  uint32_t GetInventoryCount() const { return Word(0x48); }
+  // The amount word before an inventory entry; 0 for a top-level record.
+  uint32_t GetAmount() const { return m_entry && m_pos >= 4 ? ImageWord(m_pos - 4) : 0; }
+  // The selection flag: the first byte of word 0x3C.
+  bool IsSelected() const { return m_length > 0x3C && m_pos + 0x3C < m_image->size() && (*m_image)[m_pos + 0x3C] != 0; }
+
+ private:
+  friend class CObjSet;
+  // `image` is the object set's image member, which a rebuild refills in place.
+  RecordView(const std::vector<uint8_t>& image, RecordPos pos, uint32_t length, uint32_t id, int elevation, bool entry)
+      : m_image(&image), m_pos(pos), m_length(length), m_id(id), m_elevation(elevation), m_entry(entry) {}
+  uint32_t ImageWord(size_t at) const {
+    return at <= m_image->size() && m_image->size() - at >= 4 ? gamedata::ReadBE32(m_image->data() + at) : 0;
+  }
+
+  const std::vector<uint8_t>* m_image;
+  RecordPos m_pos;
+  uint32_t m_length;
+  uint32_t m_id;
+  int m_elevation;
+  bool m_entry;
+};
+
+}  // namespace zorvil::mapdoc

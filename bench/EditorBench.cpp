@@ -1,7 +1,7 @@
 // The editor as a user meets it, on the demo game: opening its largest map
 // from the Open command to the first picture presented on the map panel, and
 // panning at the map area of a 1600 x 1000 main window (a redraw and its
-// presenting per step). Runs the real windows on Qt's offscreen platform.
+// presenting per step), and a placement-preview step at that size. Runs the real windows on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -111,9 +111,28 @@ void BM_PanRedrawAndPresent(benchmark::State& state) {
     env.Redraw(false);
     env.imgMap->repaint();
   }
-  state.counters["width"] = zorvil::core::MapAreaWidth;
-  state.counters["height"] = zorvil::core::MapAreaHeight;
+  state.counters["width"] = env.Area().width;
+  state.counters["height"] = env.Area().height;
 }
 BENCHMARK(BM_PanRedrawAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of the placement preview: the pointer moves to the next hex in the
+// draw-objects tool with a scenery object picked; the map is redrawn, the
+// ghost drawn over it and presented. To be compared with a pan step.
+void BM_PlacementPreviewStep(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  if (editor.mdi->frmEnv == nullptr) editor.Open();
+  TfrmEnv& env = *editor.mdi->frmEnv;
+  env.Controller().PalettePicked(zorvil::editing::kPickScenery, 1);
+  int step = 0;
+  for (auto _ : state) {
+    // Across the panel, one hex (32 pixels) a step.
+    const int x = 100 + (step++ % 30) * 32;
+    env.imgMapMouseMove({Qt::NoButton, Qt::NoButton, Qt::NoModifier, x, 300});
+    env.imgMap->repaint();
+  }
+  editor.mdi->PressTool(zorvil::editing::kToolHand);
+}
+BENCHMARK(BM_PlacementPreviewStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

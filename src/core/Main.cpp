@@ -22,11 +22,6 @@
 
 namespace zorvil::core {
 
-int MapAreaWidth = 0;
-int MapAreaHeight = 0;
-int PaletteCells = 8;
-int TfrmEnv::DrawingDirection = 0;
-
 namespace {
 
 constexpr int kMargin = 2;
@@ -38,7 +33,6 @@ constexpr int kScrollBarSize = 16;
 constexpr int kTabHeight = 22;
 constexpr int kPaletteHeight = 88;  // a cell's picture box of 62 and its label below
 constexpr int kObjectPanelHeight = kTabHeight + 2 + kPaletteHeight + kScrollBarSize + 1;
-constexpr int kPaletteCellWidth = 85;
 
 // The frame colour of the window's panels, and of the folded mini map's strip.
 const char* const kPanelFrame = "rgb(175, 157, 120)";
@@ -74,8 +68,6 @@ MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight) {
   return {std::max(rememberedWidth - 130, 670), std::max(rememberedHeight - 240, 610)};
 }
 
-int ComputePaletteCells(int paletteWidth) { return std::max(paletteWidth / kPaletteCellWidth, 8); }
-
 TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
     : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(mapdoc::PrototypesOf(*mdi.ProSet())) {
   setObjectName("frmEnv");
@@ -88,11 +80,11 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   LayOut();
 
   // 2.-3. Initial state; the surfaces, each announced in the log.
-  m_locator = LocatorMask();
+  m_locator = view::LocatorMask();
   m_mdi.Log().Write("Attach DDraw primary surface ...");
   // The map surface is the renderer's, at the panel's size; it culls against the map area.
   m_renderer = std::make_unique<view::CMapRenderer>(*m_mdi.FrmSet(), *m_mdi.Lists());
-  m_renderer->SetMapArea(MapAreaWidth, MapAreaHeight);
+  m_renderer->SetMapArea(m_area.width, m_area.height);
   m_mdi.Log().Write("Attach DDraw map surface ...");
   m_renderer->CreateSurface(imgMap->width(), imgMap->height());
   imgMap->SetSurface(&m_renderer->MapSurface());
@@ -106,8 +98,14 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
   imgMiniMap->SetSurface(&m_miniMap);
 
+  // The tools work on the document, the renderer and the shared resources.
+  m_controller = std::make_unique<editing::ToolController>(
+      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg()}, *this);
+  Edit().drawingDirection = m_mdi.DrawingDirection;
+  lblDir->setText(QString::number(Edit().drawingDirection));
+
   // 4. The map's cursor; the panels' events come to the window.
-  SetMapCursor(kCursorHand);
+  SetMapCursor(editing::kCursorHand);
   imgMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMapMouseDown(m); };
   imgMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMapMouseMove(m); };
   imgMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMapMouseUp(m); };
@@ -115,6 +113,11 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   imgMiniMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseDown(m); };
   imgMiniMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseMove(m); };
   imgMiniMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseUp(m); };
+  imgObj->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgObjMouseDown(m); };
+  connect(tabc, &QTabBar::currentChanged, this, &TfrmEnv::tabcChange);
+  connect(btnWorld, &QToolButton::clicked, this, &TfrmEnv::btnWorldClick);
+  connect(btnLocal, &QToolButton::clicked, this, &TfrmEnv::btnLocalClick);
+  connect(sb, &QScrollBar::valueChanged, this, &TfrmEnv::sbScroll);
 
   // 5. View state; no blocker tool; the layers as the buttons show them,
   // markers over objects; the hand tool.
@@ -125,7 +128,6 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   view.locator = {-100, -100};
   m_mdi.PressNone();
   view.visible = m_mdi.ButtonFlags();
-  ToolMode = mainwindow::kToolHand;
 
   m_mdi.mdiArea->addSubWindow(this);
   showMaximized();
@@ -145,15 +147,10 @@ TfrmEnv::~TfrmEnv() {
     panel->OnDoubleClick = nullptr;
     panel->SetSurface(nullptr);
   }
-  if (m_screenCursor != kCursorDefault) SetScreenCursor(kCursorDefault);
+  if (m_screenCursor != editing::kCursorDefault) SetScreenCursor(editing::kCursorDefault);
   if (m_mdi.frmEnv == this) m_mdi.frmEnv = nullptr;
   // The tool bars of a map go with it; the hand tool is shown pressed.
-  m_mdi.tbcurs->hide();
-  m_mdi.tbVis->hide();
-  m_mdi.tbPaint->hide();
-  m_mdi.ShowToolPressed(mainwindow::kToolHand);
-  m_mdi.btnSave->setEnabled(false);
-  m_mdi.btnSaveAs->setEnabled(false);
+  m_mdi.MapWindowClosed();
 }
 
 void TfrmEnv::CreateComponents() {
@@ -210,9 +207,6 @@ void TfrmEnv::CreateComponents() {
 
   Shape3 = MakeStrip(form, "Shape3", kPanelFrame);
   lblInfo = MakeStripLabel(Shape3, "lblInfo", "");
-  lblDir = MakeStripLabel(Shape3, "lblDir", QString::number(DrawingDirection));
-  lblDir->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblDir->setToolTip("Drawing direction");
   shp = MakeFrame(form, "shp");
   imgMap = new mainwindow::TSurfacePanel(form);
   imgMap->setObjectName("imgMap");
@@ -261,6 +255,10 @@ void TfrmEnv::CreateComponents() {
   btnLocal->setToolTip("Show map objects");
   btnLocal->setCheckable(true);
   btnLocal->setAutoExclusive(true);
+  // The drawing direction, beside the mode buttons.
+  lblDir = MakeStripLabel(ObjectPanel, "lblDir", "0");
+  lblDir->setAlignment(Qt::AlignCenter);
+  lblDir->setToolTip("Current object rotation [0...5]");
   imgObj = new mainwindow::TSurfacePanel(ObjectPanel);
   imgObj->setObjectName("imgObj");
   sb = new QScrollBar(Qt::Horizontal, ObjectPanel);
@@ -272,14 +270,12 @@ void TfrmEnv::CreateComponents() {
 
 void TfrmEnv::LayOut() {
   const MapArea area = ComputeMapArea(m_mdi.RememberedWidth, m_mdi.RememberedHeight);
-  MapAreaWidth = area.width;
-  MapAreaHeight = area.height;
+  m_area = area;
 
-  Shape3->setGeometry(kMargin, kMargin, MapAreaWidth, kStripHeight);
-  lblInfo->setGeometry(6, 0, MapAreaWidth - 60, kStripHeight);
-  lblDir->setGeometry(MapAreaWidth - 50, 0, 44, kStripHeight);
-  shp->setGeometry(kMargin, kMargin + kStripHeight + kMargin, MapAreaWidth, MapAreaHeight);
-  imgMap->setGeometry(shp->x() + 5, shp->y() + 5, MapAreaWidth - 10, MapAreaHeight - 10);
+  Shape3->setGeometry(kMargin, kMargin, m_area.width, kStripHeight);
+  lblInfo->setGeometry(6, 0, m_area.width - 12, kStripHeight);
+  shp->setGeometry(kMargin, kMargin + kStripHeight + kMargin, m_area.width, m_area.height);
+  imgMap->setGeometry(shp->x() + 5, shp->y() + 5, m_area.width - 10, m_area.height - 10);
 
   MinimapPanel->setGeometry(shp->x() + shp->width() + kMargin, kMargin, kSidePanelWidth, kMiniMapUnfolded);
   Shape4->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
@@ -291,12 +287,13 @@ void TfrmEnv::LayOut() {
   // The object panel from the map frame's bottom to the inventory panel's right edge less one.
   const int objectWidth = InvenPanel->x() + InvenPanel->width() - 1 - shp->x();
   ObjectPanel->setGeometry(shp->x(), shp->y() + shp->height(), objectWidth, kObjectPanelHeight);
-  tabc->setGeometry(0, 0, objectWidth - 100, kTabHeight);
+  tabc->setGeometry(0, 0, objectWidth - 130, kTabHeight);
+  lblDir->setGeometry(objectWidth - 126, 1, 26, kTabHeight - 2);
   btnWorld->setGeometry(objectWidth - 96, 1, 46, kTabHeight - 2);
   btnLocal->setGeometry(objectWidth - 48, 1, 46, kTabHeight - 2);
   imgObj->setGeometry(0, kTabHeight + 2, objectWidth, kPaletteHeight);
   sb->setGeometry(0, kTabHeight + 2 + kPaletteHeight, objectWidth, kScrollBarSize);
-  PaletteCells = ComputePaletteCells(imgObj->width());
+  m_palette.SetCells(view::PaletteCellsFor(imgObj->width()));
   KeyControl->setGeometry(ObjectPanel->x() + 4, ObjectPanel->y() + 4, 60, 20);
 
   form->setFixedSize(InvenPanel->x() + InvenPanel->width() + kMargin,
@@ -352,38 +349,17 @@ QString TfrmEnv::PanelText(int panel) const {
   return panel >= 0 && panel < int(sbarPanels.size()) ? sbarPanels[size_t(panel)]->text() : QString();
 }
 
-void TfrmEnv::SetPanelText(int panel, const QString& text) {
-  if (panel >= 0 && panel < int(sbarPanels.size())) sbarPanels[size_t(panel)]->setText(text);
-}
-
 void TfrmEnv::ShowMapInfo() {
   setWindowTitle(m_fileName);
   if (!HasMap()) return;
   lblInfo->setText(QString::fromStdString(m_doc.Map().InfoLine()));
 }
 
-void TfrmEnv::SetEditState(bool saveEnabled, bool undoAvailable) {
-  m_mdi.btnSave->setEnabled(saveEnabled);
-  m_undoAvailable = undoAvailable;
-}
-
-void TfrmEnv::SetMapCursor(int number) { imgMap->setCursor(m_mdi.Cursor(number)); }
-
-void TfrmEnv::SetScreenCursor(int number) {
-  if (number == m_screenCursor) return;
-  if (number == kCursorDefault) {
-    QApplication::restoreOverrideCursor();
-  } else if (m_screenCursor == kCursorDefault) {
-    QApplication::setOverrideCursor(m_mdi.Cursor(number));
-  } else {
-    QApplication::changeOverrideCursor(m_mdi.Cursor(number));
-  }
-  m_screenCursor = number;
-}
-
-void TfrmEnv::SetDrawingDirection(int direction) {
-  DrawingDirection = direction;
-  lblDir->setText(QString::number(direction));
+void TfrmEnv::SetEditState(bool modified, bool undoAvailable) {
+  if (!HasMap()) return;
+  m_doc.SetModified(modified);
+  m_doc.SetUndoAvailable(undoAvailable);
+  m_mdi.UpdateCommandStates();
 }
 
 void TfrmEnv::Redraw(bool full) {

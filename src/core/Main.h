@@ -13,12 +13,15 @@
 #include <optional>
 #include <string>
 
+#include "drawing/Surface.h"
+#include "editing/ToolController.h"
+#include "editing/ToolHost.h"
 #include "mainwindow/SurfacePanel.h"
-#include "mainwindow/ToolModes.h"
 #include "mapdoc/MapDocument.h"
 #include "view/MapRenderer.h"
+#include "view/MiniMap.h"
+#include "view/Palette.h"
 #include "view/ViewState.h"
-#include "drawing/Surface.h"
 
 class QComboBox;
 class QFrame;
@@ -32,12 +35,6 @@ namespace zorvil::core {
 
 class TfrmMDI;
 
-// Program-wide sizes, computed when a map window is built: the area the map
-// renderer clears and culls against, and the nominal cells of the palette.
-extern int MapAreaWidth;
-extern int MapAreaHeight;
-extern int PaletteCells;
-
 // The map area for a remembered main-window size: width - 130 but at least
 // 670, height - 240 but at least 610.
 struct MapArea {
@@ -45,17 +42,8 @@ struct MapArea {
   int height = 0;
 };
 MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight);
-// Palette width div 85, but at least 8.
-int ComputePaletteCells(int paletteWidth);
 
-// What the palette hands the drawing tools: a kind (palette tab 0..6) and an
-// entry number, -1 for none.
-struct PalettePick {
-  int kind = 0;
-  int number = -1;
-};
-
-class TfrmEnv : public QMdiSubWindow {
+class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   Q_OBJECT
 
  public:
@@ -67,7 +55,6 @@ class TfrmEnv : public QMdiSubWindow {
   static constexpr int kNamePanel = 4;
   static constexpr std::array<int, 5> kPanelWidths{80, 125, 80, 80, 50};
 
-  static constexpr int kNoKind = 255;
   static constexpr int kMiniMapWidth = 100;
   static constexpr int kMiniMapHeight = 300;
   static constexpr int kLocatorSize = 21;
@@ -89,17 +76,14 @@ class TfrmEnv : public QMdiSubWindow {
   // Writes the map to `path` through a temporary file; a failure is shown
   // (caption "Error", naming the file and the reason) and leaves Save enabled.
   bool Save(const QString& path);
-  // Save enabled = modified; the undo snapshot offered or not.
-  void SetEditState(bool saveEnabled, bool undoAvailable);
-  bool UndoAvailable() const { return m_undoAvailable; }
+  // The document's modified flag and undo availability; the commands' enabled states follow.
+  void SetEditState(bool modified, bool undoAvailable);
+  bool UndoAvailable() const { return HasMap() && m_doc.UndoAvailable(); }
 
   // ---- View state: scroll position, elevation, visibility flags, locator.
   view::ViewState& View() { return m_renderer->View(); }
   const view::ViewState& View() const { return m_renderer->View(); }
 
-  // Redraws the map surface and presents it. Not forced, it does nothing
-  // while the scroll position equals the one drawn last.
-  void Redraw(bool full);
   // Redraws that drew, and how long the last one took (microseconds).
   int RedrawCount() const { return m_redrawCount; }
   int64_t LastRedrawMicroseconds() const { return m_lastRedrawMicroseconds; }
@@ -107,48 +91,35 @@ class TfrmEnv : public QMdiSubWindow {
   view::CMapRenderer& Renderer() { return *m_renderer; }
   const drawing::Surface& MiniMapSurface() const { return m_miniMap; }
 
-  // ---- Editing state.
-  int ToolMode = mainwindow::kToolHand;
-  int SavedTool = mainwindow::kToolHand;
-  bool LeftDown = false;
-  bool RightDown = false;
-  bool Panning = false;
-  bool ShiftMove = false;
-  bool MultiSelectKey = false;
-  bool DeselectKey = false;
-  drawing::Point DownPoint;
-  drawing::Point UpPoint;
-  drawing::Point PointerPoint;
-  PalettePick Pick;
-  bool BlockerToolActive = false;
-  int LastSelectedKind = kNoKind;
-  int PresetIndex = -1;
-  // The drawing direction 0..5, one value for the whole editor.
-  static int DrawingDirection;
+  // The drawing area the renderer clears and culls against.
+  const MapArea& Area() const { return m_area; }
 
-  // The cursor over the map, by cursor number.
-  void SetMapCursor(int number);
-  // The cursor of the whole screen: kCursorDefault gives the normal cursors back.
-  void SetScreenCursor(int number);
-  int ScreenCursor() const { return m_screenCursor; }
+  // ---- Editing: the tools' controller and its state.
+  editing::ToolController& Controller() { return *m_controller; }
+  editing::EditState& Edit() { return m_controller->State(); }
+  const editing::EditState& Edit() const { return m_controller->State(); }
 
-  // Carries out a tool button's click (what it clears, the cursor, the tool).
-  void ApplyToolSwitch(const mainwindow::ToolSwitch& change);
-  // Selection clearing, as the tool buttons and undo use it.
-  void ClearFloorSelection(bool redraw);
-  void ClearRoofSelection(bool redraw);
-  void DeselectAll(bool refresh);
-  void ClearAllSelections();
-  // After the object selection changed: the selected count and the panels that follow it.
-  void RefreshAfterSelectionChange();
+  // ---- ToolHost: what the tools ask of the window.
+  void SetMapCursor(int cursor) override;
+  void SetScreenCursor(int cursor) override;
+  int ScreenCursor() const override { return m_screenCursor; }
+  void PressToolButton(editing::ToolMode tool) override;
+  void PressNone() override;
+  void ReleaseRandomButton() override;
+  void PressVisibilityButton(view::Visibility flag) override;
+  void Redraw(bool full) override;
+  void Present() override;
+  void SetPanelText(int panel, const std::string& text) override;
+  void SelectionChanged() override;
+  void CommandStatesChanged() override;
+  void DirectionChanged(int direction) override;
+  void PaletteChanged() override;
+  int ChosenPreset() const override;
+  int32_t PickFromPreset(int index) override;
+  bool AllowBlockedPlacement() const override;
+
   // The inventory panel drawn afresh for the current selection and panel size.
   void ResetInventoryPanel();
-  // Random preset drawing on or off (btnDrawRndObj and the tool buttons).
-  void SetRandomDrawing(bool on);
-  // The blocker tools of the paint tool bar.
-  void SelectBlockerTool(size_t index);
-  void BlockerToolOff();
-  void SetDrawingDirection(int direction);
 
   // ---- Mouse and keys.
   void imgMapMouseDown(const mainwindow::PanelMouse& mouse);
@@ -156,9 +127,21 @@ class TfrmEnv : public QMdiSubWindow {
   void imgMapMouseUp(const mainwindow::PanelMouse& mouse);
   // The pointer left the map panel: a middle-button pan ends; the map is redrawn.
   void imgMapMouseLeave();
-  void EndPan();
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+  // ---- Object palette.
+  const view::CObjectPalette& Palette() const { return m_palette; }
+  void tabcChange(int tab);
+  void btnWorldClick();
+  void btnLocalClick();
+  void sbScroll(int position);
+  void imgObjMouseDown(const mainwindow::PanelMouse& mouse);
+  // Draws the palette, the entry `highlight` with a green label (-1: none).
+  void DrawPalette(int32_t highlight = -1);
+  // Shows the tile under the pointer in the TILES tab (key P).
+  void ShowTileInPalette();
+  const drawing::Surface& PaletteSurface() const { return m_paletteSurface; }
 
   // ---- Mini map.
   void BuildMiniMap();
@@ -171,7 +154,6 @@ class TfrmEnv : public QMdiSubWindow {
 
   // The text of a status bar panel.
   QString PanelText(int panel) const;
-  void SetPanelText(int panel, const QString& text);
 
   // ---- Components.
   QWidget* form = nullptr;  // the window's client area
@@ -215,17 +197,24 @@ class TfrmEnv : public QMdiSubWindow {
   // Moves the view to a mini map pixel (the press and the drag).
   void MiniMapPress(int px, int py);
   void DrawLocator(drawing::Point at);
+  view::PaletteSources Sources();
+  // Sets up the palette for a tab (scroll range, the pick cleared) and the scroll bar from it.
+  void SetupPaletteTab(int tab);
+  void SyncScrollBar();
 
   TfrmMDI& m_mdi;
   QString m_fileName;
   mapdoc::MapDocument m_doc;
-  bool m_undoAvailable = false;
+  MapArea m_area;
 
   std::unique_ptr<view::CMapRenderer> m_renderer;
   drawing::Surface m_paletteSurface;
   drawing::Surface m_invSurface;
   drawing::Surface m_miniMap;
   std::array<bool, kLocatorSize * kLocatorSize> m_locator{};
+  std::unique_ptr<editing::ToolController> m_controller;
+  view::CObjectPalette m_palette;
+  bool m_syncingPalette = false;
   bool m_locatorLoaded = false;
   bool m_miniMapDragging = false;
 
@@ -233,8 +222,5 @@ class TfrmEnv : public QMdiSubWindow {
   int64_t m_lastRedrawMicroseconds = 0;
   int m_screenCursor = 0;
 };
-
-// The locator: the outline of a hexagon in a 21 x 21 mask.
-std::array<bool, TfrmEnv::kLocatorSize * TfrmEnv::kLocatorSize> LocatorMask();
 
 }  // namespace zorvil::core

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolBar>
+#include <QTabBar>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
@@ -59,7 +60,7 @@ void TfrmEnv::Load(const QString& path) {
 
   // 8.-10. Header and variables, tiles, scripts and objects, in file order.
   m_doc.SetStatusCallback(
-      [this](int panel, const std::string& text) { SetPanelText(panel, QString::fromStdString(text)); });
+      [this](int panel, const std::string& text) { SetPanelText(panel, text); });
   sprites::CFrmSet* frmSet = m_mdi.FrmSet();
   if (frmSet != nullptr) m_doc.SetTileSpriteLoader(frmSet->TileSpriteLoader());
   LetMessagesThrough();
@@ -107,10 +108,14 @@ void TfrmEnv::Load(const QString& path) {
   Redraw(true);
 
   // 18. The tool bars of a map; Save As.
-  m_mdi.tbcurs->show();
-  m_mdi.tbPaint->show();
-  m_mdi.tbVis->show();
-  m_mdi.btnSaveAs->setEnabled(true);
+  m_mdi.ShowMapToolBars();
+
+  // 19.-20. The object palette shows all entries of its tab; no pick.
+  m_palette.SetWorldMode(true);
+  btnWorld->setChecked(true);
+  SetupPaletteTab(tabc->currentIndex());
+  m_controller->PaletteTabChanged(tabc->currentIndex());
+  DrawPalette();
 
   // 21.
   SetEditState(false, false);
@@ -119,7 +124,7 @@ void TfrmEnv::Load(const QString& path) {
 bool TfrmEnv::Save(const QString& path) {
   if (!HasMap()) return false;
   // No selection mark is written: every selection is cleared (and shown so) first.
-  ClearAllSelections();
+  m_controller->ClearAllSelections();
   if (const std::optional<std::string> error = m_doc.Save(path.toStdString())) {
     m_mdi.Log().Write(*error);
     m_mdi.Messages().Show("Error", *error);

@@ -23,8 +23,6 @@ constexpr int kUnfoldedHeight = 323;
 static_assert(TfrmEnv::kMiniMapWidth == view::kMiniMapWidth && TfrmEnv::kMiniMapHeight == view::kMiniMapHeight &&
               TfrmEnv::kLocatorSize == view::kLocatorSize);
 
-std::array<bool, TfrmEnv::kLocatorSize * TfrmEnv::kLocatorSize> LocatorMask() { return view::LocatorMask(); }
-
 void TfrmEnv::BuildMiniMap() {
   m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
   imgMiniMap->SetSurface(&m_miniMap);
@@ -69,7 +67,7 @@ void TfrmEnv::imgMiniMapMouseMove(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
   const int px = std::clamp(mouse.x, 0, kMiniMapWidth - 1);
   const int py = std::clamp(mouse.y, 0, kMiniMapHeight - 1);
-  SetPanelText(kTilePanel, QStringLiteral("TILE: (%1, %2)").arg(kMiniMapWidth - 1 - px).arg(py % 100));
+  SetPanelText(kTilePanel, "TILE: (" + std::to_string(kMiniMapWidth - 1 - px) + ", " + std::to_string(py % 100) + ")");
   if (m_miniMapDragging) MiniMapPress(px, py);
 }
 

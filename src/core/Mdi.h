@@ -49,13 +49,13 @@ namespace zorvil::core {
 
 class TfrmEnv;
 
-using mainwindow::CursorNumber;
-using mainwindow::kCursorCross;
-using mainwindow::kCursorDefault;
-using mainwindow::kCursorHand;
-using mainwindow::kCursorHandTake;
-using mainwindow::kCursorMove;
-using mainwindow::kCursorPen;
+using editing::CursorNumber;
+using editing::kCursorCross;
+using editing::kCursorDefault;
+using editing::kCursorHand;
+using editing::kCursorHandTake;
+using editing::kCursorMove;
+using editing::kCursorPen;
 
 // What the main window needs from outside: message boxes, file dialogs, where
 // the settings store is, the folders for the log, and the command line's
@@ -101,18 +101,18 @@ class TfrmMDI : public QMainWindow {
   void btnConfigClick();
 
   // ---- Tool bar actions (each acts on the open map window, if any).
-  void btnhandClick() { ToolButtonClick(mainwindow::kToolHand); }
-  void btnmoveClick() { ToolButtonClick(mainwindow::kToolMoveObjects); }
-  void btnselect1Click() { ToolButtonClick(mainwindow::kToolSelectRoof); }
-  void btnselect2Click() { ToolButtonClick(mainwindow::kToolSelectObjects); }
-  void btnselect3Click() { ToolButtonClick(mainwindow::kToolSelectFloor); }
-  void btnpen1Click() { ToolButtonClick(mainwindow::kToolDrawFloor); }
-  void btnpen2Click() { ToolButtonClick(mainwindow::kToolDrawObjects); }
-  void btnpen3Click() { ToolButtonClick(mainwindow::kToolDrawRoof); }
+  void btnhandClick() { ToolButtonClick(editing::kToolHand); }
+  void btnmoveClick() { ToolButtonClick(editing::kToolMoveObjects); }
+  void btnselect1Click() { ToolButtonClick(editing::kToolSelectRoof); }
+  void btnselect2Click() { ToolButtonClick(editing::kToolSelectObjects); }
+  void btnselect3Click() { ToolButtonClick(editing::kToolSelectFloor); }
+  void btnpen1Click() { ToolButtonClick(editing::kToolDrawFloor); }
+  void btnpen2Click() { ToolButtonClick(editing::kToolDrawObjects); }
+  void btnpen3Click() { ToolButtonClick(editing::kToolDrawRoof); }
   // Shows the tool's button pressed and runs its action, as other commands switch tools.
-  void PressTool(mainwindow::ToolMode tool);
+  void PressTool(editing::ToolMode tool);
   // Shows the tool's button pressed without running its action.
-  void ShowToolPressed(mainwindow::ToolMode tool);
+  void ShowToolPressed(editing::ToolMode tool);
   // The action of visibility button `index` (tbVis order): its flag follows its down state.
   void VisibilityButtonClick(size_t index);
   void btnHEXClick();
@@ -129,6 +129,16 @@ class TfrmMDI : public QMainWindow {
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
   void ReleaseRandomButton();
+
+  // Sets every command's enabled state from its predicate on the open map.
+  void UpdateCommandStates();
+  // The tool bars of a map appear with the first opened map and stay.
+  void ShowMapToolBars();
+  // The map window is going: its tool bars hide, the hand tool is shown pressed.
+  void MapWindowClosed();
+  // The preset chosen in PresetObj (-1: none), and a number drawn at random from preset `index` (-1: none).
+  int ChosenPreset() const;
+  int32_t PickFromPreset(int index);
 
   gamedata::CUtilites& Utilites() { return *m_utilites; }
   const gamedata::CLog& Log() const { return *m_log; }
@@ -152,6 +162,8 @@ class TfrmMDI : public QMainWindow {
   int RememberedWidth = 0;
   int RememberedHeight = 0;
   int ProgressCount = 0;
+  // The drawing direction, one value for the whole editor: a new map window starts with it.
+  int DrawingDirection = 0;
 
   // The open map window, or null.
   TfrmEnv* frmEnv = nullptr;
@@ -172,7 +184,7 @@ class TfrmMDI : public QMainWindow {
   QToolButton* btnConfig = nullptr;
   QToolButton* btnAbout = nullptr;
   QToolButton* btnUndo = nullptr;
-  std::array<QToolButton*, mainwindow::kToolCount> toolButtons{};  // by ToolMode
+  std::array<QToolButton*, editing::kToolCount> toolButtons{};  // by ToolMode
   QButtonGroup* toolGroup = nullptr;
   std::array<QToolButton*, mainwindow::kVisibilityButtons.size()> visButtons{};  // tbVis order
   QToolButton* btnDrawRndObj = nullptr;
@@ -195,7 +207,7 @@ class TfrmMDI : public QMainWindow {
   void CreateCursors();
   void LoadPresets();
   void FormDestroy();
-  void ToolButtonClick(mainwindow::ToolMode tool);
+  void ToolButtonClick(editing::ToolMode tool);
   // The blocker group (-16): when one button goes down the others go up.
   void BlockerGroupToggled(QToolButton* button, bool down);
   // Destroys the open map window (its clean-up runs) and forgets it.

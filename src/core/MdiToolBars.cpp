@@ -9,6 +9,7 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
+#include "editing/Commands.h"
 #include "mainwindow/ToolIcons.h"
 
 namespace zorvil::core {
@@ -73,10 +74,10 @@ void TfrmMDI::CreateToolBars() {
     button->setCheckable(true);
     toolGroup->addButton(button, info.tool);
     toolButtons[static_cast<size_t>(info.tool)] = button;
-    const mainwindow::ToolMode tool = info.tool;
+    const editing::ToolMode tool = info.tool;
     connect(button, &QToolButton::clicked, this, [this, tool] { ToolButtonClick(tool); });
   }
-  toolButtons[mainwindow::kToolHand]->setChecked(true);
+  toolButtons[editing::kToolHand]->setChecked(true);
 
   // Paint: random preset drawing, the presets, the blocker tools and the
   // hidden btnNone; they share group -16 (at most one down, all may be up).
@@ -104,10 +105,11 @@ void TfrmMDI::CreateToolBars() {
     blockerButtons[i] = button;
     connect(button, &QToolButton::clicked, this, [this, i] { BlockerButtonClick(i); });
   }
-  btnNone = AddButton(tbPaint, "btnNone", QIcon(), "", "");
+  // btnNone is never shown: it is not on the tool bar, only in the group.
+  btnNone = new QToolButton(tbPaint);
+  btnNone->setObjectName("btnNone");
   btnNone->setCheckable(true);
-  btnNone->setFixedWidth(4);
-  btnNone->setVisible(false);
+  btnNone->hide();
   for (QToolButton* button : blockerButtons) {
     connect(button, &QToolButton::toggled, this, [this, button](bool down) { BlockerGroupToggled(button, down); });
   }
@@ -139,10 +141,8 @@ void TfrmMDI::BlockerGroupToggled(QToolButton* button, bool down) {
 }
 
 QToolButton* TfrmMDI::VisibilityButton(view::Visibility flag) const {
-  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
-    if (kVisibilityButtons[i].flag == flag) return visButtons[i];
-  }
-  return nullptr;
+  const int index = mainwindow::VisibilityButtonIndex(flag);
+  return index >= 0 ? visButtons[size_t(index)] : nullptr;
 }
 
 view::VisibilityFlags TfrmMDI::ButtonFlags() const {
@@ -151,14 +151,14 @@ view::VisibilityFlags TfrmMDI::ButtonFlags() const {
   return mainwindow::FlagsFromButtons(down);
 }
 
-void TfrmMDI::ToolButtonClick(mainwindow::ToolMode tool) {
+void TfrmMDI::ToolButtonClick(editing::ToolMode tool) {
   if (frmEnv == nullptr || !frmEnv->HasMap()) return;
-  frmEnv->ApplyToolSwitch(mainwindow::PlanToolSwitch(tool, frmEnv->ToolMode));
+  frmEnv->Controller().ToolButton(tool);
 }
 
-void TfrmMDI::ShowToolPressed(mainwindow::ToolMode tool) { toolButtons[static_cast<size_t>(tool)]->setChecked(true); }
+void TfrmMDI::ShowToolPressed(editing::ToolMode tool) { toolButtons[static_cast<size_t>(tool)]->setChecked(true); }
 
-void TfrmMDI::PressTool(mainwindow::ToolMode tool) {
+void TfrmMDI::PressTool(editing::ToolMode tool) {
   ShowToolPressed(tool);
   ToolButtonClick(tool);
 }
@@ -170,39 +170,31 @@ void TfrmMDI::VisibilityButtonClick(size_t index) {
 }
 
 void TfrmMDI::ToggleVisibilityButton(view::Visibility flag) {
-  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
-    if (kVisibilityButtons[i].flag != flag) continue;
-    visButtons[i]->toggle();
-    VisibilityButtonClick(i);
-  }
+  const int index = mainwindow::VisibilityButtonIndex(flag);
+  if (index < 0) return;
+  visButtons[size_t(index)]->toggle();
+  VisibilityButtonClick(size_t(index));
 }
 
 void TfrmMDI::PressVisibilityButton(view::Visibility flag) {
-  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
-    if (kVisibilityButtons[i].flag != flag) continue;
-    visButtons[i]->setChecked(true);
-    VisibilityButtonClick(i);
-  }
+  const int index = mainwindow::VisibilityButtonIndex(flag);
+  if (index < 0) return;
+  visButtons[size_t(index)]->setChecked(true);
+  VisibilityButtonClick(size_t(index));
 }
 
-void TfrmMDI::btnHEXClick() {
-  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
-    if (kVisibilityButtons[i].flag == view::kShowHexGrid) VisibilityButtonClick(i);
-  }
-}
+void TfrmMDI::btnHEXClick() { VisibilityButtonClick(size_t(mainwindow::VisibilityButtonIndex(view::kShowHexGrid))); }
 
 void TfrmMDI::btnObjSelfBlockClick() {
-  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
-    if (kVisibilityButtons[i].flag == view::kShowSelfBlockZones) VisibilityButtonClick(i);
-  }
+  VisibilityButtonClick(size_t(mainwindow::VisibilityButtonIndex(view::kShowSelfBlockZones)));
 }
 
 void TfrmMDI::BlockerButtonClick(size_t index) {
   if (index >= blockerButtons.size() || frmEnv == nullptr || !frmEnv->HasMap()) return;
   if (blockerButtons[index]->isChecked()) {
-    frmEnv->SelectBlockerTool(index);
+    frmEnv->Controller().SelectBlockerTool(index);
   } else {
-    frmEnv->BlockerToolOff();
+    frmEnv->Controller().BlockerToolOff();
   }
 }
 
@@ -212,19 +204,44 @@ void TfrmMDI::ReleaseRandomButton() { btnDrawRndObj->setChecked(false); }
 
 void TfrmMDI::btnDrawRndObjClick() {
   if (frmEnv == nullptr || !frmEnv->HasMap()) return;
-  frmEnv->SetRandomDrawing(btnDrawRndObj->isChecked());
+  frmEnv->Controller().SetRandomDrawing(btnDrawRndObj->isChecked());
 }
 
 void TfrmMDI::PresetObjChange(int index) {
+  // Another preset matters only while random drawing is on.
   if (frmEnv == nullptr || !frmEnv->HasMap() || !btnDrawRndObj->isChecked() || index < 0) return;
-  PressTool(mainwindow::kToolDrawObjects);
-  frmEnv->PresetIndex = index;
+  frmEnv->Controller().PresetChanged(index);
+}
+
+int TfrmMDI::ChosenPreset() const { return PresetObj->currentIndex(); }
+
+int32_t TfrmMDI::PickFromPreset(int index) {
+  if (index < 0 || size_t(index) >= m_presets.size()) return -1;
+  return m_presets[size_t(index)].Pick(m_random);
 }
 
 void TfrmMDI::btnUndoClick() {
   // Restoring the undo snapshot belongs to the object commands; without an
   // open map there is nothing to restore.
   if (frmEnv == nullptr || !frmEnv->HasMap() || !frmEnv->UndoAvailable()) return;
+}
+
+void TfrmMDI::UpdateCommandStates() {
+  const mapdoc::MapDocument* doc = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;
+  btnSave->setEnabled(editing::CanSave(doc));
+  btnSaveAs->setEnabled(editing::CanSaveAs(doc));
+}
+
+void TfrmMDI::ShowMapToolBars() {
+  for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->show();
+  UpdateCommandStates();
+}
+
+void TfrmMDI::MapWindowClosed() {
+  for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
+  ShowToolPressed(editing::kToolHand);
+  btnSave->setEnabled(false);
+  btnSaveAs->setEnabled(false);
 }
 
 }  // namespace zorvil::core

@@ -3,6 +3,7 @@
 namespace zorvil::mainwindow {
 
 using namespace view;
+using namespace editing;
 
 const std::array<ToolButtonInfo, kToolCount> kToolButtons = {{
     {"btnhand", "Switch to 'move' mode. Use mouse middle button for move map. ", kToolHand, ButtonIcon::Hand},
@@ -37,12 +38,11 @@ const std::array<VisibilityButtonInfo, 16> kVisibilityButtons = {{
 }};
 
 const std::array<BlockerButtonInfo, 5> kBlockerButtons = {{
-    {"btnDrawSFBlock", "S", true, "Draw scenery full block.", kShowSceneryBlockers, 2, 128},
-    {"btnDrawSBlock", "S", false, "Draw scenery block (with flags ThruLight and Thru Shoots)", kShowSceneryBlockers, 2,
-     67},
-    {"btnDrawSAI", "SAI", false, "Draw SAI move block.", kShowSaiBlockers, 2, 344},
-    {"btnDrawWFBlock", "W", true, "Draw  wall full block.", kShowWallBlockers, 3, 621},
-    {"btnDrawWBlock", "W", false, "Draw wall block (with flags ThruLight and Thru Shoots).", kShowWallBlockers, 3, 622},
+    {"btnDrawSFBlock", "S", true, "Draw scenery full block."},
+    {"btnDrawSBlock", "S", false, "Draw scenery block (with flags ThruLight and Thru Shoots)"},
+    {"btnDrawSAI", "SAI", false, "Draw SAI move block."},
+    {"btnDrawWFBlock", "W", true, "Draw  wall full block."},
+    {"btnDrawWBlock", "W", false, "Draw wall block (with flags ThruLight and Thru Shoots)."},
 }};
 
 const ToolButtonInfo& ToolButtonOf(ToolMode tool) {
@@ -52,52 +52,11 @@ const ToolButtonInfo& ToolButtonOf(ToolMode tool) {
   return kToolButtons[0];
 }
 
-int ToolCursor(int tool) {
-  if (tool == kToolHand) return kCursorHand;
-  if (tool == kToolMoveObjects) return kCursorMove;
-  if (IsSelectTool(tool)) return kCursorCross;
-  if (IsDrawTool(tool)) return kCursorPen;
-  return kCursorDefault;
-}
-
-ToolSwitch PlanToolSwitch(ToolMode button, int current) {
-  ToolSwitch s;
-  s.tool = button;
-  s.cursor = ToolCursor(button);
-  // Selections are dropped only when coming from the hand, a select or the move tool.
-  const bool fromNonDrawTool = current < kToolDrawRoof || current == kToolMoveObjects;
-  switch (button) {
-    case kToolHand:
-    case kToolMoveObjects:
-      break;
-    case kToolSelectRoof:
-      if (current == kToolSelectRoof) return {.unchanged = true, .tool = kToolSelectRoof};
-      s.releaseRandom = true;
-      s.clearFloor = fromNonDrawTool;
-      s.deselectObjects = fromNonDrawTool;
-      break;
-    case kToolSelectObjects:
-      if (current == kToolSelectObjects) return {.unchanged = true, .tool = kToolSelectObjects};
-      s.clearFloor = fromNonDrawTool;
-      s.clearRoof = fromNonDrawTool;
-      s.redrawAfterRoof = fromNonDrawTool;
-      break;
-    case kToolSelectFloor:
-      if (current == kToolSelectFloor) return {.unchanged = true, .tool = kToolSelectFloor};
-      s.releaseRandom = true;
-      s.clearRoof = fromNonDrawTool;
-      s.deselectObjects = fromNonDrawTool;
-      break;
-    case kToolDrawFloor:
-    case kToolDrawRoof:
-      s.releaseRandom = true;
-      s.clearAll = fromNonDrawTool;
-      break;
-    case kToolDrawObjects:
-      s.clearAll = fromNonDrawTool;
-      break;
+int VisibilityButtonIndex(view::Visibility flag) {
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    if (kVisibilityButtons[i].flag == flag) return int(i);
   }
-  return s;
+  return -1;
 }
 
 view::VisibilityFlags FlagsFromButtons(const std::array<bool, 16>& downStates) {

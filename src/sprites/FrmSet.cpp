@@ -195,6 +195,22 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
   }
 }
 
+bool CFrmSet::LoadObjectArt(uint32_t frmId) {
+  const uint32_t type = frmId >> 24;
+  if (type >= kIntrface) return false;
+  const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
+  if (index >= m_lists.ArtLists[type].size()) return false;
+  std::string path = m_utilites.ArtPath(type, m_lists.ArtLists[type][index]);
+  size_t slot = index;
+  if (type == kCritters) {
+    // Entries that would only bring message boxes are left alone.
+    if (!CritterSlot(frmId)) return false;
+    if (!CritterArtPath(path, frmId, slot)) return false;
+  }
+  if (CFrame* frame = MarkSlot(type, slot, true)) LoadInto(*frame, path);
+  return Frame(type, slot).Loaded();
+}
+
 // ---- Blockers and markers.
 
 int CFrmSet::BlockerKind(uint32_t type, uint32_t protoNumber) {

@@ -119,6 +119,13 @@ class CFrmSet {
   // object is ignored (index outside the list, bad entry, no animation letters).
   std::optional<size_t> CritterSlot(uint32_t frmId);
 
+  // Loads the sprite of one object's art identifier, counted as in use, as
+  // LoadMapArt does for every object of a map: for an object placed or first
+  // picked after the map was loaded. Quietly false for an identifier outside
+  // the art lists or a critter entry that CritterSlot ignores; otherwise
+  // whether the sprite is loaded now.
+  bool LoadObjectArt(uint32_t frmId);
+
   // The blocker kind of a prototype (object type, prototype number): 7 to 12, or 0.
   static int BlockerKind(uint32_t type, uint32_t protoNumber);
   // The marker's slot in the intrface array for a blocker kind (7 to 13, 18),

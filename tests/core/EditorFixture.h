@@ -45,9 +45,10 @@ class QueuedDialogs : public mainwindow::FileDialogs {
  private:
   std::optional<QString> Next() {
     if (answers.empty()) return std::nullopt;
-    std::optional<QString> answer = answers.front();
+    const QString answer = answers.front().value_or(QString());
+    const bool given = answers.front().has_value();
     answers.pop_front();
-    return answer;
+    return given ? std::optional<QString>(answer) : std::nullopt;
   }
 };
 

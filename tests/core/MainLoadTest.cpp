@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,10 +82,10 @@ TEST_F(EditorFixture, OpeningTwoMapsLogsBothPassesAndShowsTheMap) {
   EXPECT_EQ(mdi->ProSet()->UsedCount[2], 1);
 
   // The second opening replaces the window; only the five resource lines come again.
-  TfrmEnv* firstWindow = mdi->frmEnv;
+  const QPointer<TfrmEnv> firstWindow = mdi->frmEnv;
   Open(second);
   ASSERT_NE(mdi->frmEnv, nullptr);
-  EXPECT_NE(mdi->frmEnv, firstWindow);
+  EXPECT_TRUE(firstWindow.isNull());  // destroyed (a new window may take its address)
   EXPECT_EQ(mdi->mdiArea->subWindowList().size(), 1);
   lines = LogLines();
   const size_t secondPass = Find(lines, "Palette init ... OK.", palette + 1);
@@ -253,14 +254,12 @@ TEST_F(EditorFixture, LayoutFollowsTheRememberedSize) {
     EXPECT_EQ(area.width, c.areaWidth) << c.width;
     EXPECT_EQ(area.height, c.areaHeight) << c.height;
   }
-  EXPECT_EQ(ComputePaletteCells(682), 8);
-  EXPECT_EQ(ComputePaletteCells(1000), 11);
 
   mdi->RememberedWidth = 1280;
   mdi->RememberedHeight = 1024;
   Open(WriteMap("a.map", TwoElevationMap()));
-  EXPECT_EQ(MapAreaWidth, 1150);
-  EXPECT_EQ(MapAreaHeight, 784);
+  EXPECT_EQ(Env().Area().width, 1150);
+  EXPECT_EQ(Env().Area().height, 784);
   EXPECT_EQ(Env().imgMap->size(), QSize(1140, 774));
   EXPECT_EQ(Env().MapSurface().Width(), 1140);
   EXPECT_EQ(Env().shp->width(), 1150);
@@ -268,7 +267,7 @@ TEST_F(EditorFixture, LayoutFollowsTheRememberedSize) {
   EXPECT_EQ(Env().InvenPanel->y() + Env().InvenPanel->height(), Env().shp->y() + Env().shp->height());
   EXPECT_EQ(Env().ObjectPanel->y(), Env().shp->y() + Env().shp->height());
   EXPECT_EQ(Env().ObjectPanel->x() + Env().ObjectPanel->width(), Env().InvenPanel->x() + Env().InvenPanel->width() - 1);
-  EXPECT_EQ(PaletteCells, ComputePaletteCells(Env().imgObj->width()));
+  EXPECT_EQ(Env().Palette().Cells(), view::PaletteCellsFor(Env().imgObj->width()));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Env().sbarPanels[size_t(i)]->width(), TfrmEnv::kPanelWidths[size_t(i)]);
 }
 
@@ -332,13 +331,13 @@ TEST_F(EditorFixture, TheSizeIsRememberedOnlyWhileMaximised) {
   Open(WriteMap("a.map", TwoElevationMap()));
   EXPECT_EQ(mdi->RememberedWidth, 0);
   EXPECT_EQ(mdi->RememberedHeight, 0);
-  EXPECT_EQ(MapAreaWidth, 670);
-  EXPECT_EQ(MapAreaHeight, 610);
+  EXPECT_EQ(Env().Area().width, 670);
+  EXPECT_EQ(Env().Area().height, 610);
   mdi->showMaximized();
   Open(WriteMap("b.map", TwoElevationMap()));
   EXPECT_GT(mdi->RememberedWidth, 0);
   EXPECT_GT(mdi->RememberedHeight, 0);
-  EXPECT_EQ(MapAreaWidth, ComputeMapArea(mdi->RememberedWidth, mdi->RememberedHeight).width);
+  EXPECT_EQ(Env().Area().width, ComputeMapArea(mdi->RememberedWidth, mdi->RememberedHeight).width);
   // Taken once: later sizes of the main window do not change it.
   const int remembered = mdi->RememberedWidth;
   mdi->showNormal();

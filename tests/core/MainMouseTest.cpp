@@ -74,20 +74,20 @@ TEST_F(MoveAroundFixture, PointerTextsNameTheTileAndHexUnderIt) {
 }
 
 TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
-  mdi->toolButtons[mainwindow::kToolSelectObjects]->click();
-  ASSERT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  mdi->toolButtons[editing::kToolSelectObjects]->click();
+  ASSERT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   QWidget* map = Env().imgMap;
   Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
-  EXPECT_TRUE(Env().Panning);
-  EXPECT_EQ(Env().ToolMode, mainwindow::kToolHand);
+  EXPECT_TRUE(Env().Edit().panning);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);
   Send(map, QEvent::MouseMove, {40, 70}, Qt::NoButton, Qt::MiddleButton);
   EXPECT_EQ(Scroll(), (drawing::Point{3650, 1540}));
   // A left press while panning is ignored.
   Send(map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::MiddleButton | Qt::LeftButton);
-  EXPECT_FALSE(Env().LeftDown);
+  EXPECT_FALSE(Env().Edit().leftDown);
   Send(map, QEvent::MouseButtonRelease, {40, 70}, Qt::MiddleButton, Qt::NoButton);
-  EXPECT_FALSE(Env().Panning);
-  EXPECT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  EXPECT_FALSE(Env().Edit().panning);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
 
   // Leaving the panel ends a pan the same way.
   Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
@@ -95,8 +95,8 @@ TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
   const int redraws = Env().RedrawCount();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(map, &leave);
-  EXPECT_FALSE(Env().Panning);
-  EXPECT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  EXPECT_FALSE(Env().Edit().panning);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   EXPECT_EQ(Env().RedrawCount(), redraws + 1);
 }
 
@@ -159,16 +159,16 @@ TEST_F(MoveAroundFixture, VisibilityButtonsHideAndShowLayers) {
 
 TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
   struct Case {
-    mainwindow::ToolMode tool;
+    editing::ToolMode tool;
     Qt::CursorShape shape;
   };
-  const Case cases[] = {{mainwindow::kToolSelectObjects, Qt::CrossCursor},
-                        {mainwindow::kToolMoveObjects, Qt::SizeAllCursor},
-                        {mainwindow::kToolDrawFloor, Qt::BitmapCursor},
-                        {mainwindow::kToolHand, Qt::OpenHandCursor}};
+  const Case cases[] = {{editing::kToolSelectObjects, Qt::CrossCursor},
+                        {editing::kToolMoveObjects, Qt::SizeAllCursor},
+                        {editing::kToolDrawFloor, Qt::BitmapCursor},
+                        {editing::kToolHand, Qt::OpenHandCursor}};
   for (const Case& c : cases) {
     mdi->toolButtons[size_t(c.tool)]->click();
-    EXPECT_EQ(Env().ToolMode, c.tool);
+    EXPECT_EQ(Env().Edit().tool, c.tool);
     EXPECT_EQ(Env().imgMap->cursor().shape(), c.shape);
     EXPECT_TRUE(mdi->toolButtons[size_t(c.tool)]->isChecked());
   }
@@ -179,26 +179,26 @@ TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
   sai->click();
   EXPECT_TRUE(mdi->VisibilityButton(view::kShowSaiBlockers)->isChecked());
   EXPECT_TRUE(Env().View().visible[view::kShowSaiBlockers]);
-  EXPECT_EQ(Env().ToolMode, mainwindow::kToolDrawObjects);
-  EXPECT_TRUE(mdi->toolButtons[mainwindow::kToolDrawObjects]->isChecked());
-  EXPECT_EQ(Env().Pick.kind, 2);
-  EXPECT_EQ(Env().Pick.number, 344);
-  EXPECT_TRUE(Env().BlockerToolActive);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
+  EXPECT_TRUE(mdi->toolButtons[editing::kToolDrawObjects]->isChecked());
+  EXPECT_EQ(Env().Edit().pick.kind, 2);
+  EXPECT_EQ(Env().Edit().pick.number, 344);
+  EXPECT_TRUE(Env().Edit().blockerToolActive);
   mdi->blockerButtons[0]->click();
   EXPECT_FALSE(sai->isChecked());
-  EXPECT_EQ(Env().Pick.number, 128);
+  EXPECT_EQ(Env().Edit().pick.number, 128);
   mdi->blockerButtons[0]->click();
-  EXPECT_FALSE(Env().BlockerToolActive);
-  EXPECT_EQ(Env().Pick.number, -1);
-  EXPECT_EQ(Env().ToolMode, mainwindow::kToolDrawObjects);
+  EXPECT_FALSE(Env().Edit().blockerToolActive);
+  EXPECT_EQ(Env().Edit().pick.number, -1);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
 
   // A right press in the draw-objects tool goes to selecting objects and releases a blocker tool.
   sai->click();
   Send(Env().imgMap, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
   Send(Env().imgMap, QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
-  EXPECT_EQ(Env().ToolMode, mainwindow::kToolSelectObjects);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   EXPECT_FALSE(sai->isChecked());
-  EXPECT_FALSE(Env().BlockerToolActive);
+  EXPECT_FALSE(Env().Edit().blockerToolActive);
 }
 
 TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {

@@ -8,62 +8,10 @@
 namespace zorvil::mainwindow {
 namespace {
 
-// What a switch clears, in short: F floor, R roof, r roof with redraw, O
-// objects, A all, X random drawing released; "=" nothing happens at all.
-std::string Clears(const ToolSwitch& s) {
-  if (s.unchanged) return "=";
-  std::string text;
-  if (s.releaseRandom) text += 'X';
-  if (s.clearAll) text += 'A';
-  if (s.clearFloor) text += 'F';
-  if (s.clearRoof) text += s.redrawAfterRoof ? 'r' : 'R';
-  if (s.deselectObjects) text += 'O';
-  return text;
-}
-
-TEST(ToolModesTest, EachToolButtonClearsWhatItsToolDoesNotWorkOn) {
-  struct Case {
-    ToolMode button;
-    int from;
-    const char* clears;
-  };
-  const Case cases[] = {
-      {kToolHand, kToolSelectObjects, ""},
-      {kToolMoveObjects, kToolDrawObjects, ""},
-      {kToolSelectRoof, kToolSelectRoof, "="},
-      {kToolSelectRoof, kToolSelectFloor, "XFO"},
-      {kToolSelectRoof, kToolDrawRoof, "X"},
-      {kToolSelectObjects, kToolSelectObjects, "="},
-      {kToolSelectObjects, kToolSelectRoof, "Fr"},
-      {kToolSelectObjects, kToolMoveObjects, "Fr"},
-      {kToolSelectObjects, kToolDrawObjects, ""},
-      {kToolSelectFloor, kToolHand, "XRO"},
-      {kToolSelectFloor, kToolSelectFloor, "="},
-      {kToolDrawFloor, kToolSelectObjects, "XA"},
-      {kToolDrawFloor, kToolDrawRoof, "X"},
-      {kToolDrawObjects, kToolSelectObjects, "A"},
-      {kToolDrawObjects, kToolMoveObjects, "A"},
-      {kToolDrawObjects, kToolDrawFloor, ""},
-      {kToolDrawRoof, kToolHand, "XA"},
-  };
-  for (const Case& c : cases) {
-    const ToolSwitch s = PlanToolSwitch(c.button, c.from);
-    EXPECT_EQ(Clears(s), c.clears) << "button " << c.button << " from " << c.from;
-    EXPECT_EQ(s.tool, c.button);
-    if (!s.unchanged) {
-      EXPECT_EQ(s.cursor, ToolCursor(c.button));
-    }
-  }
-  EXPECT_EQ(ToolCursor(kToolHand), kCursorHand);
-  EXPECT_EQ(ToolCursor(kToolMoveObjects), kCursorMove);
-  EXPECT_EQ(ToolCursor(kToolSelectFloor), kCursorCross);
-  EXPECT_EQ(ToolCursor(kToolDrawRoof), kCursorPen);
-}
-
 TEST(ToolModesTest, ButtonTablesCoverEveryToolAndFlagOnce) {
   std::set<int> tools;
   for (const ToolButtonInfo& info : kToolButtons) tools.insert(info.tool);
-  EXPECT_EQ(tools.size(), size_t(kToolCount));
+  EXPECT_EQ(tools.size(), size_t(editing::kToolCount));
   std::set<int> flags;
   std::set<int> groups;
   for (const VisibilityButtonInfo& info : kVisibilityButtons) {
@@ -74,6 +22,10 @@ TEST(ToolModesTest, ButtonTablesCoverEveryToolAndFlagOnce) {
   EXPECT_EQ(flags.size(), kVisibilityButtons.size());
   EXPECT_EQ(groups.size(), kVisibilityButtons.size());
   EXPECT_EQ(flags.count(view::kUnusedFlag), 0u);
+  for (size_t i = 0; i < kVisibilityButtons.size(); ++i) {
+    EXPECT_EQ(VisibilityButtonIndex(kVisibilityButtons[i].flag), int(i));
+  }
+  EXPECT_EQ(VisibilityButtonIndex(view::kUnusedFlag), -1);
 }
 
 TEST(ToolModesTest, NewWindowsTakeTheButtonsButAlwaysDrawMarkersOnTop) {

@@ -1,0 +1,99 @@
+// The tools on a crowded map: picking the object under a point and a band
+// selection on an elevation of 5,000 objects, with every sprite cached.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "drawing/Geometry.h"
+#include "editing/ToolController.h"
+#include "gamedata/ProSet.h"
+#include "view/RenderSession.h"
+
+namespace {
+
+using namespace zorvil;
+
+class NullHost : public editing::ToolHost {
+ public:
+  void SetMapCursor(int) override {}
+  void SetScreenCursor(int) override {}
+  int ScreenCursor() const override { return 0; }
+  void PressToolButton(editing::ToolMode) override {}
+  void PressNone() override {}
+  void ReleaseRandomButton() override {}
+  void PressVisibilityButton(view::Visibility) override {}
+  void Redraw(bool) override {}
+  void Present() override {}
+  void SetPanelText(int, const std::string&) override {}
+  void SelectionChanged() override {}
+  void CommandStatesChanged() override {}
+  void DirectionChanged(int) override {}
+  void PaletteChanged() override {}
+  int ChosenPreset() const override { return -1; }
+  int32_t PickFromPreset(int) override { return -1; }
+  bool AllowBlockedPlacement() const override { return false; }
+};
+
+struct Crowd {
+  testing::render::RenderSession session{1920, 1080};
+  std::unique_ptr<gamedata::CProSet> protos;
+  NullHost host;
+  std::unique_ptr<editing::ToolController> tools;
+
+  Crowd() {
+    gamekit::MapBuilder map(20);
+    map.Elevations(1);
+    // 5,000 objects of every kind over the middle of the map, some sharing hexes.
+    for (int i = 0; i < 5000; ++i) {
+      const int column = 60 + (i * 7) % 80;
+      const int row = 60 + (i * 13) % 80;
+      switch (i % 4) {
+        case 0:
+          map.Add(0, testing::render::Tree().At(column, row));
+          break;
+        case 1:
+          map.Add(0, testing::render::Crate().At(column, row));
+          break;
+        case 2:
+          map.Add(0, testing::render::Wall().At(column, row));
+          break;
+        default:
+          map.Add(0, testing::render::Misc().At(column, row));
+          break;
+      }
+    }
+    session.Open(map);
+    protos = std::make_unique<gamedata::CProSet>(session.utilites, *session.lists, session.log);
+    tools = std::make_unique<editing::ToolController>(
+        editing::ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, nullptr},
+        host);
+    const drawing::Point centre = drawing::HexToScreen(100, 100);
+    session.View().scrollX = centre.x - 960;
+    session.View().scrollY = centre.y - 540;
+  }
+};
+
+Crowd& TheCrowd() {
+  static Crowd crowd;
+  return crowd;
+}
+
+void BM_PickAtPoint5000Objects(benchmark::State& state) {
+  Crowd& crowd = TheCrowd();
+  int step = 0;
+  for (auto _ : state) {
+    crowd.tools->PickAtPoint({700 + (step % 50) * 10, 400 + (step % 30) * 10});
+    ++step;
+  }
+  state.counters["selected"] = crowd.session.doc->Objects().SelectedCount();
+}
+BENCHMARK(BM_PickAtPoint5000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_BandSelect5000Objects(benchmark::State& state) {
+  Crowd& crowd = TheCrowd();
+  for (auto _ : state) crowd.tools->BandSelect(400, 200, 1500, 900);
+  state.counters["selected"] = crowd.session.doc->Objects().SelectedCount();
+}
+BENCHMARK(BM_BandSelect5000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// The editing state of a map window and the plain input values its tools take.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "drawing/Surface.h"
+#include "editing/ToolMode.h"
+#include "mapdoc/ObjSet.h"
+
+namespace zorvil::editing {
+
+// Palette tabs, which are also the kinds of the palette pick: 0 to 5 the object
+// types of the game's identifiers (4 being tile numbers), 6 the item
+// prototypes shown by their inventory pictures, which count as items when drawn.
+enum PaletteKind : int {
+  kPickItems = 0,
+  kPickCritters = 1,
+  kPickScenery = 2,
+  kPickWalls = 3,
+  kPickTiles = 4,
+  kPickMisc = 5,
+  kPickInventory = 6,
+};
+inline constexpr int kPaletteTabCount = 7;
+
+// The object type a pick of this kind places: inventory pictures stand for items.
+inline constexpr int ObjectKindOfPick(int kind) { return kind == kPickInventory ? kPickItems : kind; }
+
+// What the palette hands the drawing tools: a kind (palette tab) and an entry
+// number, -1 for none.
+struct PalettePick {
+  int kind = kPickItems;
+  int32_t number = -1;
+  friend bool operator==(const PalettePick&, const PalettePick&) = default;
+};
+
+enum class Button { None, Left, Right, Middle };
+
+// Modifier keys held with a mouse event, as bits.
+enum Modifier : unsigned { kModNone = 0, kModShift = 1, kModCtrl = 2, kModAlt = 4 };
+
+// A mouse event on the map panel: the button pressed or released (None for a
+// move), the modifiers held and the panel pixel.
+struct MouseInput {
+  Button button = Button::None;
+  unsigned modifiers = kModNone;
+  drawing::Point at;
+};
+
+// Key codes the keyboard handlers take; the values are the window platform's
+// key numbers, so the window passes its key codes straight through.
+enum KeyCode : int {
+  kKeySpace = 0x20,
+  kKeyLess = 0x3C,
+  kKeyGreater = 0x3E,
+  kKeyB = 0x42,
+  kKeyH = 0x48,
+  kKeyP = 0x50,
+  kKeyReturn = 0x01000004,
+  kKeyEnter = 0x01000005,
+  kKeyDelete = 0x01000007,
+  kKeyLeft = 0x01000012,
+  kKeyUp = 0x01000013,
+  kKeyRight = 0x01000014,
+  kKeyDown = 0x01000015,
+  kKeyShift = 0x01000020,
+  kKeyControl = 0x01000021,
+  kKeyAlt = 0x01000023,
+  kKeyF5 = 0x01000034,
+};
+
+// No object was picked last by a point click.
+inline constexpr int kNoKind = 255;
+
+struct EditState {
+  ToolMode tool = kToolHand;
+  ToolMode savedTool = kToolHand;  // the tool in force when a middle-button pan began
+  bool leftDown = false;
+  bool rightDown = false;
+  bool panning = false;
+  bool shiftMove = false;       // the move tool was entered by holding Shift
+  bool multiSelectKey = false;  // Ctrl held
+  bool deselectKey = false;     // Alt held
+  drawing::Point downPoint;
+  drawing::Point upPoint;
+  drawing::Point pointerPoint;
+  // The hex under the down point; while moving objects, the hex reached by the last move step.
+  drawing::Point downHex;
+  drawing::Point downTile;
+  drawing::Point pointerTile;
+  drawing::Point pointerHex;
+  drawing::Point bandCorner;  // pointer point at the last rubber-band update
+  bool objectBand = false;    // an object rubber band is being dragged
+  bool tileBand = false;      // a tile rubber band is being dragged
+  // Where the last placement or tile preview was drawn; none after a redraw without one.
+  std::optional<drawing::Point> previewPosition;
+  PalettePick pick;
+  // The palette's own state that the pick returns to when random drawing ends:
+  // the tab shown and the entry picked in the palette itself (-1: none).
+  int paletteTab = kPickItems;
+  int32_t paletteEntry = -1;
+  bool blockerToolActive = false;
+  // The object picked last by a point click: its record, art kind and prototype number.
+  std::optional<mapdoc::RecordKey> lastSelected;
+  int lastSelectedKind = kNoKind;
+  uint32_t lastSelectedProto = 0;
+  int presetIndex = -1;    // the draw preset in use; -1 while random drawing is off
+  int drawingDirection = 0;  // 0 to 5
+};
+
+}  // namespace zorvil::editing

@@ -1,0 +1,554 @@
+// The map panel's mouse, the keys, the tool bar's tool actions and the
+// selection operations of the tools.
+#include "editing/ToolController.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "drawing/Geometry.h"
+#include "gamedata/Msg.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapDocument.h"
+#include "sprites/FrmSet.h"
+#include "view/MapRenderer.h"
+
+namespace zorvil::editing {
+
+using drawing::Point;
+
+namespace {
+
+std::string PointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+bool OnGrid(int column, int row) {
+  return column >= 0 && column < drawing::kMapHexes && row >= 0 && row < drawing::kMapHexes;
+}
+
+}  // namespace
+
+ToolController::ToolController(ToolResources resources, ToolHost& host) : m_res(resources), m_host(host) {}
+
+void ToolController::MarkModified() {
+  m_res.doc.MarkModified();
+  m_host.CommandStatesChanged();
+}
+
+// ---- Mouse -------------------------------------------------------------------
+
+void ToolController::Press(const MouseInput& input) {
+  if (m_state.panning) return;
+  const view::ViewState& view = m_res.renderer.View();
+  m_state.downPoint = input.at;
+  m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  m_state.downTile = drawing::ScreenToTile(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  switch (input.button) {
+    case Button::Left:
+      if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
+      m_state.leftDown = true;
+      break;
+    case Button::Right:
+      m_state.rightDown = true;
+      // A right press in a draw tool goes to the matching select tool.
+      if (m_state.tool == kToolDrawRoof) {
+        m_host.PressToolButton(kToolSelectRoof);
+      } else if (m_state.tool == kToolDrawObjects) {
+        // From the hand tool, so that selecting objects clears the tile selections.
+        m_state.tool = kToolHand;
+        m_host.PressToolButton(kToolSelectObjects);
+        if (m_state.blockerToolActive) {
+          m_host.PressNone();
+          BlockerToolOff();
+        }
+      } else if (m_state.tool == kToolDrawFloor) {
+        m_host.PressToolButton(kToolSelectFloor);
+      }
+      break;
+    case Button::Middle:
+      // Panning works in every tool; the tool in force comes back at the end.
+      if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
+      m_state.savedTool = m_state.tool;
+      m_state.tool = kToolHand;
+      m_state.panning = true;
+      break;
+    case Button::None:
+      break;
+  }
+}
+
+void ToolController::Move(const MouseInput& input) {
+  if (m_state.rightDown) return;
+  view::ViewState& view = m_res.renderer.View();
+  const Point at = input.at;
+  m_state.pointerTile = drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY);
+  m_host.SetPanelText(kTilePanel, "TILE: " + PointText(m_state.pointerTile));
+  m_state.pointerHex = drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
+  const Point hex = m_state.pointerHex;
+  m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * drawing::kMapHexes + hex.x) + " " + PointText(hex));
+  m_state.pointerPoint = at;
+  const Point down = m_state.downPoint;
+  switch (m_state.tool) {
+    case kToolHand:
+      if (m_state.leftDown || m_state.panning) {
+        // Dragging moves the map with the pointer.
+        view.scrollX -= at.x - down.x;
+        view.scrollY -= at.y - down.y;
+        m_host.Redraw(false);
+        m_state.downPoint = at;
+      }
+      break;
+    case kToolSelectRoof:
+    case kToolSelectFloor:
+      if (at.x != down.x && at.y != down.y && m_state.leftDown) {
+        SelectTileRect(m_state.tool, down, at);
+        m_host.Redraw(true);
+        m_state.tileBand = true;
+        m_state.bandCorner = at;
+      }
+      break;
+    case kToolSelectObjects: {
+      const Point corner = m_state.bandCorner;
+      if (at.x != down.x && at.y != down.y && at.x != corner.x && at.y != corner.y && m_state.leftDown) {
+        BandSelect(std::min(down.x, at.x), std::min(down.y, at.y), std::max(down.x, at.x), std::max(down.y, at.y));
+        view.bandShown = true;
+        view.bandDown = down;
+        view.bandPointer = at;
+        m_state.objectBand = true;
+        m_state.bandCorner = at;
+        m_host.Redraw(true);
+      }
+      if (!m_state.objectBand) PlacementPreview(false, -1);
+      break;
+    }
+    case kToolDrawRoof:
+    case kToolDrawFloor:
+      if (m_state.pick.kind == kPickTiles && m_state.pick.number != -1) TilePreview();
+      break;
+    case kToolDrawObjects:
+      PlacementPreview(false, m_state.pick.number);
+      break;
+    case kToolMoveObjects:
+      if (m_state.pointerHex != m_state.downHex && m_state.leftDown && m_res.doc.Objects().SelectedCount() > 0) {
+        // The selection follows the pointer hex by hex; a step that would carry it off the grid waits.
+        if (MoveSelected(m_state.pointerHex.x - m_state.downHex.x, m_state.pointerHex.y - m_state.downHex.y)) {
+          m_host.Redraw(true);
+          m_state.downHex = m_state.pointerHex;
+        }
+      }
+      break;
+  }
+}
+
+void ToolController::Click() {
+  const view::ViewState& view = m_res.renderer.View();
+  const bool tilePicked = m_state.pick.kind == kPickTiles && m_state.pick.number != -1;
+  const Point tile = m_state.downTile;
+  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
+  switch (m_state.tool) {
+    case kToolSelectObjects:
+      if (m_state.downPoint == m_state.upPoint) {
+        PickAtPoint(m_state.downPoint);
+        PlacementPreview(true, -1);
+      }
+      break;
+    case kToolDrawRoof:
+      // The roof over the floor tile under the pointer is stored two columns
+      // and three rows on; one that would land outside the layer is not drawn.
+      if (tilePicked && tile.x + mapdoc::CTileSet::kRoofShiftX >= 0 &&
+          tile.x + mapdoc::CTileSet::kRoofShiftX < mapdoc::CTileSet::kColumns &&
+          tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
+          tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
+          view.elevation < tiles.ElevationCount()) {
+        tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
+        m_host.Redraw(true);
+        MarkModified();
+      }
+      break;
+    case kToolDrawFloor:
+      if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
+          tile.y < mapdoc::CTileSet::kRowsPerElevation && view.elevation < tiles.ElevationCount()) {
+        tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
+        m_host.Redraw(true);
+        MarkModified();
+      }
+      break;
+    case kToolDrawObjects:
+      PlaceObject();
+      break;
+    default:
+      break;
+  }
+}
+
+void ToolController::Release(const MouseInput& input) {
+  m_state.upPoint = input.at;
+  const Point up = input.at;
+  const Point down = m_state.downPoint;
+  switch (input.button) {
+    case Button::Right:
+      m_state.rightDown = false;
+      if (m_state.shiftMove) {
+        m_state.tool = kToolSelectObjects;
+        m_host.SetScreenCursor(kCursorDefault);
+      }
+      return;
+    case Button::Middle:
+      EndPan();
+      return;
+    case Button::Left:
+      break;
+    case Button::None:
+      return;
+  }
+  m_state.leftDown = false;
+  switch (m_state.tool) {
+    case kToolHand:
+      m_host.SetScreenCursor(kCursorDefault);
+      break;
+    case kToolSelectRoof:
+    case kToolSelectFloor:
+      if (up.x == down.x || up.y == down.y) {
+        SelectTileRect(m_state.tool, down, down);
+      } else {
+        m_state.tileBand = false;
+      }
+      m_host.Redraw(true);
+      break;
+    case kToolSelectObjects: {
+      // A release that shares a coordinate with the press is a click; either
+      // way the band ends, so that none is left flagged on the screen.
+      view::ViewState& view = m_res.renderer.View();
+      const bool bandWasShown = m_state.objectBand || view.bandShown;
+      m_state.objectBand = false;
+      view.bandShown = false;
+      if (up.x == down.x || up.y == down.y) {
+        Click();
+        if (bandWasShown) m_host.Redraw(true);
+      } else {
+        m_host.Redraw(true);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ToolController::EndPan() {
+  m_state.panning = false;
+  m_state.tool = m_state.savedTool;
+  if (m_host.ScreenCursor() == kCursorHandTake) m_host.SetScreenCursor(kCursorDefault);
+}
+
+void ToolController::Leave() {
+  if (m_state.panning) EndPan();
+  // Whatever the pointer left drawn over the map (previews) goes.
+  m_state.previewPosition.reset();
+  m_host.Redraw(true);
+}
+
+// ---- Keys --------------------------------------------------------------------
+
+void ToolController::KeyDown(int key, unsigned modifiers) {
+  view::ViewState& view = m_res.renderer.View();
+  const bool ctrl = (modifiers & kModCtrl) != 0;
+  switch (key) {
+    case kKeyShift:
+      // Holding Shift over a selection turns dragging into moving it.
+      if (!m_state.leftDown && m_state.tool == kToolSelectObjects && m_res.doc.Objects().SelectedCount() > 0) {
+        m_host.SetScreenCursor(kCursorMove);
+        m_state.tool = kToolMoveObjects;
+        m_state.shiftMove = true;
+        if (view.Visible(view::kShowHexGrid)) m_host.Redraw(true);
+      }
+      break;
+    case kKeyControl:
+      m_state.multiSelectKey = true;
+      break;
+    case kKeyAlt:
+      m_state.deselectKey = true;
+      break;
+    case kKeySpace:
+      if (m_state.tool == kToolSelectRoof) {
+        m_host.PressToolButton(kToolDrawRoof);
+      } else if (m_state.tool == kToolSelectObjects || m_state.tool == kToolMoveObjects) {
+        m_host.PressToolButton(kToolDrawObjects);
+      } else if (m_state.tool == kToolSelectFloor) {
+        m_host.PressToolButton(kToolDrawFloor);
+      }
+      break;
+    case kKeyLeft:
+      view.scrollX -= ctrl ? 64 : 32;
+      m_host.Redraw(false);
+      break;
+    case kKeyUp:
+      view.scrollY -= ctrl ? 64 : 12;
+      m_host.Redraw(false);
+      break;
+    case kKeyRight:
+      view.scrollX += ctrl ? 64 : 32;
+      m_host.Redraw(false);
+      break;
+    case kKeyDown:
+      view.scrollY += ctrl ? 64 : 12;
+      m_host.Redraw(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void ToolController::KeyUp(int key, unsigned) {
+  switch (key) {
+    case kKeyShift:
+      if (m_state.shiftMove && m_state.tool == kToolMoveObjects) {
+        m_state.tool = kToolSelectObjects;
+        m_host.SetScreenCursor(kCursorDefault);
+        PlacementPreview(true, -1);
+      }
+      m_state.shiftMove = false;
+      break;
+    case kKeyControl:
+      m_state.multiSelectKey = false;
+      break;
+    case kKeyAlt:
+      m_state.deselectKey = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Tool buttons and selections ----------------------------------------------
+
+void ToolController::ToolButton(ToolMode tool) {
+  const ToolSwitch change = PlanToolSwitch(tool, m_state.tool);
+  if (change.unchanged) return;
+  if (change.releaseRandom) {
+    m_host.ReleaseRandomButton();
+    SetRandomDrawing(false);
+  }
+  m_host.SetMapCursor(change.cursor);
+  if (change.clearAll) {
+    ClearAllSelections();
+  } else {
+    if (change.clearFloor) ClearFloorSelection(false);
+    if (change.clearRoof) ClearRoofSelection(change.redrawAfterRoof);
+    if (change.deselectObjects) DeselectAll(true);
+  }
+  m_state.tool = change.tool;
+}
+
+void ToolController::ClearFloorSelection(bool redraw) {
+  m_res.doc.Tiles().ClearFloorSelection();
+  if (redraw) m_host.Redraw(true);
+}
+
+void ToolController::ClearRoofSelection(bool redraw) {
+  m_res.doc.Tiles().ClearRoofSelection();
+  if (redraw) m_host.Redraw(true);
+}
+
+void ToolController::DeselectAll(bool refresh) {
+  m_res.doc.Objects().DeselectAll();
+  m_state.lastSelectedKind = kNoKind;
+  if (refresh) {
+    RefreshAfterSelectionChange();
+    m_host.Redraw(true);
+  }
+}
+
+void ToolController::ClearAllSelections() {
+  ClearFloorSelection(false);
+  ClearRoofSelection(false);
+  DeselectAll(true);
+}
+
+void ToolController::RefreshAfterSelectionChange() {
+  m_host.SelectionChanged();
+  m_host.SetPanelText(kSelectedPanel, "Selected: " + std::to_string(m_res.doc.Objects().SelectedCount()));
+  m_host.CommandStatesChanged();
+}
+
+void ToolController::SetDrawingDirection(int direction) {
+  m_state.drawingDirection = direction;
+  m_host.DirectionChanged(direction);
+}
+
+// ---- Picking -------------------------------------------------------------------
+
+bool ToolController::Pickable(const mapdoc::RecordView& record) const {
+  const mapdoc::TypedId proto = record.GetProtoId();
+  const int category = sprites::CFrmSet::BlockerKind(proto.type, proto.index);
+  const view::ViewState& view = m_res.renderer.View();
+  return category == sprites::CFrmSet::kNotBlocker ? view.Visible(int(proto.type)) : view.Visible(category);
+}
+
+const sprites::CFrame* ToolController::ObjectSprite(const mapdoc::RecordView& record) const {
+  sprites::CFrmSet& frames = m_res.sources.frames;
+  const mapdoc::TypedId proto = record.GetProtoId();
+  const int category = sprites::CFrmSet::BlockerKind(proto.type, proto.index);
+  if (category != sprites::CFrmSet::kNotBlocker) {
+    const std::optional<size_t> slot = sprites::CFrmSet::MarkerSprite(category, false);
+    return slot ? &frames.Frame(sprites::CFrmSet::kIntrface, *slot) : nullptr;
+  }
+  const uint32_t frmId = record.RawFrmId();
+  const uint32_t type = frmId >> 24;
+  if (type >= sprites::CFrmSet::kIntrface) return nullptr;
+  size_t slot = frmId & 0xFFFF;
+  if (type == sprites::CFrmSet::kCritters) {
+    const std::optional<size_t> critterSlot = frames.CritterSlot(frmId);
+    if (!critterSlot) return nullptr;
+    slot = *critterSlot;
+    // A critter's animation sprite is loaded when first needed (and tried once).
+    if (!frames.InUse(type, slot)) frames.LoadObjectArt(frmId);
+  }
+  return &frames.Frame(type, slot);
+}
+
+std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::RecordView& record) const {
+  const sprites::CFrame* sprite = ObjectSprite(record);
+  if (sprite == nullptr || !sprite->Loaded()) return std::nullopt;
+  const view::ViewState& view = m_res.renderer.View();
+  const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
+  const view::SpritePlace place =
+      view::PlaceOnHex(*sprite, d, 0, record.RawHex(), record.GetOffsetX(), record.GetOffsetY(), view.scrollX,
+                       view.scrollY);
+  return Box{place.x, place.y, place.w, place.h, d};
+}
+
+void ToolController::PickAtPoint(Point at) {
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  const bool anySelected = objects.SelectedCount() > 0;
+  if (!m_state.multiSelectKey && !m_state.deselectKey) {
+    objects.DeselectAll();
+    m_state.lastSelectedKind = kNoKind;
+  }
+  // Among overlapping objects the one walked last wins; a transparent pixel is no hit.
+  std::optional<mapdoc::RecordPos> candidate;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+    if (!Pickable(record)) return;
+    const std::optional<Box> box = ObjectBox(record);
+    if (!box) return;
+    const int64_t x = int64_t{at.x} - box->left;
+    const int64_t y = int64_t{at.y} - box->top;
+    if (x < 0 || x >= box->w || y < 0 || y >= box->h) return;
+    const sprites::CFrame* sprite = ObjectSprite(record);
+    if (sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
+    candidate = record.Pos();
+    m_state.lastSelectedKind = int(record.RawFrmId() >> 24);
+    m_state.lastSelectedProto = record.GetProtoId().index;
+    SetDrawingDirection(box->direction);
+  });
+  if (candidate) {
+    objects.SetCurrent(*candidate);
+    if (m_state.deselectKey) {
+      objects.Deselect(*candidate);
+      m_state.lastSelectedKind = kNoKind;
+    } else {
+      objects.Select(*candidate);
+      m_state.lastSelected = objects.KeyOf(*candidate);
+      const int kind = m_state.lastSelectedKind;
+      if (kind < int(sprites::CFrmSet::kIntrface) && kind != int(sprites::CFrmSet::kTiles)) {
+        m_host.SetPanelText(kNamePanel, ObjectName(int(objects.View(*candidate)->GetProtoId().type),
+                                                   m_state.lastSelectedProto));
+      }
+    }
+  }
+  if (anySelected || candidate) RefreshAfterSelectionChange();
+}
+
+void ToolController::BandSelect(int minX, int minY, int maxX, int maxY) {
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  const int before = objects.SelectedCount();
+  const bool keepOthers = m_state.multiSelectKey || m_state.deselectKey;
+  std::vector<std::pair<mapdoc::RecordPos, bool>> marks;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+    if (!Pickable(record)) return;
+    const std::optional<Box> box = ObjectBox(record);
+    if (!box) return;
+    const bool inside = box->left + box->w > minX && box->left < maxX && box->top + box->h > minY && box->top < maxY;
+    if (inside) {
+      marks.emplace_back(record.Pos(), !m_state.deselectKey);
+    } else if (!keepOthers) {
+      marks.emplace_back(record.Pos(), false);
+    }
+  });
+  for (const auto& [pos, select] : marks) {
+    if (select) {
+      objects.Select(pos);
+    } else {
+      objects.Deselect(pos);
+    }
+  }
+  if (objects.SelectedCount() != before) RefreshAfterSelectionChange();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedProto = 0;
+  m_state.lastSelectedKind = kNoKind;
+}
+
+void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2) {
+  const view::ViewState& view = m_res.renderer.View();
+  const Point a = drawing::ScreenToTile(corner1.x, corner1.y, view.scrollX, view.scrollY);
+  const Point b = drawing::ScreenToTile(corner2.x, corner2.y, view.scrollX, view.scrollY);
+  // Clipped to the layer: a roof is stored two columns and three rows on from
+  // the floor tile it is selected over, so its rectangle is clipped where it lands.
+  const bool roof = tool == kToolSelectRoof;
+  const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
+  const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
+  const int x1 = std::max(std::min(a.x, b.x), -shiftX);
+  const int x2 = std::min(std::max(a.x, b.x), mapdoc::CTileSet::kColumns - 1 - shiftX);
+  const int y1 = std::max(std::min(a.y, b.y), -shiftY);
+  const int y2 = std::min(std::max(a.y, b.y), mapdoc::CTileSet::kRowsPerElevation - 1 - shiftY);
+  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
+  if (x1 > x2 || y1 > y2) {
+    // Wholly outside the layer: nothing is selected.
+    if (roof) {
+      tiles.ClearRoofSelection();
+    } else {
+      tiles.ClearFloorSelection();
+    }
+    return;
+  }
+  const int base = view.elevation * mapdoc::CTileSet::kRowsPerElevation;
+  tiles.SelectArea(roof ? 1 : mapdoc::CTileSet::kSelectFloor, x1, base + y1, x2, base + y2);
+}
+
+bool ToolController::MoveSelected(int dx, int dy) {
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  std::vector<std::pair<mapdoc::RecordPos, Point>> moves;
+  bool fits = true;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+    if (!record.IsSelected()) return;
+    const int32_t hex = record.RawHex();
+    // An object that is not on the grid stays where it is.
+    if (hex < 0 || hex >= drawing::kMapHexes * drawing::kMapHexes) return;
+    const Point to{hex % drawing::kMapHexes + dx, hex / drawing::kMapHexes + dy};
+    if (!OnGrid(to.x, to.y)) fits = false;
+    moves.emplace_back(record.Pos(), to);
+  });
+  if (!fits || moves.empty()) return false;
+  for (const auto& [pos, to] : moves) objects.SetHex(pos, to.x, to.y);
+  MarkModified();
+  return true;
+}
+
+std::string ToolController::ObjectName(int kind, uint32_t number) const {
+  if (m_res.messages == nullptr) return {};
+  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(kind), number);
+  if (pro == nullptr) return {};
+  return m_res.messages->GetMsg(uint32_t(kind), pro->NameMsg());
+}
+
+// ---- Predicates ------------------------------------------------------------------
+
+bool ToolController::CanAddToInventory() const {
+  const mapdoc::CObjSet& objects = m_res.doc.Objects();
+  if (objects.SelectedCount() != 1 || m_state.pick.number == -1) return false;
+  if (m_state.pick.kind != kPickItems && m_state.pick.kind != kPickInventory) return false;
+  if (m_state.lastSelectedKind == kPickCritters) return true;
+  if (m_state.lastSelectedKind != kPickItems) return false;
+  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(kPickItems), m_state.lastSelectedProto);
+  return pro != nullptr && pro->Subtype() == mapdoc::CObjSet::kContainerSubtype;
+}
+
+}  // namespace zorvil::editing

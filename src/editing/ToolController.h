@@ -1,0 +1,139 @@
+#pragma once
+// ToolController: the map window's tools without widgets. It takes the map
+// panel's mouse events, the keys and the tool bar's actions as plain values,
+// changes the map document and the view state, and tells the window what to
+// show through ToolHost.
+//
+// The tools: the hand drags the view; the select tools pick objects by point
+// and rubber band and select floor or roof tile rectangles; the draw tools
+// draw floor and roof tiles and place objects (with previews under the
+// pointer); the move tool moves the selected objects by whole hexes. A
+// middle-button drag pans in every tool. Blocker tools and random preset
+// drawing make the draw-objects tool place fixed or randomly chosen
+// prototypes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editing/EditState.h"
+#include "editing/ToolHost.h"
+#include "view/Palette.h"
+
+namespace zorvil::gamedata {
+class CMsg;
+}
+namespace zorvil::mapdoc {
+class MapDocument;
+}
+namespace zorvil::view {
+class CMapRenderer;
+}
+
+namespace zorvil::editing {
+
+// What the tools work on: the map document, the renderer (view state,
+// redraws and the primitives the previews draw with), the shared game
+// resources, and the message texts for the names of picked objects (may be null).
+struct ToolResources {
+  mapdoc::MapDocument& doc;
+  view::CMapRenderer& renderer;
+  view::PaletteSources sources;
+  const gamedata::CMsg* messages = nullptr;
+};
+
+class ToolController {
+ public:
+  // Status bar panels.
+  static constexpr int kTilePanel = 0;
+  static constexpr int kHexPanel = 1;
+  static constexpr int kSelectedPanel = 3;
+  static constexpr int kNamePanel = 4;
+  // The preview outline around the tile under the pointer.
+  static constexpr uint32_t kTilePreviewColour = 0xC0C0C0;
+
+  ToolController(ToolResources resources, ToolHost& host);
+
+  EditState& State() { return m_state; }
+  const EditState& State() const { return m_state; }
+
+  // ---- The map panel's mouse. Click is the platform's click notification,
+  // raised on a left release inside the panel before Release.
+  void Press(const MouseInput& input);
+  void Move(const MouseInput& input);
+  void Release(const MouseInput& input);
+  void Click();
+  // The pointer left the panel: a pan ends, previews drawn over the map go.
+  void Leave();
+  void EndPan();
+
+  // ---- Keys (key codes as EditState's KeyCode).
+  void KeyDown(int key, unsigned modifiers);
+  void KeyUp(int key, unsigned modifiers);
+
+  // ---- Tool bar actions.
+  // A tool button's click action: the tool-switch rules.
+  void ToolButton(ToolMode tool);
+  // A blocker button went down (index into kBlockerTools) or was released.
+  void SelectBlockerTool(size_t index);
+  void BlockerToolOff();
+  // btnDrawRndObj's new down state; the preset list's choice while it is down.
+  void SetRandomDrawing(bool on);
+  void PresetChanged(int index);
+
+  // ---- The object palette.
+  // An entry picked in the palette (the palette shows `tab`).
+  void PalettePicked(int tab, int32_t entry);
+  // The palette's tab changed to `tab`.
+  void PaletteTabChanged(int tab);
+  // The tile under the pointer, for showing it in the palette: the roof tile
+  // in the draw-roof tool, else the floor tile; nullopt outside the layers.
+  std::optional<uint16_t> TileUnderPointer() const;
+
+  // ---- Operations the tools are made of, also used by other commands.
+  void PickAtPoint(drawing::Point at);
+  void BandSelect(int minX, int minY, int maxX, int maxY);
+  void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
+  // Moves the selected objects of the current elevation by whole hexes; false
+  // (nothing moved) when any of them would leave the grid or nothing is selected.
+  bool MoveSelected(int dx, int dy);
+  // Places an object of the palette pick at the hex under the down point;
+  // false when nothing was placed.
+  bool PlaceObject();
+  void PlacementPreview(bool force, int32_t number);
+  void TilePreview();
+  void ClearFloorSelection(bool redraw);
+  void ClearRoofSelection(bool redraw);
+  void DeselectAll(bool refresh);
+  void ClearAllSelections();
+  void RefreshAfterSelectionChange();
+  void SetDrawingDirection(int direction);
+  // The next object of preset `index` becomes the palette pick; its number, or -1.
+  int32_t NextPresetObject(int index);
+
+  // ---- Predicates.
+  // Add to inventory: one object selected, the last one picked an item
+  // container or a critter, an item picked in the ITEMS or INVENTORY tab.
+  bool CanAddToInventory() const;
+
+ private:
+  // Whether a record is shown (its layer visible) and so can be picked.
+  bool Pickable(const mapdoc::RecordView& record) const;
+  // The sprite an object is drawn and picked with, or nullptr.
+  const sprites::CFrame* ObjectSprite(const mapdoc::RecordView& record) const;
+  struct Box {
+    int64_t left, top;
+    int w, h;
+    int direction;
+  };
+  std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
+  bool HexBlocked(int32_t hex) const;
+  void MarkModified();
+  std::string ObjectName(int kind, uint32_t number) const;
+
+  ToolResources m_res;
+  ToolHost& m_host;
+  EditState m_state;
+};
+
+}  // namespace zorvil::editing

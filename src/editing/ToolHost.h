@@ -1,0 +1,56 @@
+#pragma once
+// What the tool controller needs from the window that shows the map. The map
+// window implements it; tests implement it with a recorder.
+
+#include <cstdint>
+#include <string>
+
+#include "editing/ToolMode.h"
+#include "view/ViewState.h"
+
+namespace zorvil::editing {
+
+class ToolHost {
+ public:
+  virtual ~ToolHost() = default;
+
+  // The cursor over the map panel, and the cursor of the whole screen
+  // (kCursorDefault gives the normal cursors back).
+  virtual void SetMapCursor(int cursor) = 0;
+  virtual void SetScreenCursor(int cursor) = 0;
+  virtual int ScreenCursor() const = 0;
+
+  // Shows a tool button pressed and runs its action (which comes back to
+  // ToolController::ToolButton).
+  virtual void PressToolButton(ToolMode tool) = 0;
+  // Shows the hidden btnNone pressed: every blocker button and btnDrawRndObj go up, no action runs.
+  virtual void PressNone() = 0;
+  // Shows btnDrawRndObj up without running its action.
+  virtual void ReleaseRandomButton() = 0;
+  // Shows a visibility button pressed and runs its action (the flag goes on, full redraw).
+  virtual void PressVisibilityButton(view::Visibility flag) = 0;
+
+  // Redraws the map fully, or only when the scroll position changed; then presents it.
+  virtual void Redraw(bool full) = 0;
+  // Presents the map surface as drawn (after a preview was drawn over it).
+  virtual void Present() = 0;
+  // The text of a status bar panel (0 tile, 1 hex, 2 objects, 3 selected, 4 name).
+  virtual void SetPanelText(int panel, const std::string& text) = 0;
+  // The object selection changed: the windows that show the selection follow it.
+  virtual void SelectionChanged() = 0;
+  // The document or the pick changed what commands may do: their enabled states follow.
+  virtual void CommandStatesChanged() = 0;
+  // The drawing direction changed (lblDir shows it).
+  virtual void DirectionChanged(int direction) = 0;
+  // The palette shows another pick or tab (the palette is drawn again).
+  virtual void PaletteChanged() = 0;
+
+  // Draw presets: the one chosen in the preset list (-1 when the list is
+  // empty), and one number drawn at random from preset `index` (-1 for none).
+  virtual int ChosenPreset() const = 0;
+  virtual int32_t PickFromPreset(int index) = 0;
+  // The configuration option that lets objects be placed on hexes blocked by others.
+  virtual bool AllowBlockedPlacement() const = 0;
+};
+
+}  // namespace zorvil::editing

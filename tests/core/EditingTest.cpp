@@ -1,0 +1,111 @@
+// Editing through the real widgets: the palette, the map panel and Save.
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/EditorFixture.h"
+#include "drawing/Geometry.h"
+#include "editing/EditState.h"
+#include "gamedata/Pal.h"
+#include "gamedata/ProSet.h"
+
+namespace zorvil::core {
+namespace {
+
+struct EditingFixture : EditorFixture {
+  std::filesystem::path path;
+  void SetUp() override {
+    EditorFixture::SetUp();
+    path = WriteMap("two.map", TwoElevationMap());
+    Open(path);
+    ASSERT_NE(mdi->frmEnv, nullptr);
+    ASSERT_TRUE(Env().HasMap());
+  }
+  // Clicks the palette cell c of the shown tab.
+  void PickCell(int c) { QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45 + 85 * c, 40)); }
+  // The map as Save writes it: the file's name in the name field.
+  gamekit::MapBuilder Expected() {
+    gamekit::MapBuilder map = TwoElevationMap();
+    map.Name("TWO.MAP");
+    return map;
+  }
+};
+
+TEST_F(EditingFixture, APickedSceneryObjectIsPlacedWhereTheMapIsClickedAndSaved) {
+  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  PickCell(0);
+  EXPECT_EQ(Env().Edit().pick, (editing::PalettePick{editing::kPickScenery, 1}));
+  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
+  EXPECT_TRUE(mdi->toolButtons[editing::kToolDrawObjects]->isChecked());
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+
+  const QPoint at(300, 350);
+  const drawing::Point hex = drawing::ScreenToHex(at.x(), at.y(), Env().View().scrollX, Env().View().scrollY);
+  ASSERT_GT(drawing::HexNumber(hex.x, hex.y), drawing::HexNumber(102, 100));  // placed after the map's two objects
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
+  mdi->btnSave->click();
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+
+  gamekit::MapBuilder expected = Expected();
+  const gamedata::CPro& pro = *mdi->ProSet()->Element(2, 1);
+  expected.Add(0, gamekit::MapObject::Scenery(gamekit::ScenerySubtype::Generic, 1)
+                      .At(hex.x, hex.y)
+                      .Frm(0x02000000 | pro.FidLow())
+                      .Flags(pro.Flags()));
+  EXPECT_EQ(testing::ReadFile(path), expected.Bytes());
+}
+
+TEST_F(EditingFixture, APickedTileIsDrawnWithThePreviewAndExactlyOneFloorWordChanges) {
+  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  EXPECT_EQ(Env().sb->minimum(), 0);
+  PickCell(3);  // tile 3, stone
+  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawFloor);
+  const QPoint at(330, 250);
+  const drawing::Point tile = drawing::ScreenToTile(at.x(), at.y(), Env().View().scrollX, Env().View().scrollY);
+  ASSERT_GT(tile.x, 0);  // a grass tile
+  // The preview: the pointer's tile drawn in stone before any click.
+  QTest::mouseMove(Env().imgMap, at);
+  const drawing::Point corner = drawing::TileToScreen(tile.x, tile.y);
+  const uint32_t stone = mdi->Pal()->GetColor(kStoneIndex);
+  EXPECT_EQ(Env().MapSurface().Pixel(corner.x - Env().View().scrollX + 40, corner.y - Env().View().scrollY + 18), stone);
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
+  mdi->btnSave->click();
+  gamekit::MapBuilder expected = Expected();
+  expected.Floor(0, tile.x, tile.y, 3);
+  EXPECT_EQ(testing::ReadFile(path), expected.Bytes());
+}
+
+TEST_F(EditingFixture, ThePaletteTabsModesAndScrollBarFollowTheMap) {
+  // In map-entries mode a tab the map does not use shows nothing.
+  Env().btnLocal->click();
+  Env().tabc->setCurrentIndex(editing::kPickWalls);
+  EXPECT_FALSE(Env().sb->isEnabled());
+  EXPECT_EQ(Env().Palette().EntryAt(45), -1);
+  // The map's scenery prototype is listed in that mode.
+  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  EXPECT_EQ(Env().Palette().EntryAt(45), 1);
+  Env().btnWorld->click();
+  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  EXPECT_EQ(Env().Palette().EntryAt(45 + 85 * 2), 2);
+  // Clicking right of the last cell does nothing.
+  PickCell(7);
+  EXPECT_EQ(Env().Edit().pick.number, -1);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);
+}
+
+TEST_F(EditingFixture, TheHiddenNoneButtonNeverShowsAndTheDirectionLabelHasItsHint) {
+  EXPECT_FALSE(mdi->btnNone->isVisible());
+  EXPECT_EQ(mdi->btnNone->width() > 0 && mdi->btnNone->isVisibleTo(mdi->tbPaint), false);
+  EXPECT_EQ(Env().lblDir->toolTip(), "Current object rotation [0...5]");
+  EXPECT_EQ(Env().lblDir->parentWidget(), Env().ObjectPanel);
+}
+
+}  // namespace
+}  // namespace zorvil::core

@@ -1,0 +1,445 @@
+// The map tools without a window: plain input sequences in, selections,
+// tiles, hexes, tools and saved bytes out.
+#include "editing/ToolController.h"
+
+#include "editing/BlockerTools.h"
+#include "editing/ToolFixture.h"
+#include "view/MapRenderer.h"
+
+namespace zorvil::editing {
+namespace {
+
+using gamekit::MapBuilder;
+using gamekit::MapObject;
+using testing::render::Crate;
+using testing::render::Critter;
+using testing::render::Loose;
+using testing::render::Tree;
+
+constexpr uint32_t kNoBlock = 0x10;
+
+// The map every test starts from: one elevation of floor tiles, named as the
+// document will save it.
+MapBuilder BaseMap(int elevations = 1) {
+  MapBuilder map(20);
+  map.Name("TOOLS.MAP").Elevations(elevations);
+  // The subtypes of the prototypes the tests place (their record lengths depend on them).
+  for (const uint32_t number : {1u, 2u, 67u, 128u, 344u}) map.Prototype(2, number, 5);
+  map.Prototype(0, 1, 5);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) map.Floor(0, x, y, testing::render::kFloorTile);
+  }
+  return map;
+}
+
+struct ToolControllerTest : ToolFixture {
+  // Opens the map with hex (100, 100) in the middle of the 640 x 480 panel.
+  void OpenCentred(const MapBuilder& map) {
+    Open(map);
+    const drawing::Point at = drawing::HexToScreen(100, 100);
+    session.View().scrollX = at.x - 320;
+    session.View().scrollY = at.y - 240;
+  }
+  // The types (top byte of the art identifier) of the selected objects, in walk order.
+  std::vector<uint32_t> SelectedTypes() {
+    std::vector<uint32_t> types;
+    Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) {
+      if (r.IsSelected()) types.push_back(r.RawFrmId() >> 24);
+    });
+    return types;
+  }
+  void Use(ToolMode tool) { tools->ToolButton(tool); }
+};
+
+// A crate whose left half is transparent: what lies under that half can be picked through it.
+void WriteHalfCrate(const std::filesystem::path& dir) {
+  gamekit::FrmFrame frame = gamekit::SolidFrame(10, 10, testing::render::kItemIndex);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 5; ++x) frame.pixels[size_t(y * 10 + x)] = 0;
+  }
+  gamekit::FrmSprite sprite;
+  sprite.directions = {{frame}};
+  testing::WriteFile(Loose(dir, testing::render::kItemSprite.path), gamekit::WriteFrm(sprite));
+}
+
+TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
+  WriteHalfCrate(session.dir.Path());
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(100, 100)).Add(0, Crate().At(100, 100));
+  OpenCentred(map);
+  Use(kToolSelectObjects);
+  const drawing::Point c = HexCentre(100, 100);
+  struct Case {
+    drawing::Point at;
+    std::vector<uint32_t> selected;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{c.x + 2, c.y - 5}, {0}, "the crate, walked after the tree, wins"},
+      {{c.x - 3, c.y - 5}, {2}, "through the crate's transparent half to the tree"},
+      {{c.x + 12, c.y - 25}, {2}, "the tree alone"},
+      {{c.x + 60, c.y + 60}, {}, "empty ground deselects everything"},
+  };
+  for (const Case& k : cases) {
+    LeftClick(k.at);
+    EXPECT_EQ(SelectedTypes(), k.selected) << k.name;
+    EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: " + std::to_string(k.selected.size()))
+        << k.name;
+  }
+}
+
+TEST_F(ToolControllerTest, CtrlAddsAltRemovesAndNeitherTouchesEmptyGround) {
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(104, 100));
+  OpenCentred(map);
+  Use(kToolSelectObjects);
+  const drawing::Point a{HexCentre(100, 100).x, HexCentre(100, 100).y - 10};
+  const drawing::Point b{HexCentre(104, 100).x, HexCentre(104, 100).y - 10};
+  const drawing::Point ground{a.x - 80, a.y + 80};
+  struct Step {
+    drawing::Point at;
+    unsigned mods;
+    std::vector<int32_t> selected;
+  };
+  const Step steps[] = {
+      {a, kModNone, {Hex(100, 100)}},
+      {b, kModCtrl, {Hex(100, 100), Hex(104, 100)}},
+      {ground, kModCtrl, {Hex(100, 100), Hex(104, 100)}},
+      {a, kModAlt, {Hex(104, 100)}},
+      {ground, kModAlt, {Hex(104, 100)}},
+      {ground, kModNone, {}},
+  };
+  for (const Step& s : steps) {
+    HoldKeys(s.mods);
+    LeftClick(s.at, s.mods);
+    ReleaseKeys();
+    EXPECT_EQ(SelectedHexes(), s.selected);
+  }
+}
+
+TEST_F(ToolControllerTest, BandsSelectWhatTheyTouchByTheKeysHeldAndNeverHiddenLayers) {
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(96, 100)).Add(0, Tree().At(100, 100)).Add(0, Crate().At(104, 100));
+  OpenCentred(map);
+  Use(kToolSelectObjects);
+  const auto around = [&](int column) {
+    const drawing::Point c = HexCentre(column, 100);
+    return std::pair{drawing::Point{c.x - 4, c.y - 40}, drawing::Point{c.x + 4, c.y + 4}};
+  };
+  const auto band = [&](int fromColumn, int toColumn, unsigned mods) {
+    HoldKeys(mods);
+    LeftDrag(around(fromColumn).first, around(toColumn).second, mods);
+    ReleaseKeys();
+  };
+  band(96, 100, kModNone);
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(96, 100), Hex(100, 100)}));
+  EXPECT_FALSE(session.View().bandShown);
+  band(104, 104, kModCtrl);
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(96, 100), Hex(100, 100), Hex(104, 100)}));
+  band(96, 96, kModAlt);
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(100, 100), Hex(104, 100)}));
+  band(104, 104, kModNone);
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(104, 100)}));
+  // Items hidden: a band over everything leaves the crate alone.
+  session.View().visible[view::kShowItems] = false;
+  band(96, 104, kModAlt);
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(104, 100)}));
+  EXPECT_EQ(State().lastSelectedKind, kNoKind);
+}
+
+TEST_F(ToolControllerTest, ABandNeedsBothCoordinatesToChange) {
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(100, 100));
+  OpenCentred(map);
+  Use(kToolSelectObjects);
+  const drawing::Point c = HexCentre(100, 100);
+  tools->Press({Button::Left, kModNone, {c.x - 60, c.y - 10}});
+  tools->Move({Button::None, kModNone, {c.x + 60, c.y - 10}});
+  EXPECT_FALSE(session.View().bandShown);
+  EXPECT_TRUE(SelectedHexes().empty());
+  tools->Move({Button::None, kModNone, {c.x + 60, c.y + 5}});
+  EXPECT_TRUE(session.View().bandShown);
+  EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
+  // A release that shares one coordinate with the press still ends the band.
+  tools->Release({Button::Left, kModNone, {c.x - 60, c.y + 20}});
+  EXPECT_FALSE(session.View().bandShown);
+  EXPECT_FALSE(State().objectBand);
+}
+
+// The panel point over the middle of a floor tile of the shown elevation.
+drawing::Point TilePoint(const view::ViewState& view, int x, int y) {
+  const drawing::Point at = drawing::TileToScreen(x, y);
+  return {at.x + 40 - view.scrollX, at.y + 18 - view.scrollY};
+}
+
+TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderThePointer) {
+  OpenCentred(BaseMap());
+  const drawing::Point p = TilePoint(session.View(), 50, 50);
+  ASSERT_EQ(drawing::ScreenToTile(p.x, p.y, session.View().scrollX, session.View().scrollY), (drawing::Point{50, 50}));
+  tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+  EXPECT_EQ(State().tool, kToolDrawFloor);  // no tile selection: the tile tool comes with the pick
+  EXPECT_FALSE(session.doc->Modified());
+  Use(kToolDrawRoof);
+  LeftClick(p);
+  Use(kToolDrawFloor);
+  LeftClick(TilePoint(session.View(), 10, 20));
+  EXPECT_TRUE(session.doc->Modified());
+  MapBuilder expected = BaseMap();
+  expected.Roof(0, 52, 53, testing::render::kRoofTile).Floor(0, 10, 20, testing::render::kRoofTile);
+  EXPECT_EQ(Saved(), expected.Bytes());
+}
+
+TEST_F(ToolControllerTest, TilesOutsideTheLayerAreNeverWritten) {
+  OpenCentred(BaseMap());
+  tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+  // Floors off the layer, and roofs that the +2 columns, +3 rows would carry off it.
+  struct Case {
+    ToolMode tool;
+    drawing::Point tile;
+  };
+  const Case cases[] = {{kToolDrawFloor, {-1, 5}},  {kToolDrawFloor, {20, 100}}, {kToolDrawRoof, {98, 10}},
+                        {kToolDrawRoof, {-3, 10}}, {kToolDrawRoof, {20, 97}},   {kToolDrawRoof, {20, -4}}};
+  for (const Case& c : cases) {
+    Use(c.tool);
+    const drawing::Point p = TilePoint(session.View(), c.tile.x, c.tile.y);
+    ASSERT_EQ(drawing::ScreenToTile(p.x, p.y, session.View().scrollX, session.View().scrollY), c.tile);
+    LeftClick(p);
+    EXPECT_FALSE(session.doc->Modified()) << c.tile.x << ", " << c.tile.y;
+  }
+  EXPECT_FALSE(session.doc->Modified());
+  EXPECT_EQ(Saved(), BaseMap().Bytes());
+}
+
+TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
+  OpenCentred(BaseMap());
+  Use(kToolSelectFloor);
+  LeftDrag(TilePoint(session.View(), 10, 10), TilePoint(session.View(), 12, 11));
+  ASSERT_EQ(session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection);
+  tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+  EXPECT_TRUE(session.doc->Modified());
+  EXPECT_EQ(State().tool, kToolSelectFloor);  // a tile selection keeps its tool
+  MapBuilder expected = BaseMap();
+  for (int y = 10; y <= 11; ++y) {
+    for (int x = 10; x <= 12; ++x) expected.Floor(0, x, y, testing::render::kRoofTile);
+  }
+  EXPECT_EQ(Saved(), expected.Bytes());
+}
+
+TEST_F(ToolControllerTest, RightPressInTheBlockerToolReleasesItAndSelectsObjects) {
+  OpenCentred(BaseMap());
+  tools->SelectBlockerTool(0);
+  EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSceneryBlockers});
+  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 128}));
+  EXPECT_TRUE(State().blockerToolActive);
+  tools->Press({Button::Right, kModNone, {100, 100}});
+  tools->Release({Button::Right, kModNone, {100, 100}});
+  EXPECT_EQ(State().tool, kToolSelectObjects);
+  EXPECT_EQ(host.noneCount, 1);
+  EXPECT_FALSE(State().blockerToolActive);
+  EXPECT_EQ(State().pick.number, -1);
+}
+
+TEST_F(ToolControllerTest, MiddleButtonPansInAnyToolAndGivesItBack) {
+  OpenCentred(BaseMap());
+  Use(kToolDrawFloor);
+  const int32_t x = session.View().scrollX;
+  const int32_t y = session.View().scrollY;
+  tools->Press({Button::Middle, kModNone, {200, 200}});
+  EXPECT_TRUE(State().panning);
+  EXPECT_EQ(State().tool, kToolHand);
+  tools->Move({Button::None, kModNone, {230, 190}});
+  EXPECT_EQ(session.View().scrollX, x - 30);
+  EXPECT_EQ(session.View().scrollY, y + 10);
+  tools->Press({Button::Left, kModNone, {10, 10}});  // ignored while panning
+  EXPECT_FALSE(State().leftDown);
+  tools->Release({Button::Middle, kModNone, {230, 190}});
+  EXPECT_FALSE(State().panning);
+  EXPECT_EQ(State().tool, kToolDrawFloor);
+}
+
+TEST_F(ToolControllerTest, ShiftMovesTheSelectionOfTheShownElevationByWholeHexes) {
+  MapBuilder map = BaseMap(2);
+  map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(90, 100)).Add(1, Tree().At(100, 100));
+  OpenCentred(map);
+  // Both trees at (100, 100) selected, one on each elevation.
+  Objects().ForEachRecord([&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == Hex(100, 100)) Objects().Select(r.Pos());
+  });
+  Use(kToolSelectObjects);
+  tools->KeyDown(kKeyShift, kModShift);
+  EXPECT_EQ(State().tool, kToolMoveObjects);
+  tools->Press({Button::Left, kModShift, HexCentre(100, 100)});
+  tools->Move({Button::None, kModShift, HexCentre(101, 100)});
+  tools->Move({Button::None, kModShift, HexCentre(102, 101)});
+  tools->Release({Button::Left, kModShift, HexCentre(102, 101)});
+  tools->KeyUp(kKeyShift, kModNone);
+  EXPECT_EQ(State().tool, kToolSelectObjects);
+  MapBuilder expected = BaseMap(2);
+  expected.Add(0, Tree().At(102, 101)).Add(0, Tree().At(90, 100)).Add(1, Tree().At(100, 100));
+  EXPECT_EQ(Saved(), expected.Bytes());
+}
+
+TEST_F(ToolControllerTest, AMoveThatWouldLeaveTheGridIsNotTaken) {
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(199, 100)).Add(0, Tree().At(150, 100));
+  OpenCentred(map);
+  Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { Objects().Select(r.Pos()); });
+  EXPECT_FALSE(tools->MoveSelected(1, 0));
+  EXPECT_FALSE(session.doc->Modified());
+  EXPECT_TRUE(tools->MoveSelected(-1, 0));
+  EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(198, 100), Hex(149, 100)}));
+}
+
+// ---- Placing ---------------------------------------------------------------------
+
+struct PlacementTest : ToolControllerTest {
+  void SetUp() override {
+    // Scenery 2 does not block its hex; critter 1 has an AI packet, a team and hit points.
+    const std::filesystem::path dir = session.dir.Path();
+    testing::WriteFile(Loose(dir, testing::render::ProtoPath("scenery", 2)),
+                       gamekit::ProBuilder(2, 2).Subtype(5).Flags(kNoBlock).Bytes());
+    testing::WriteFile(Loose(dir, testing::render::ProtoPath("critters", 1)),
+                       gamekit::ProBuilder(1, 1).AiPacket(41).Team(7).HitPoints(30, 5).Bytes());
+    testing::WriteFile(Loose(dir, "proto\\critters\\critters.lst"), gamekit::LstText(testing::render::ProtoList(1)));
+  }
+  size_t PlaceAt(int column, int row) {
+    const size_t before = AllHexes().size();
+    LeftClick(HexCentre(column, row));
+    return AllHexes().size() - before;
+  }
+};
+
+TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
+  struct Case {
+    uint32_t proto;    // 1 blocks, 2 has "No Block"
+    bool occupantNoBlock;
+    bool ctrl;
+    bool option;
+    size_t placed;
+  };
+  const Case cases[] = {
+      {1, false, false, false, 0}, {2, false, false, false, 1}, {1, true, false, false, 1},
+      {1, false, true, false, 1},  {1, false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    MapBuilder map = BaseMap();
+    map.Add(0, Tree().At(100, 100).Flags(c.occupantNoBlock ? kNoBlock : 0));
+    OpenCentred(map);
+    host.allowBlocked = c.option;
+    tools->PalettePicked(kPickScenery, int32_t(c.proto));
+    ASSERT_EQ(State().tool, kToolDrawObjects);
+    HoldKeys(c.ctrl ? kModCtrl : kModNone);
+    EXPECT_EQ(PlaceAt(100, 100), c.placed) << "proto " << c.proto << " occupant no-block " << c.occupantNoBlock
+                                           << " ctrl " << c.ctrl << " option " << c.option;
+    ReleaseKeys();
+    EXPECT_EQ(session.doc->Modified(), c.placed == 1);
+    // An empty hex always takes it.
+    EXPECT_EQ(PlaceAt(101, 100), 1u);
+  }
+}
+
+TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
+  OpenCentred(BaseMap());
+  tools->PalettePicked(kPickCritters, 1);
+  tools->SetDrawingDirection(3);
+  ASSERT_EQ(PlaceAt(100, 100), 1u);
+  tools->PalettePicked(kPickScenery, 1);
+  ASSERT_EQ(PlaceAt(101, 100), 1u);
+  const gamedata::CPro& critter = *protos->Element(1, 1);
+  const gamedata::CPro& tree = *protos->Element(2, 1);
+  MapBuilder expected = BaseMap();
+  expected.Add(0, MapObject::Critter(1)
+                      .At(100, 100)
+                      .Facing(3)
+                      .Frm(0x01000000 | critter.FidLow())
+                      .Flags(critter.Flags())
+                      .Word(0x48, 0)
+                      .Word(0x68, 41)
+                      .Word(0x6C, 7)
+                      .Word(0x70, 0xFFFFFFFF)
+                      .Word(0x74, 35));
+  // Picked after a critter, the scenery keeps the drawing direction.
+  expected.Add(0, MapObject::Scenery(gamekit::ScenerySubtype::Generic, 1)
+                      .At(101, 100)
+                      .Facing(3)
+                      .Frm(0x02000000 | tree.FidLow())
+                      .Flags(tree.Flags()));
+  const std::vector<uint8_t> saved = Saved();
+  EXPECT_EQ(saved, expected.Bytes()) << FirstDifference(saved, expected.Bytes());
+}
+
+TEST_F(PlacementTest, ObjectsAreNeverPlacedOffTheGrid) {
+  OpenCentred(BaseMap());
+  tools->PalettePicked(kPickScenery, 1);
+  session.View().scrollX = -2000;  // the panel looks at the left of the map's edge
+  LeftClick({5, 5});
+  EXPECT_TRUE(AllHexes().empty());
+  EXPECT_FALSE(session.doc->Modified());
+}
+
+TEST_F(PlacementTest, TheBlockerToolsPlaceTheirPrototypeUntilReleased) {
+  OpenCentred(BaseMap());
+  tools->SelectBlockerTool(2);  // SAI move block
+  EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSaiBlockers});
+  EXPECT_EQ(State().drawingDirection, 0);
+  EXPECT_EQ(State().tool, kToolDrawObjects);
+  ASSERT_EQ(PlaceAt(100, 100), 1u);
+  Objects().ForEachObject(0, [](const mapdoc::RecordView& r) { EXPECT_EQ(r.Word(0x2C), 0x02000158u); });
+  tools->BlockerToolOff();
+  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(PlaceAt(102, 100), 0u);
+}
+
+TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack) {
+  OpenCentred(BaseMap());
+  tools->PalettePicked(kPickItems, 1);
+  tools->SetDrawingDirection(4);
+  host.chosenPreset = 1;
+  host.presetNumbers = {2, 1};
+  tools->SetRandomDrawing(true);
+  EXPECT_EQ(State().presetIndex, 1);
+  EXPECT_EQ(State().drawingDirection, 0);
+  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 2}));
+  EXPECT_EQ(State().tool, kToolDrawObjects);
+  ASSERT_EQ(PlaceAt(100, 100), 1u);
+  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));  // the next one, drawn after the placement
+  ASSERT_EQ(PlaceAt(101, 100), 1u);
+  EXPECT_EQ(State().pick.number, -1);  // the preset gave nothing more
+  EXPECT_EQ(PlaceAt(102, 100), 0u);
+  // A tab change keeps the random pick.
+  host.presetNumbers = {1};
+  tools->PresetChanged(1);
+  tools->PaletteTabChanged(kPickWalls);
+  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));
+  tools->SetRandomDrawing(false);
+  EXPECT_EQ(State().presetIndex, -1);
+  EXPECT_EQ(State().pick, (PalettePick{kPickWalls, -1}));
+  // Off after a palette pick: that pick comes back.
+  tools->PalettePicked(kPickItems, 1);
+  host.presetNumbers = {2};
+  tools->SetRandomDrawing(true);
+  tools->SetRandomDrawing(false);
+  EXPECT_EQ(State().pick, (PalettePick{kPickItems, 1}));
+}
+
+TEST_F(PlacementTest, ThePreviewFollowsThePointerHexByHex) {
+  OpenCentred(BaseMap());
+  Use(kToolSelectObjects);
+  // No grid: no hex cursor.
+  const int presents = host.presents;
+  tools->Move({Button::None, kModNone, HexCentre(100, 100)});
+  EXPECT_EQ(host.presents, presents);
+  session.View().visible[view::kShowHexGrid] = true;
+  tools->Move({Button::None, kModNone, HexCentre(100, 100)});
+  EXPECT_EQ(host.presents, presents + 1);
+  const std::optional<drawing::Point> first = State().previewPosition;
+  tools->Move({Button::None, kModNone, {HexCentre(100, 100).x + 1, HexCentre(100, 100).y}});
+  EXPECT_EQ(host.presents, presents + 1);  // the same hex: nothing drawn
+  tools->Move({Button::None, kModNone, HexCentre(101, 100)});
+  EXPECT_EQ(host.presents, presents + 2);
+  EXPECT_NE(State().previewPosition, first);
+}
+
+}  // namespace
+}  // namespace zorvil::editing

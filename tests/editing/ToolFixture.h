@@ -1,0 +1,163 @@
+#pragma once
+// The tool controller on the render game: a map document, the renderer, the
+// prototype set and a recording host standing in for the map window.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Geometry.h"
+#include "editing/ToolController.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapPrototypes.h"
+#include "view/RenderSession.h"
+
+namespace zorvil::editing {
+
+// Records what the tools ask of the window; tool buttons run their action as the real ones do.
+class RecordingHost : public ToolHost {
+ public:
+  ToolController* controller = nullptr;
+  int mapCursor = kCursorHand;
+  int screenCursor = kCursorDefault;
+  std::vector<ToolMode> pressedTools;
+  int noneCount = 0;
+  int randomReleased = 0;
+  std::vector<view::Visibility> pressedVisibility;
+  int fullRedraws = 0;
+  int scrollRedraws = 0;
+  int presents = 0;
+  std::map<int, std::string> panels;
+  int selectionChanges = 0;
+  std::vector<int> directions;
+  int chosenPreset = 0;
+  std::deque<int32_t> presetNumbers;  // what the presets give, in order; -1 when empty
+  std::vector<int> presetsAsked;
+  bool allowBlocked = false;
+  view::CMapRenderer* renderer = nullptr;
+
+  void SetMapCursor(int cursor) override { mapCursor = cursor; }
+  void SetScreenCursor(int cursor) override { screenCursor = cursor; }
+  int ScreenCursor() const override { return screenCursor; }
+  void PressToolButton(ToolMode tool) override {
+    pressedTools.push_back(tool);
+    if (controller) controller->ToolButton(tool);
+  }
+  void PressNone() override { ++noneCount; }
+  void ReleaseRandomButton() override { ++randomReleased; }
+  void PressVisibilityButton(view::Visibility flag) override {
+    pressedVisibility.push_back(flag);
+    if (renderer) renderer->View().visible[size_t(flag)] = true;
+  }
+  void Redraw(bool full) override {
+    ++(full ? fullRedraws : scrollRedraws);
+    if (renderer) renderer->Redraw(full);
+  }
+  void Present() override { ++presents; }
+  void SetPanelText(int panel, const std::string& text) override { panels[panel] = text; }
+  void SelectionChanged() override { ++selectionChanges; }
+  void CommandStatesChanged() override {}
+  void DirectionChanged(int direction) override { directions.push_back(direction); }
+  void PaletteChanged() override {}
+  int ChosenPreset() const override { return chosenPreset; }
+  int32_t PickFromPreset(int index) override {
+    presetsAsked.push_back(index);
+    if (presetNumbers.empty()) return -1;
+    const int32_t n = presetNumbers.front();
+    presetNumbers.pop_front();
+    return n;
+  }
+  bool AllowBlockedPlacement() const override { return allowBlocked; }
+};
+
+struct ToolFixture : ::testing::Test {
+  testing::render::RenderSession session{640, 480};
+  std::unique_ptr<gamedata::CProSet> protos;
+  RecordingHost host;
+  std::unique_ptr<ToolController> tools;
+
+  // Opens the map as the editor does, its record lengths and new records' fields from the game's prototypes.
+  void Open(const gamekit::MapBuilder& map) {
+    protos = std::make_unique<gamedata::CProSet>(session.utilites, *session.lists, session.log);
+    session.renderer->SetDocument(nullptr, nullptr);
+    session.doc = std::make_unique<mapdoc::MapDocument>(mapdoc::PrototypesOf(*protos));
+    ASSERT_FALSE(session.doc->LoadBytes(map.Bytes(), "test.map"));
+    session.doc->SetTileSpriteLoader(session.frames->TileSpriteLoader());
+    session.frames->ResetUsage();
+    session.frames->LoadMapArt(session.doc->Tiles(), session.doc->Objects());
+    session.renderer->SetDocument(&session.doc->Tiles(), &session.doc->Objects());
+    tools = std::make_unique<ToolController>(
+        ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, nullptr}, host);
+    host.controller = tools.get();
+    host.renderer = session.renderer.get();
+    session.View().scrollX = 3200;
+    session.View().scrollY = 1200;
+    session.renderer->Redraw(true);
+  }
+
+  EditState& State() { return tools->State(); }
+  mapdoc::CObjSet& Objects() { return session.doc->Objects(); }
+
+  // The panel point of a hex's centre, and a point inside the sprite drawn on it.
+  drawing::Point HexCentre(int column, int row) {
+    const drawing::Point at = drawing::HexToScreen(column, row);
+    return {at.x - session.View().scrollX, at.y - session.View().scrollY};
+  }
+
+  void LeftClick(drawing::Point at, unsigned mods = kModNone) {
+    tools->Press({Button::Left, mods, at});
+    tools->Click();
+    tools->Release({Button::Left, mods, at});
+  }
+  void LeftDrag(drawing::Point from, drawing::Point to, unsigned mods = kModNone) {
+    tools->Press({Button::Left, mods, from});
+    tools->Move({Button::None, mods, to});
+    if (from.x == to.x || from.y == to.y) tools->Click();
+    tools->Release({Button::Left, mods, to});
+  }
+  void HoldKeys(unsigned mods) {
+    if (mods & kModCtrl) tools->KeyDown(kKeyControl, mods);
+    if (mods & kModAlt) tools->KeyDown(kKeyAlt, mods);
+  }
+  void ReleaseKeys() {
+    tools->KeyUp(kKeyControl, kModNone);
+    tools->KeyUp(kKeyAlt, kModNone);
+  }
+
+  // Hexes of the selected top-level objects of an elevation, in walk order.
+  std::vector<int32_t> SelectedHexes(int elevation = 0) {
+    std::vector<int32_t> hexes;
+    Objects().ForEachObject(elevation, [&](const mapdoc::RecordView& r) {
+      if (r.IsSelected()) hexes.push_back(r.RawHex());
+    });
+    return hexes;
+  }
+  std::vector<int32_t> AllHexes(int elevation = 0) {
+    std::vector<int32_t> hexes;
+    Objects().ForEachObject(elevation, [&](const mapdoc::RecordView& r) { hexes.push_back(r.RawHex()); });
+    return hexes;
+  }
+
+  // The document's bytes with every selection cleared, as Save writes them (the name field aside).
+  std::vector<uint8_t> Saved() {
+    session.doc->Objects().DeselectAll();
+    return session.doc->Snapshot();
+  }
+};
+
+// Where two byte strings first differ (their common length when one is a prefix of the other), for messages.
+inline std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "equal";
+  return "first difference at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + " / " +
+         std::to_string(b.size());
+}
+
+inline int32_t Hex(int column, int row) { return column + 200 * row; }
+
+}  // namespace zorvil::editing

@@ -366,7 +366,10 @@ void TfrmEnv::Redraw(bool full) {
   if (!HasMap()) return;
   QElapsedTimer timer;
   timer.start();
-  if (m_renderer->Redraw(full)) m_lastRedrawMicroseconds = timer.nsecsElapsed() / 1000;
+  if (!m_renderer->Redraw(full)) return;
+  m_lastRedrawMicroseconds = timer.nsecsElapsed() / 1000;
+  // A redraw paints over any preview: the next pointer move draws it again.
+  Edit().previewPosition.reset();
 }
 
 }  // namespace zorvil::core

@@ -242,7 +242,6 @@ void ToolController::EndPan() {
 void ToolController::Leave() {
   if (m_state.panning) EndPan();
   // Whatever the pointer left drawn over the map (previews) goes.
-  m_state.previewPosition.reset();
   m_host.Redraw(true);
 }
 

@@ -52,7 +52,6 @@ bool ToolController::PlaceObject() {
   if (!objects.AddObject(hex.x, hex.y, elevation, kind, number, uint32_t(m_state.drawingDirection))) return false;
   // The new object's sprite, counted as used by the map.
   if (pro != nullptr) m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
-  m_state.previewPosition.reset();
   m_host.Redraw(true);
   MarkModified();
   if (m_state.presetIndex != -1 && NextPresetObject(m_state.presetIndex) == -1) m_state.pick.number = -1;
@@ -65,10 +64,7 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   if (m_state.pick.kind == kPickTiles) number = -1;
   const view::ViewState& view = m_res.renderer.View();
   if (number == -1 && !view.Visible(view::kShowHexGrid)) {
-    if (force) {
-      m_state.previewPosition.reset();
-      m_host.Redraw(true);
-    }
+    if (force) m_host.Redraw(true);
     return;
   }
   const int spriteKind = number == -1 ? int(sprites::CFrmSet::kIntrface) : ObjectKindOfPick(m_state.pick.kind);

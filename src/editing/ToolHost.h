@@ -30,7 +30,9 @@ class ToolHost {
   // Shows a visibility button pressed and runs its action (the flag goes on, full redraw).
   virtual void PressVisibilityButton(view::Visibility flag) = 0;
 
-  // Redraws the map fully, or only when the scroll position changed; then presents it.
+  // Redraws the map fully, or only when the scroll position changed; then
+  // presents it. A redraw that drew paints over the previews, so it forgets
+  // where the last one stood (EditState::previewPosition).
   virtual void Redraw(bool full) = 0;
   // Presents the map surface as drawn (after a preview was drawn over it).
   virtual void Present() = 0;

@@ -1,4 +1,5 @@
 // Editing through the real widgets: the palette, the map panel and Save.
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolBar>
@@ -98,6 +99,25 @@ TEST_F(EditingFixture, ThePaletteTabsModesAndScrollBarFollowTheMap) {
   PickCell(7);
   EXPECT_EQ(Env().Edit().pick.number, -1);
   EXPECT_EQ(Env().Edit().tool, editing::kToolHand);
+}
+
+TEST_F(EditingFixture, KeyPShowsTheTileUnderThePointerAmongAllTiles) {
+  Env().btnLocal->click();
+  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  const QPoint at(330, 250);
+  QTest::mouseMove(Env().imgMap, at);
+  const drawing::Point tile = drawing::ScreenToTile(at.x(), at.y(), Env().View().scrollX, Env().View().scrollY);
+  ASSERT_EQ(Env().Document().Tiles().GetFloor(tile.x, tile.y), 2);
+  QTest::keyClick(Env().KeyControl, Qt::Key_P);
+  EXPECT_TRUE(Env().Palette().WorldMode());
+  EXPECT_TRUE(Env().btnWorld->isChecked());
+  // Tile 2 is shown, labelled green.
+  bool green = false;
+  const drawing::Surface& palette = Env().PaletteSurface();
+  for (int y = 66; y < palette.Height() && !green; ++y) {
+    for (int x = 45 + 85 * 2 - 40; x < 45 + 85 * 2 + 40 && !green; ++x) green = palette.Pixel(x, y) == drawing::kGreen;
+  }
+  EXPECT_TRUE(green);
 }
 
 TEST_F(EditingFixture, TheHiddenNoneButtonNeverShowsAndTheDirectionLabelHasItsHint) {

@@ -55,7 +55,7 @@ class RecordingHost : public ToolHost {
   }
   void Redraw(bool full) override {
     ++(full ? fullRedraws : scrollRedraws);
-    if (renderer) renderer->Redraw(full);
+    if (renderer && renderer->Redraw(full) && controller) controller->State().previewPosition.reset();
   }
   void Present() override { ++presents; }
   void SetPanelText(int panel, const std::string& text) override { panels[panel] = text; }

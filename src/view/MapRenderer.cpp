@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "drawing/Geometry.h"
 #include "gamedata/ListFiles.h"
 #include "mapdoc/ObjSet.h"
 #include "mapdoc/TileSet.h"
 #include "sprites/FrmSet.h"
-#include "drawing/Geometry.h"
 
 namespace zorvil::view {
 
@@ -20,32 +21,6 @@ namespace {
 constexpr int kElevationRows = 100;
 constexpr uint32_t kTileType = 4;
 constexpr int64_t kFarAway = int64_t{1} << 28;
-
-// Puts the object set's cursor back where it was when a walk started.
-class CursorKeeper {
- public:
-  explicit CursorKeeper(mapdoc::CObjSet& objects) : m_objects(objects), m_saved(objects.Current()) {}
-  ~CursorKeeper() {
-    if (m_saved) m_objects.SetCurrent(*m_saved);
-  }
-  CursorKeeper(const CursorKeeper&) = delete;
-  CursorKeeper& operator=(const CursorKeeper&) = delete;
-
- private:
-  mapdoc::CObjSet& m_objects;
-  std::optional<mapdoc::RecordPos> m_saved;
-};
-
-// Visits every top-level record of an elevation (inventory entries are not on the map).
-template <typename Visit>
-void WalkTopLevel(mapdoc::CObjSet& objects, int elevation, Visit visit) {
-  uint32_t number = 0;
-  uint32_t inventoryLeft = 0;
-  for (auto record = objects.First(elevation, number); record;
-       record = objects.Next(number, inventoryLeft, elevation)) {
-    if (!objects.IsInventoryEntry()) visit();
-  }
-}
 
 // Whether any point of the segment a-b lies inside the rectangle [x0, x1] x [y0, y1] (Liang-Barsky clipping).
 bool SegmentMeetsRect(Point a, Point b, double x0, double y0, double x1, double y1) {
@@ -84,7 +59,7 @@ SpritePlace PlaceOnHex(const CFrame& sprite, int d, int f, int32_t hexNumber, in
 
 CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists) : m_frames(frames), m_lists(lists) {}
 
-void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, mapdoc::CObjSet* objects) {
+void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects) {
   m_tiles = tiles;
   m_objects = objects;
 }
@@ -102,7 +77,6 @@ bool CMapRenderer::Redraw(bool forced) {
 
   m_surface.FillBlack({0, 0, m_areaWidth, m_areaHeight});
   if (m_tiles != nullptr && m_objects != nullptr) {
-    const CursorKeeper keeper(*m_objects);
     if (m_view.Visible(kShowFloor)) FloorPass();
     if (m_view.Visible(kShowHexGrid)) HexGridPass();
     if (m_view.Visible(kBlockersOnTop)) {
@@ -130,21 +104,25 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
   return x + w > 0 && x < m_areaWidth && y + h > 0 && y < m_areaHeight;
 }
 
-void CMapRenderer::FloorPass() {
+void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
   const int base = m_view.elevation * kElevationRows;
   for (int y = 0; y < kElevationRows; ++y) {
     for (int x = 0; x < drawing::kMapTiles; ++x) {
-      const uint16_t n = m_tiles->GetFloor(x, base + y);
-      if (n == mapdoc::CTileSet::kNoTile) continue;
+      const uint16_t n = half == TileHalf::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
+      if (n == mapdoc::CTileSet::kNoTile || n >= limit) continue;
       const CFrame& sprite = m_frames.Frame(kTileType, n);
       const Point at = drawing::TileToScreen(x, y);
       const int64_t left = int64_t{at.x} - m_view.scrollX;
-      const int64_t top = int64_t{at.y} - m_view.scrollY;
+      const int64_t top = int64_t{at.y} - raise - m_view.scrollY;
       const int w = sprite.FrameWidth(0, 0);
       const int h = sprite.FrameHeight(0, 0);
       if (InArea(left, top, w, h)) BlitSprite(sprite, 0, 0, int(left), int(top));
     }
   }
+}
+
+void CMapRenderer::FloorPass() {
+  TilePass(TileHalf::Floor, 0, SIZE_MAX);
   if (m_tiles->SelectionKind() == mapdoc::CTileSet::kFloorSelection) {
     const mapdoc::TileRect& r = m_tiles->FloorSelection();
     OutlineTileRect(r.x1, r.r1, r.x2, r.r2, kFloorSelectionColour, 1);
@@ -153,21 +131,8 @@ void CMapRenderer::FloorPass() {
 }
 
 void CMapRenderer::RoofPass() {
-  const int base = m_view.elevation * kElevationRows;
-  const size_t entries = m_lists.ArtLists[kTileType].size();
-  for (int y = 0; y < kElevationRows; ++y) {
-    for (int x = 0; x < drawing::kMapTiles; ++x) {
-      const uint16_t n = m_tiles->GetRoof(x, base + y);
-      if (n == mapdoc::CTileSet::kNoTile || n >= entries) continue;
-      const CFrame& sprite = m_frames.Frame(kTileType, n);
-      const Point at = drawing::TileToScreen(x, y);
-      const int64_t left = int64_t{at.x} - m_view.scrollX;
-      const int64_t top = int64_t{at.y} - drawing::kRoofRaise - m_view.scrollY;
-      const int w = sprite.FrameWidth(0, 0);
-      const int h = sprite.FrameHeight(0, 0);
-      if (InArea(left, top, w, h)) BlitSprite(sprite, 0, 0, int(left), int(top));
-    }
-  }
+  // Roof numbers must also name an entry of the tile list.
+  TilePass(TileHalf::Roof, drawing::kRoofRaise, m_lists.ArtLists[kTileType].size());
   if (m_tiles->SelectionKind() == mapdoc::CTileSet::kRoofSelection) {
     // The roof rectangle is stored shifted by (+2, +3); outlined back over the floor tiles under those roofs.
     const mapdoc::TileRect& r = m_tiles->RoofSelection();
@@ -195,18 +160,18 @@ void CMapRenderer::HexGridPass() {
   }
   // Every object's hex, except that blocking objects carry the hex-blocker zone marker while that layer is on.
   const bool zones = m_view.Visible(kShowSelfBlockZones);
-  WalkTopLevel(*m_objects, m_view.elevation, [&] {
-    if (!zones || (m_objects->GetFlags() & kFlagNoBlock) != 0) DrawMarker(CFrmSet::kObjectHex);
+  m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
+    if (!zones || (record.GetFlags() & kFlagNoBlock) != 0) DrawMarker(CFrmSet::kObjectHex, record);
   });
 }
 
 void CMapRenderer::ObjectPass() {
-  WalkTopLevel(*m_objects, m_view.elevation, [&] {
-    const uint32_t frmId = m_objects->RawFrmId();
+  m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
+    const uint32_t frmId = record.RawFrmId();
     const uint32_t type = frmId >> 24;
     // Sprite types index the visibility flags directly; other art types have no objects to draw.
     if (type >= CFrmSet::kIntrface || !m_view.Visible(int(type))) return;
-    const mapdoc::TypedId proto = m_objects->GetProtoId();
+    const mapdoc::TypedId proto = record.GetProtoId();
     if (CFrmSet::BlockerKind(proto.type, proto.index) != CFrmSet::kNotBlocker) return;  // drawn as markers only
     size_t slot = frmId & 0xFFFF;
     if (type == CFrmSet::kCritters) {
@@ -216,11 +181,11 @@ void CMapRenderer::ObjectPass() {
     }
     const CFrame& sprite = m_frames.Frame(type, slot);
     if (sprite.Surface() == nullptr) return;
-    const int d = int(std::min<uint32_t>(m_objects->GetDirection(), INT32_MAX));
-    const int f = int(std::min<uint32_t>(m_objects->GetFrameNumber(), INT32_MAX));
-    const SpritePlace place = PlaceOnHex(sprite, d, f, m_objects->RawHex(), m_objects->GetOffsetX(),
-                                         m_objects->GetOffsetY(), m_view.scrollX, m_view.scrollY);
-    BlitPlaced(sprite, d, f, place, m_objects->IsSelected());
+    const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
+    const int f = int(std::min<uint32_t>(record.GetFrameNumber(), INT32_MAX));
+    const SpritePlace place = PlaceOnHex(sprite, d, f, record.RawHex(), record.GetOffsetX(), record.GetOffsetY(),
+                                         m_view.scrollX, m_view.scrollY);
+    BlitPlaced(sprite, d, f, place, record.IsSelected());
   });
 }
 
@@ -229,25 +194,24 @@ void CMapRenderer::BlockerPass() {
   for (int flag = kShowExitGrids; flag <= kShowSelfBlockZones; ++flag) anyMarkers = anyMarkers || m_view.Visible(flag);
   if (!anyMarkers) return;
   const bool zones = m_view.Visible(kShowSelfBlockZones);
-  WalkTopLevel(*m_objects, m_view.elevation, [&] {
-    if (zones && (m_objects->GetFlags() & kFlagNoBlock) == 0) DrawMarker(CFrmSet::kSelfBlockZone);
-    const mapdoc::TypedId proto = m_objects->GetProtoId();
+  m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
+    if (zones && (record.GetFlags() & kFlagNoBlock) == 0) DrawMarker(CFrmSet::kSelfBlockZone, record);
+    const mapdoc::TypedId proto = record.GetProtoId();
     const int kind = CFrmSet::BlockerKind(proto.type, proto.index);
-    if (kind != CFrmSet::kNotBlocker && m_view.Visible(kind)) DrawMarker(kind);
+    if (kind != CFrmSet::kNotBlocker && m_view.Visible(kind)) DrawMarker(kind, record);
   });
 }
 
-void CMapRenderer::DrawMarker(int kind) {
-  if (m_objects == nullptr || !m_objects->Current()) return;
-  const uint32_t flags = m_objects->GetFlags();
+void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
+  const uint32_t flags = record.GetFlags();
   const bool variant = (kind != CFrmSet::kObjectHex && (flags & kFlagShootThru) != 0) || (flags & kFlagLightThru) != 0;
   const std::optional<size_t> slot = CFrmSet::MarkerSprite(kind, variant);
   if (!slot) return;
   const CFrame& sprite = m_frames.Frame(CFrmSet::kIntrface, *slot);
   if (sprite.Surface() == nullptr) return;
   // Markers stand on the hex itself: the record's own pixel offsets do not move them.
-  const SpritePlace place = PlaceOnHex(sprite, 0, 0, m_objects->RawHex(), 0, 0, m_view.scrollX, m_view.scrollY);
-  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && m_objects->IsSelected());
+  const SpritePlace place = PlaceOnHex(sprite, 0, 0, record.RawHex(), 0, 0, m_view.scrollX, m_view.scrollY);
+  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && record.IsSelected());
 }
 
 bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight) {

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "view/ViewState.h"
 #include "drawing/Surface.h"
+#include "view/ViewState.h"
 
 namespace zorvil::gamedata {
 class CListFiles;
@@ -27,6 +27,7 @@ class CListFiles;
 namespace zorvil::mapdoc {
 class CTileSet;
 class CObjSet;
+class RecordView;
 }  // namespace zorvil::mapdoc
 namespace zorvil::sprites {
 class CFrame;
@@ -69,8 +70,9 @@ class CMapRenderer {
   CMapRenderer(sprites::CFrmSet& frames, const gamedata::CListFiles& lists);
 
   // The map drawn; without one (either part null) a redraw clears to black.
-  // The renderer walks the objects but puts their cursor back afterwards.
-  void SetDocument(const mapdoc::CTileSet* tiles, mapdoc::CObjSet* objects);
+  // The renderer reads the objects through record views: it never moves the
+  // object set's cursor.
+  void SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects);
 
   // The drawing area: cleared and culled against.
   void SetMapArea(int width, int height);
@@ -106,13 +108,17 @@ class CMapRenderer {
   // absolute rows (elevation x 100 + y): each number is taken modulo 100, so the
   // outline lands at the same place on whichever elevation is shown.
   void OutlineTileRect(int x1, int y1, int x2, int y2, uint32_t colour, int penWidth);
-  // The marker of a blocker kind (CFrmSet::MarkerSprite) for the
-  // object set's current record; kind 18 is the object-hex mark.
-  void DrawMarker(int kind);
+  // The marker of a blocker kind (CFrmSet::MarkerSprite) on a record's hex;
+  // kind 18 is the object-hex mark.
+  void DrawMarker(int kind, const mapdoc::RecordView& record);
 
  private:
+  enum class TileHalf { Floor, Roof };
   void FloorPass();
   void RoofPass();
+  // Every tile of one half of the shown elevation's tile words, drawn `raise`
+  // pixels above its floor position; numbers from `limit` on are left out.
+  void TilePass(TileHalf half, int raise, size_t limit);
   void HexGridPass();
   void ObjectPass();
   void BlockerPass();
@@ -123,7 +129,7 @@ class CMapRenderer {
   sprites::CFrmSet& m_frames;
   const gamedata::CListFiles& m_lists;
   const mapdoc::CTileSet* m_tiles = nullptr;
-  mapdoc::CObjSet* m_objects = nullptr;
+  const mapdoc::CObjSet* m_objects = nullptr;
   drawing::Surface m_surface;
   int m_areaWidth = kMinMapAreaWidth;
   int m_areaHeight = kMinMapAreaHeight;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "view/RenderSession.h"
+#include <utility>
+
 #include "drawing/Geometry.h"
+#include "view/RenderSession.h"
 
 namespace zorvil::view {
 namespace {
@@ -43,14 +45,13 @@ bool Near(const RenderSession& s, Point p, uint32_t colour) {
 
 // Selects top-level object `number` (1-based) of an elevation.
 void SelectObject(mapdoc::CObjSet& objects, int elevation, uint32_t number) {
-  uint32_t n = 0, left = 0;
-  for (auto r = objects.First(elevation, n); r; r = objects.Next(n, left, elevation)) {
-    if (n == number && !objects.IsInventoryEntry()) {
-      objects.Select();
-      return;
-    }
-  }
-  FAIL() << "no object " << number;
+  std::optional<mapdoc::RecordPos> pos;
+  uint32_t n = 0;
+  objects.ForEachObject(elevation, [&](const mapdoc::RecordView& record) {
+    if (++n == number) pos = record.Pos();
+  });
+  ASSERT_TRUE(pos) << "no object " << number;
+  objects.Select(*pos);
 }
 
 class MapRendererTest : public ::testing::Test {
@@ -350,6 +351,41 @@ TEST_F(MapRendererTest, SelectionOutlinesFollowTheirLayers) {
   s.View().visible[kShowRoof] = false;
   Draw();
   EXPECT_FALSE(Near(s, {top.x + 47, top.y}, view::kRoofSelectionColour));
+}
+
+TEST_F(MapRendererTest, DrawsFromAConstObjectSetWithoutMovingItsCursor) {
+  MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Critter().At(100, 100).Holding(1, render::Crate()));
+  map.Add(0, render::Blocker(2, 49).At(100, 106).Flags(kFlagNoBlock));
+  Open(map);
+  const mapdoc::CObjSet& objects = std::as_const(*s.doc).Objects();
+  s.renderer->SetDocument(&std::as_const(*s.doc).Tiles(), &objects);
+  // The cursor parked on the inventory entry stays there through every pass.
+  mapdoc::CObjSet& cursor = s.doc->Objects();
+  uint32_t number = 0, left = 0;
+  ASSERT_TRUE(cursor.First(0, number));
+  const std::optional<mapdoc::RecordPos> entry = cursor.Next(number, left, 0);
+  ASSERT_TRUE(entry && cursor.IsInventoryEntry());
+  s.View().visible.fill(true);
+  Draw();
+  EXPECT_EQ(cursor.Current(), entry);
+  EXPECT_TRUE(cursor.IsInventoryEntry());
+  const Point blocker = HexInView(100, 106);
+  EXPECT_EQ(s.At(blocker.x, blocker.y), Marker(7));
+
+  // A marker drawn for a record stands on that record's hex.
+  s.View().visible.fill(false);
+  Draw();
+  std::vector<mapdoc::RecordView> records;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& record) { records.push_back(record); });
+  ASSERT_EQ(records.size(), 2u);
+  s.renderer->DrawMarker(CFrmSet::kSelfBlockZone, records[0]);
+  const Point critter = HexInView(100, 100);
+  EXPECT_EQ(s.At(critter.x, critter.y), Marker(13));
+  EXPECT_EQ(s.At(blocker.x, blocker.y), drawing::kBlack);
+  s.renderer->DrawMarker(CFrmSet::kExitGridBlocker, records[1]);
+  EXPECT_EQ(s.At(blocker.x, blocker.y), Marker(7));
 }
 
 TEST_F(MapRendererTest, MissingAndBrokenArtDrawsNothing) {

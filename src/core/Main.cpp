@@ -129,7 +129,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   m_mdi.PressNone();
   view.visible = m_mdi.ButtonFlags();
 
-  m_mdi.mdiArea->addSubWindow(this);
+  m_mdi.AddMapWindow(this);
   showMaximized();
 
   // 6.-21. The map itself.

@@ -134,7 +134,9 @@ class TfrmMDI : public QMainWindow {
   void UpdateCommandStates();
   // The tool bars of a map appear with the first opened map and stay.
   void ShowMapToolBars();
-  // The map window is going: its tool bars hide, the hand tool is shown pressed.
+  // A new map window takes its place in the window area; when it goes, its
+  // tool bars hide and the hand tool is shown pressed.
+  void AddMapWindow(TfrmEnv* window);
   void MapWindowClosed();
   // The preset chosen in PresetObj (-1: none), and a number drawn at random from preset `index` (-1: none).
   int ChosenPreset() const;

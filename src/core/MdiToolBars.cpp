@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
+#include <QMdiArea>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -236,6 +237,8 @@ void TfrmMDI::ShowMapToolBars() {
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->show();
   UpdateCommandStates();
 }
+
+void TfrmMDI::AddMapWindow(TfrmEnv* window) { mdiArea->addSubWindow(window); }
 
 void TfrmMDI::MapWindowClosed() {
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();

@@ -21,7 +21,7 @@ inline constexpr int kTileImageWidth = 80;  // a floor or roof tile's image
 inline constexpr int kTileImageHeight = 36;
 inline constexpr int kRoofRaise = 96;     // the roof layer is drawn this much higher than the floor
 inline constexpr int kMapTiles = 100;     // tiles per side of an elevation
-inline constexpr int kMapHexes = 200;     // hexes per side of an elevation
+inline constexpr int kMapHexes = 200;     // hexes per side of an elevation (the screen grid)
 inline constexpr int kHexCellWidth = 32;  // the hex grid sprite, drawn at centre - (16, 8)
 inline constexpr int kHexCellHeight = 16;
 
@@ -40,10 +40,6 @@ Point HexToScreen(int x, int y);
 // The hex (x, y) under view point (px, py): the hex whose 32 x 12 pick
 // rectangle (centre x - 16 .. x + 15, centre y - 5 .. y + 6) holds the point.
 Point ScreenToHex(int px, int py, int scrollX, int scrollY);
-
-// Hex numbers as stored in object records: column + 200 x row.
-inline int HexNumber(int x, int y) { return x + kMapHexes * y; }
-inline Point HexFromNumber(int hex) { return {hex % kMapHexes, hex / kMapHexes}; }
 
 struct MiniMapTarget {
   int scrollX = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/Geometry.h"
+#include "gamedata/MapTypes.h"
 #include "gamedata/Msg.h"
 #include "gamedata/ProSet.h"
 #include "mapdoc/MapDocument.h"
@@ -21,7 +22,7 @@ namespace {
 std::string PointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
 bool OnGrid(int column, int row) {
-  return column >= 0 && column < drawing::kMapHexes && row >= 0 && row < drawing::kMapHexes;
+  return column >= 0 && column < gamedata::kMapHexes && row >= 0 && row < gamedata::kMapHexes;
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ void ToolController::Move(const MouseInput& input) {
   m_host.SetPanelText(kTilePanel, "TILE: " + PointText(m_state.pointerTile));
   m_state.pointerHex = drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
   const Point hex = m_state.pointerHex;
-  m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * drawing::kMapHexes + hex.x) + " " + PointText(hex));
+  m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * gamedata::kMapHexes + hex.x) + " " + PointText(hex));
   m_state.pointerPoint = at;
   const Point down = m_state.downPoint;
   switch (m_state.tool) {
@@ -520,8 +521,8 @@ bool ToolController::MoveSelected(int dx, int dy) {
     if (!record.IsSelected()) return;
     const int32_t hex = record.RawHex();
     // An object that is not on the grid stays where it is.
-    if (hex < 0 || hex >= drawing::kMapHexes * drawing::kMapHexes) return;
-    const Point to{hex % drawing::kMapHexes + dx, hex / drawing::kMapHexes + dy};
+    if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+    const Point to{gamedata::HexColumn(hex) + dx, gamedata::HexRow(hex) + dy};
     if (!OnGrid(to.x, to.y)) fits = false;
     moves.emplace_back(record.Pos(), to);
   });

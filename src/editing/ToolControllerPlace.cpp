@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/Geometry.h"
+#include "gamedata/MapTypes.h"
 #include "editing/BlockerTools.h"
 #include "editing/ToolController.h"
 #include "gamedata/ProSet.h"
@@ -35,7 +36,7 @@ bool ToolController::PlaceObject() {
   if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return false;
   const Point hex = m_state.downHex;
   // Only hexes of the grid: a position outside it would name another hex.
-  if (hex.x < 0 || hex.x >= drawing::kMapHexes || hex.y < 0 || hex.y >= drawing::kMapHexes) return false;
+  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) return false;
   const int elevation = m_res.renderer.View().elevation;
   const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
   const uint32_t number = uint32_t(m_state.pick.number);
@@ -45,7 +46,7 @@ bool ToolController::PlaceObject() {
   const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
   // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
   if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && !m_state.multiSelectKey &&
-      HexBlocked(drawing::HexNumber(hex.x, hex.y))) {
+      HexBlocked(gamedata::HexNumber(hex.x, hex.y))) {
     return false;
   }
   mapdoc::CObjSet& objects = m_res.doc.Objects();

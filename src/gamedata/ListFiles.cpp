@@ -33,11 +33,11 @@ std::string ListPath(const char* root, const char* typeName) {
 
 CListFiles::CListFiles(CUtilites& utilites, const std::function<void()>& progressStep) {
   try {
-    for (int k = 0; k < kArtListCount; ++k) {
+    for (int k = 0; k < kArtTypeCount; ++k) {
       utilites.LoadTextList(ListPath("art", kListTypeNames[k]), ArtLists[k]);
       ArtLineCount += static_cast<uint32_t>(ArtLists[k].size());
       if (progressStep) progressStep();
-      if (k < kProtoListCount) {
+      if (k < kProtoTypeCount) {
         utilites.LoadTextList(ListPath("proto", kListTypeNames[k]), ProtoLists[k]);
         ProtoLineCount += static_cast<uint32_t>(ProtoLists[k].size());
         if (progressStep) progressStep();

@@ -10,16 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "gamedata/MapTypes.h"
+
 namespace zorvil::gamedata {
 
 class CUtilites;
 
-// Art types 0..7 have art lists; object types 0..5 have prototype lists.
-inline constexpr int kArtListCount = 8;
-inline constexpr int kProtoListCount = 6;
-
-// Folder and list name of each art type: art\T\T.lst, proto\T\T.lst.
-inline constexpr std::array<const char*, kArtListCount> kListTypeNames{"items", "critters", "scenery", "walls",
+// Folder and list name of each art type: art\T\T.lst; the object types 0..5
+// also have a prototype list, proto\T\T.lst.
+inline constexpr std::array<const char*, kArtTypeCount> kListTypeNames{"items", "critters", "scenery", "walls",
                                                                        "tiles", "misc",     "inven",   "intrface"};
 
 class CListFiles {
@@ -36,8 +35,8 @@ class CListFiles {
   bool Failed() const { return m_failed; }
 
   // Lines exactly as read (untrimmed, empty lines kept), numbered from 0.
-  std::array<TextList, kArtListCount> ArtLists;
-  std::array<TextList, kProtoListCount> ProtoLists;
+  std::array<TextList, kArtTypeCount> ArtLists;
+  std::array<TextList, kProtoTypeCount> ProtoLists;
   TextList ScriptsList;
   uint32_t ArtLineCount = 0;
   uint32_t ProtoLineCount = 0;

@@ -20,7 +20,7 @@ uint16_t CPro::Field16(size_t offset) const { return Holds(offset, 2) ? ReadBE16
 CProSet::CProSet(CUtilites& utilites, const CListFiles& lists, const CLog& log)
     : m_utilites(utilites), m_lists(lists), m_log(log) {
   try {
-    for (int type = 0; type < kProTypeCount; ++type) m_tables[type].resize(m_lists.ProtoLists[type].size() + 1);
+    for (int type = 0; type < kProtoTypeCount; ++type) m_tables[type].resize(m_lists.ProtoLists[type].size() + 1);
     m_failed = false;
   } catch (const std::bad_alloc&) {
     // Leaves the failed flag set; the start-up sequence reports it.
@@ -30,7 +30,7 @@ CProSet::CProSet(CUtilites& utilites, const CListFiles& lists, const CLog& log)
 const CPro* CProSet::Element(uint32_t type, uint32_t index) const {
   type &= 0xFF;
   index &= 0xFFFF;
-  if (type >= static_cast<uint32_t>(kProTypeCount) || index >= m_tables[type].size()) return nullptr;
+  if (type >= static_cast<uint32_t>(kProtoTypeCount) || index >= m_tables[type].size()) return nullptr;
   return &m_tables[type][index];
 }
 
@@ -40,7 +40,7 @@ CPro* CProSet::Find(uint32_t type, uint32_t index) {
 
 uint32_t CProSet::ListCount(uint32_t type) const {
   type &= 0xFF;
-  if (type >= static_cast<uint32_t>(kProTypeCount) || m_tables[type].empty()) return 0;
+  if (type >= static_cast<uint32_t>(kProtoTypeCount) || m_tables[type].empty()) return 0;
   return static_cast<uint32_t>(m_tables[type].size() - 1);
 }
 

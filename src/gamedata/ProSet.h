@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "gamedata/MapTypes.h"
+
 namespace zorvil::gamedata {
 
 class CUtilites;
 class CListFiles;
 class CLog;
-
-inline constexpr int kProTypeCount = 6;
 
 // One prototype: its used mark and the bytes of its PRO file.
 //
@@ -74,7 +74,7 @@ class CProSet {
   void ResetProUsage();
 
   // Per type, how many of its prototypes are marked used.
-  std::array<int, kProTypeCount> UsedCount{};
+  std::array<int, kProtoTypeCount> UsedCount{};
 
   // The element of a prototype (same masking as LoadPro), nullptr outside the tables.
   const CPro* Element(uint32_t type, uint32_t index) const;
@@ -88,7 +88,7 @@ class CProSet {
   CUtilites& m_utilites;
   const CListFiles& m_lists;
   const CLog& m_log;
-  std::array<std::vector<CPro>, kProTypeCount> m_tables;
+  std::array<std::vector<CPro>, kProtoTypeCount> m_tables;
   bool m_failed = true;
 };
 

@@ -355,12 +355,10 @@ void CObjSet::WriteWord(uint32_t index, uint32_t value) { SetField(size_t{index}
 
 HexPosition CObjSet::GetHex() const {
   const int32_t hex = RawHex();
-  return {hex % 200, hex / 200};
+  return {gamedata::HexColumn(hex), gamedata::HexRow(hex)};
 }
 
-void CObjSet::SetHex(int32_t column, int32_t row) {
-  SetField(kHexField, column == -1 && row == -1 ? 0xFFFFFFFFu : uint32_t(column + 200 * row));
-}
+void CObjSet::SetHex(int32_t column, int32_t row) { SetField(kHexField, uint32_t(gamedata::HexNumber(column, row))); }
 
 TypedId CObjSet::GetFrmId() const { return SplitFrmId(RawFrmId()); }
 

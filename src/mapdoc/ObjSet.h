@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gamedata/Bytes.h"
+#include "gamedata/MapTypes.h"
 #include "mapdoc/Prototypes.h"
 #include "mapdoc/RecordView.h"
 #include "mapdoc/ScriptBuf.h"
@@ -32,8 +33,8 @@ class CObjSet {
   static constexpr uint32_t kCommonSize = 0x58;  // fields shared by every record
   static constexpr int kRecordKinds = 17;
 
-  // Object types (top byte of prototype and art identifiers).
-  enum ObjectType : uint32_t { kItems = 0, kCritters = 1, kScenery = 2, kWalls = 3, kTiles = 4, kMisc = 5 };
+  // Object types (top byte of prototype and art identifiers), also reachable as CObjSet::kItems and so on.
+  using enum gamedata::ObjectType;
   static constexpr uint32_t kContainerSubtype = 1;
 
   CObjSet(uint32_t mapVersion, int elevationCount, Prototypes prototypes);

@@ -78,7 +78,7 @@ void CObjSet::WriteField(RecordPos pos, size_t offset, uint32_t value) {
 }
 
 void CObjSet::SetHex(RecordPos pos, int32_t column, int32_t row) {
-  WriteField(pos, kHexField, column == -1 && row == -1 ? 0xFFFFFFFFu : uint32_t(column + 200 * row));
+  WriteField(pos, kHexField, uint32_t(gamedata::HexNumber(column, row)));
 }
 
 void CObjSet::SetDirection(RecordPos pos, uint32_t direction) { WriteField(pos, kDirectionField, direction); }
@@ -177,7 +177,7 @@ bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t typ
   if (elevation < 0 || elevation >= m_elevationCount) return false;
   if (!Rescan()) return false;
   const std::vector<RecordInfo>& records = m_records;
-  const int32_t hex = column == -1 && row == -1 ? -1 : column + 200 * row;
+  const int32_t hex = gamedata::HexNumber(column, row);
   std::vector<uint8_t> record = BuildRecord(hex, direction, elevation, type, number);
   if (record.empty()) return false;
 

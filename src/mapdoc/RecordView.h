@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata/Bytes.h"
+#include "gamedata/MapTypes.h"
 
 namespace zorvil::mapdoc {
 
@@ -31,7 +32,7 @@ struct TypedId {
 // critters (their higher bits carry animation codes), 0-15 otherwise.
 inline TypedId SplitFrmId(uint32_t fid) {
   const uint32_t type = fid >> 24;
-  return {type, type == 1 ? fid & 0xFF : fid & 0xFFFF};
+  return {type, type == gamedata::kCritters ? fid & 0xFF : fid & 0xFFFF};
 }
 // Prototype identifier (record word 0x2C): type in bits 24-31, number in bits 0-15.
 inline TypedId SplitProtoId(uint32_t pid) { return {pid >> 24, pid & 0xFFFF}; }
@@ -65,7 +66,7 @@ class RecordView {
   int32_t RawHex() const { return int32_t(Word(0x04)); }
   HexPosition GetHex() const {
     const int32_t hex = RawHex();
-    return {hex % 200, hex / 200};
+    return {gamedata::HexColumn(hex), gamedata::HexRow(hex)};
   }
   int32_t GetOffsetX() const { return int32_t(Word(0x08)); }
   int32_t GetOffsetY() const { return int32_t(Word(0x0C)); }

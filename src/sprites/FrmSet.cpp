@@ -215,7 +215,7 @@ bool CFrmSet::LoadObjectArt(uint32_t frmId) {
 
 int CFrmSet::BlockerKind(uint32_t type, uint32_t protoNumber) {
   switch (type) {
-    case 2:  // scenery
+    case kScenery:
       switch (protoNumber) {
         case 49:
           return kExitGridBlocker;
@@ -229,9 +229,9 @@ int CFrmSet::BlockerKind(uint32_t type, uint32_t protoNumber) {
         default:
           return kNotBlocker;
       }
-    case 3:  // walls
+    case kWalls:
       return protoNumber == 621 || protoNumber == 622 ? kWallBlocker : kNotBlocker;
-    case 5:  // misc
+    case kMisc:
       return protoNumber == 5 || protoNumber == 12 ? kScrollBlocker : kNotBlocker;
     default:
       return kNotBlocker;

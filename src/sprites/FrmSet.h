@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/MapTypes.h"
 #include "mapdoc/TileSet.h"
 #include "sprites/Frame.h"
 #include "sprites/Markers.h"
@@ -38,10 +39,9 @@ namespace zorvil::sprites {
 
 class CFrmSet {
  public:
-  static constexpr uint32_t kTypeCount = 8;
-  static constexpr uint32_t kCritters = 1;
-  static constexpr uint32_t kTiles = 4;
-  static constexpr uint32_t kIntrface = 7;
+  // Art types (kCritters, kTiles, kIntrface, ...), each with an array of sprites.
+  using enum gamedata::ObjectType;
+  static constexpr uint32_t kTypeCount = gamedata::kArtTypeCount;
   // Suffix positions 1 to 215 of a critter list entry; position 0 holds an
   // animation file whose suffix is not in the list.
   static constexpr size_t kCritterSlotsPerEntry = 216;

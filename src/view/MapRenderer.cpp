@@ -6,6 +6,7 @@
 
 #include "drawing/Geometry.h"
 #include "gamedata/ListFiles.h"
+#include "gamedata/MapTypes.h"
 #include "mapdoc/ObjSet.h"
 #include "mapdoc/TileSet.h"
 #include "sprites/FrmSet.h"
@@ -16,10 +17,12 @@ using drawing::Point;
 using sprites::CFrame;
 using sprites::CFrmSet;
 
+// The screen grid that the hex grid pass draws covers the hexes that records are numbered on.
+static_assert(drawing::kMapHexes == gamedata::kMapHexes);
+
 namespace {
 
 constexpr int kElevationRows = 100;
-constexpr uint32_t kTileType = 4;
 constexpr int64_t kFarAway = int64_t{1} << 28;
 
 // Whether any point of the segment a-b lies inside the rectangle [x0, x1] x [y0, y1] (Liang-Barsky clipping).
@@ -48,7 +51,7 @@ bool SegmentMeetsRect(Point a, Point b, double x0, double y0, double x1, double 
 
 SpritePlace PlaceOnHex(const CFrame& sprite, int d, int f, int32_t hexNumber, int64_t offsetX, int64_t offsetY,
                        int32_t scrollX, int32_t scrollY) {
-  const Point centre = drawing::HexToScreen(hexNumber % drawing::kMapHexes, hexNumber / drawing::kMapHexes);
+  const Point centre = drawing::HexToScreen(gamedata::HexColumn(hexNumber), gamedata::HexRow(hexNumber));
   SpritePlace place;
   place.w = sprite.FrameWidth(d, f);
   place.h = sprite.FrameHeight(d, f);
@@ -110,7 +113,7 @@ void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
     for (int x = 0; x < drawing::kMapTiles; ++x) {
       const uint16_t n = half == TileHalf::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
       if (n == mapdoc::CTileSet::kNoTile || n >= limit) continue;
-      const CFrame& sprite = m_frames.Frame(kTileType, n);
+      const CFrame& sprite = m_frames.Frame(gamedata::kTiles, n);
       const Point at = drawing::TileToScreen(x, y);
       const int64_t left = int64_t{at.x} - m_view.scrollX;
       const int64_t top = int64_t{at.y} - raise - m_view.scrollY;
@@ -132,7 +135,7 @@ void CMapRenderer::FloorPass() {
 
 void CMapRenderer::RoofPass() {
   // Roof numbers must also name an entry of the tile list.
-  TilePass(TileHalf::Roof, drawing::kRoofRaise, m_lists.ArtLists[kTileType].size());
+  TilePass(TileHalf::Roof, drawing::kRoofRaise, m_lists.ArtLists[gamedata::kTiles].size());
   if (m_tiles->SelectionKind() == mapdoc::CTileSet::kRoofSelection) {
     // The roof rectangle is stored shifted by (+2, +3); outlined back over the floor tiles under those roofs.
     const mapdoc::TileRect& r = m_tiles->RoofSelection();

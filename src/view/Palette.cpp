@@ -33,7 +33,7 @@ constexpr int kGenericLabel = 16;
 
 // The loaded prototype (kind, number), or nullptr: no such kind or number, or its file was not read.
 const gamedata::CPro* LoadedPro(const gamedata::CProSet& protos, int kind, int32_t number) {
-  if (kind < 0 || kind >= gamedata::kProTypeCount || number < 1) return nullptr;
+  if (kind < 0 || kind >= gamedata::kProtoTypeCount || number < 1) return nullptr;
   if (uint32_t(number) > protos.ListCount(uint32_t(kind))) return nullptr;
   const gamedata::CPro* pro = protos.Element(uint32_t(kind), uint32_t(number));
   return pro != nullptr && pro->Loaded() ? pro : nullptr;
@@ -41,7 +41,7 @@ const gamedata::CPro* LoadedPro(const gamedata::CProSet& protos, int kind, int32
 
 // Loads prototype (kind, number) without marking it; numbers outside the list are left alone.
 void LoadUnmarked(gamedata::CProSet& protos, int kind, int32_t number) {
-  if (kind < 0 || kind >= gamedata::kProTypeCount || number < 1) return;
+  if (kind < 0 || kind >= gamedata::kProtoTypeCount || number < 1) return;
   if (uint32_t(number) > protos.ListCount(uint32_t(kind))) return;
   protos.LoadPro(uint32_t(kind), uint32_t(number), false);
 }

@@ -9,6 +9,7 @@
 
 #include "core/EditorFixture.h"
 #include "drawing/Geometry.h"
+#include "gamedata/MapTypes.h"
 #include "editing/EditState.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
@@ -45,7 +46,7 @@ TEST_F(EditingFixture, APickedSceneryObjectIsPlacedWhereTheMapIsClickedAndSaved)
 
   const QPoint at(300, 350);
   const drawing::Point hex = drawing::ScreenToHex(at.x(), at.y(), Env().View().scrollX, Env().View().scrollY);
-  ASSERT_GT(drawing::HexNumber(hex.x, hex.y), drawing::HexNumber(102, 100));  // placed after the map's two objects
+  ASSERT_GT(gamedata::HexNumber(hex.x, hex.y), gamedata::HexNumber(102, 100));  // placed after the map's two objects
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
   EXPECT_TRUE(mdi->btnSave->isEnabled());
   EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");

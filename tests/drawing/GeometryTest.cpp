@@ -136,11 +136,5 @@ TEST(GeometryTest, LocatorCentreMarksTheTileInTheMiddleOfTheView) {
   }
 }
 
-TEST(GeometryTest, HexNumbers) {
-  EXPECT_EQ(HexNumber(0, 0), 0);
-  EXPECT_EQ(HexNumber(199, 199), 39999);
-  EXPECT_EQ(HexFromNumber(200 * 57 + 130), (Point{130, 57}));
-}
-
 }  // namespace
 }  // namespace zorvil::drawing

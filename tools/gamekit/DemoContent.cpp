@@ -291,7 +291,7 @@ const ProtoDesign& DemoProtos::Get(uint32_t type, uint32_t number) const {
 std::vector<uint8_t> DemoProtos::ProBytes(const ProtoDesign& d) const {
   ProBuilder pro(d.type, d.number);
   pro.NameMsg(d.NameMsg()).Fid(d.Fid()).Flags(d.flags);
-  if (d.type == kItems) pro.Subtype(d.subtype).InvenFid((6u << 24) | d.invenIndex);
+  if (d.type == kItems) pro.Subtype(d.subtype).InvenFid((uint32_t{kInven} << 24) | d.invenIndex);
   if (d.type == kScenery) pro.Subtype(d.subtype);
   if (d.type == kCritters) pro.AiPacket(d.aiPacket).Team(d.team).HitPoints(d.hitPoints, d.bonusHitPoints);
   return pro.Bytes();

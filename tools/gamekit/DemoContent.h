@@ -8,9 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/MapTypes.h"
+
 namespace zorvil::gamekit::demo {
 
-inline constexpr uint32_t kItems = 0, kCritters = 1, kScenery = 2, kWalls = 3, kTiles = 4, kMisc = 5;
+using gamedata::kCritters;
+using gamedata::kIntrface;
+using gamedata::kInven;
+using gamedata::kItems;
+using gamedata::kMisc;
+using gamedata::kScenery;
+using gamedata::kTiles;
+using gamedata::kWalls;
 
 // Prototype numbers (1-based lines of each type's proto list).
 namespace item {

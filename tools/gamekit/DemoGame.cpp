@@ -164,8 +164,8 @@ std::vector<DemoFile> DemoGameFiles(int version) {
     files.AddArt(Place::Master, kArtFolders[kTiles], lower, i == 0);
   }
   for (const ArtFile& a : misc) files.AddArt(Place::Master, kArtFolders[kMisc], a);
-  for (const ArtFile& a : inven) files.AddArt(Place::Master, kArtFolders[kMisc + 1], a);
-  for (const ArtFile& a : interface) files.AddArt(Place::Master, kArtFolders[kMisc + 2], a);
+  for (const ArtFile& a : inven) files.AddArt(Place::Master, kArtFolders[kInven], a);
+  for (const ArtFile& a : interface) files.AddArt(Place::Master, kArtFolders[kIntrface], a);
 
   // Prototypes, their lists and messages.
   for (uint32_t type = 0; type < 6; ++type) {

@@ -30,7 +30,7 @@ struct Hex {
 Hex XWall(int tx, int ty) { return {2 * tx + 1, 2 * ty}; }
 Hex YWall(int tx, int ty) { return {2 * tx, 2 * ty}; }
 Hex Corner(int tx, int ty) { return {2 * tx, 2 * ty - 1}; }
-int HexNumber(Hex h) { return h.x + 200 * h.y; }
+int HexNumber(Hex h) { return gamedata::HexNumber(h.x, h.y); }
 
 // The hex's centre on the screen (the editor's geometry), for the drawing order.
 std::pair<int, int> HexScreen(Hex h) {

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "gamedata/MapTypes.h"
+
 namespace zorvil::gamekit {
 
 enum class ItemSubtype : uint32_t { Armor = 0, Container = 1, Drug = 2, Weapon = 3, Ammo = 4, Misc = 5, Key = 6 };
@@ -49,7 +51,7 @@ class MapObject {
   // Any type with an explicit record length, for records no reader can size.
   static MapObject Raw(uint32_t type, uint32_t number, uint32_t length);
 
-  MapObject& At(int32_t column, int32_t row) { return AtHex(column + 200 * row); }
+  MapObject& At(int32_t column, int32_t row) { return AtHex(gamedata::HexNumber(column, row)); }
   MapObject& AtHex(int32_t hex);
   MapObject& Offset(int32_t x, int32_t y);           // 0x08, 0x0C
   MapObject& Frame(uint32_t frame);                  // 0x18

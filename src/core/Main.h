@@ -200,6 +200,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   view::PaletteSources Sources();
   // Sets up the palette for a tab (scroll range, the pick cleared) and the scroll bar from it.
   void SetupPaletteTab(int tab);
+  // All entries ("Show all objects") or the map's own ("Show map objects").
+  void SetPaletteMode(bool worldMode);
   void SyncScrollBar();
 
   TfrmMDI& m_mdi;

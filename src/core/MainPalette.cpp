@@ -45,17 +45,12 @@ void TfrmEnv::tabcChange(int tab) {
                                                 : QString());
 }
 
-void TfrmEnv::btnWorldClick() {
-  if (!HasMap()) return;
-  m_palette.SetWorldMode(true);
-  SetupPaletteTab(tabc->currentIndex());
-  m_controller->PaletteTabChanged(tabc->currentIndex());
-  DrawPalette();
-}
+void TfrmEnv::btnWorldClick() { SetPaletteMode(true); }
+void TfrmEnv::btnLocalClick() { SetPaletteMode(false); }
 
-void TfrmEnv::btnLocalClick() {
+void TfrmEnv::SetPaletteMode(bool worldMode) {
   if (!HasMap()) return;
-  m_palette.SetWorldMode(false);
+  m_palette.SetWorldMode(worldMode);
   SetupPaletteTab(tabc->currentIndex());
   m_controller->PaletteTabChanged(tabc->currentIndex());
   DrawPalette();

@@ -33,13 +33,6 @@ MapBuilder BaseMap(int elevations = 1) {
 }
 
 struct ToolControllerTest : ToolFixture {
-  // Opens the map with hex (100, 100) in the middle of the 640 x 480 panel.
-  void OpenCentred(const MapBuilder& map) {
-    Open(map);
-    const drawing::Point at = drawing::HexToScreen(100, 100);
-    session.View().scrollX = at.x - 320;
-    session.View().scrollY = at.y - 240;
-  }
   // The types (top byte of the art identifier) of the selected objects, in walk order.
   std::vector<uint32_t> SelectedTypes() {
     std::vector<uint32_t> types;
@@ -66,7 +59,7 @@ TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
   WriteHalfCrate(session.dir.Path());
   MapBuilder map = BaseMap();
   map.Add(0, Tree().At(100, 100)).Add(0, Crate().At(100, 100));
-  OpenCentred(map);
+  Open(map);
   Use(kToolSelectObjects);
   const drawing::Point c = HexCentre(100, 100);
   struct Case {
@@ -91,7 +84,7 @@ TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
 TEST_F(ToolControllerTest, CtrlAddsAltRemovesAndNeitherTouchesEmptyGround) {
   MapBuilder map = BaseMap();
   map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(104, 100));
-  OpenCentred(map);
+  Open(map);
   Use(kToolSelectObjects);
   const drawing::Point a{HexCentre(100, 100).x, HexCentre(100, 100).y - 10};
   const drawing::Point b{HexCentre(104, 100).x, HexCentre(104, 100).y - 10};
@@ -120,7 +113,7 @@ TEST_F(ToolControllerTest, CtrlAddsAltRemovesAndNeitherTouchesEmptyGround) {
 TEST_F(ToolControllerTest, BandsSelectWhatTheyTouchByTheKeysHeldAndNeverHiddenLayers) {
   MapBuilder map = BaseMap();
   map.Add(0, Tree().At(96, 100)).Add(0, Tree().At(100, 100)).Add(0, Crate().At(104, 100));
-  OpenCentred(map);
+  Open(map);
   Use(kToolSelectObjects);
   const auto around = [&](int column) {
     const drawing::Point c = HexCentre(column, 100);
@@ -150,7 +143,7 @@ TEST_F(ToolControllerTest, BandsSelectWhatTheyTouchByTheKeysHeldAndNeverHiddenLa
 TEST_F(ToolControllerTest, ABandNeedsBothCoordinatesToChange) {
   MapBuilder map = BaseMap();
   map.Add(0, Tree().At(100, 100));
-  OpenCentred(map);
+  Open(map);
   Use(kToolSelectObjects);
   const drawing::Point c = HexCentre(100, 100);
   tools->Press({Button::Left, kModNone, {c.x - 60, c.y - 10}});
@@ -173,7 +166,7 @@ drawing::Point TilePoint(const view::ViewState& view, int x, int y) {
 }
 
 TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderThePointer) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   const drawing::Point p = TilePoint(session.View(), 50, 50);
   ASSERT_EQ(drawing::ScreenToTile(p.x, p.y, session.View().scrollX, session.View().scrollY), (drawing::Point{50, 50}));
   tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
@@ -190,7 +183,7 @@ TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderTh
 }
 
 TEST_F(ToolControllerTest, TilesOutsideTheLayerAreNeverWritten) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
   // Floors off the layer, and roofs that the +2 columns, +3 rows would carry off it.
   struct Case {
@@ -211,7 +204,7 @@ TEST_F(ToolControllerTest, TilesOutsideTheLayerAreNeverWritten) {
 }
 
 TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   Use(kToolSelectFloor);
   LeftDrag(TilePoint(session.View(), 10, 10), TilePoint(session.View(), 12, 11));
   ASSERT_EQ(session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection);
@@ -226,7 +219,7 @@ TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
 }
 
 TEST_F(ToolControllerTest, RightPressInTheBlockerToolReleasesItAndSelectsObjects) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   tools->SelectBlockerTool(0);
   EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSceneryBlockers});
   EXPECT_EQ(State().tool, kToolDrawObjects);
@@ -241,7 +234,7 @@ TEST_F(ToolControllerTest, RightPressInTheBlockerToolReleasesItAndSelectsObjects
 }
 
 TEST_F(ToolControllerTest, MiddleButtonPansInAnyToolAndGivesItBack) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   Use(kToolDrawFloor);
   const int32_t x = session.View().scrollX;
   const int32_t y = session.View().scrollY;
@@ -261,7 +254,7 @@ TEST_F(ToolControllerTest, MiddleButtonPansInAnyToolAndGivesItBack) {
 TEST_F(ToolControllerTest, ShiftMovesTheSelectionOfTheShownElevationByWholeHexes) {
   MapBuilder map = BaseMap(2);
   map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(90, 100)).Add(1, Tree().At(100, 100));
-  OpenCentred(map);
+  Open(map);
   // Both trees at (100, 100) selected, one on each elevation.
   Objects().ForEachRecord([&](const mapdoc::RecordView& r) {
     if (r.RawHex() == Hex(100, 100)) Objects().Select(r.Pos());
@@ -283,7 +276,7 @@ TEST_F(ToolControllerTest, ShiftMovesTheSelectionOfTheShownElevationByWholeHexes
 TEST_F(ToolControllerTest, AMoveThatWouldLeaveTheGridIsNotTaken) {
   MapBuilder map = BaseMap();
   map.Add(0, Tree().At(199, 100)).Add(0, Tree().At(150, 100));
-  OpenCentred(map);
+  Open(map);
   Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { Objects().Select(r.Pos()); });
   EXPECT_FALSE(tools->MoveSelected(1, 0));
   EXPECT_FALSE(session.doc->Modified());
@@ -325,7 +318,7 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
   for (const Case& c : cases) {
     MapBuilder map = BaseMap();
     map.Add(0, Tree().At(100, 100).Flags(c.occupantNoBlock ? kNoBlock : 0));
-    OpenCentred(map);
+    Open(map);
     host.allowBlocked = c.option;
     tools->PalettePicked(kPickScenery, int32_t(c.proto));
     ASSERT_EQ(State().tool, kToolDrawObjects);
@@ -340,7 +333,7 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
 }
 
 TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   tools->PalettePicked(kPickCritters, 1);
   tools->SetDrawingDirection(3);
   ASSERT_EQ(PlaceAt(100, 100), 1u);
@@ -370,7 +363,7 @@ TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
 }
 
 TEST_F(PlacementTest, ObjectsAreNeverPlacedOffTheGrid) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   tools->PalettePicked(kPickScenery, 1);
   session.View().scrollX = -2000;  // the panel looks at the left of the map's edge
   LeftClick({5, 5});
@@ -379,7 +372,7 @@ TEST_F(PlacementTest, ObjectsAreNeverPlacedOffTheGrid) {
 }
 
 TEST_F(PlacementTest, TheBlockerToolsPlaceTheirPrototypeUntilReleased) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   tools->SelectBlockerTool(2);  // SAI move block
   EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSaiBlockers});
   EXPECT_EQ(State().drawingDirection, 0);
@@ -392,7 +385,7 @@ TEST_F(PlacementTest, TheBlockerToolsPlaceTheirPrototypeUntilReleased) {
 }
 
 TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   tools->PalettePicked(kPickItems, 1);
   tools->SetDrawingDirection(4);
   host.chosenPreset = 1;
@@ -424,7 +417,7 @@ TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack
 }
 
 TEST_F(PlacementTest, ThePreviewFollowsThePointerHexByHex) {
-  OpenCentred(BaseMap());
+  Open(BaseMap());
   Use(kToolSelectObjects);
   // No grid: no hex cursor.
   const int presents = host.presents;

@@ -80,22 +80,18 @@ struct ToolFixture : ::testing::Test {
   RecordingHost host;
   std::unique_ptr<ToolController> tools;
 
-  // Opens the map as the editor does, its record lengths and new records' fields from the game's prototypes.
+  // Opens the map as the editor does, its record lengths and new records'
+  // fields from the game's prototypes, with hex (100, 100) in the middle of the 640 x 480 panel.
   void Open(const gamekit::MapBuilder& map) {
     protos = std::make_unique<gamedata::CProSet>(session.utilites, *session.lists, session.log);
-    session.renderer->SetDocument(nullptr, nullptr);
-    session.doc = std::make_unique<mapdoc::MapDocument>(mapdoc::PrototypesOf(*protos));
-    ASSERT_FALSE(session.doc->LoadBytes(map.Bytes(), "test.map"));
-    session.doc->SetTileSpriteLoader(session.frames->TileSpriteLoader());
-    session.frames->ResetUsage();
-    session.frames->LoadMapArt(session.doc->Tiles(), session.doc->Objects());
-    session.renderer->SetDocument(&session.doc->Tiles(), &session.doc->Objects());
+    ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     tools = std::make_unique<ToolController>(
         ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, nullptr}, host);
     host.controller = tools.get();
     host.renderer = session.renderer.get();
-    session.View().scrollX = 3200;
-    session.View().scrollY = 1200;
+    const drawing::Point middle = drawing::HexToScreen(100, 100);
+    session.View().scrollX = middle.x - 320;
+    session.View().scrollY = middle.y - 240;
     session.renderer->Redraw(true);
   }
 

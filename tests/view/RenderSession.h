@@ -30,10 +30,12 @@ struct RenderSession {
     renderer->CreateSurface(width, height);
   }
 
-  // Loads the map and its art and gives it to the renderer; false when the map is refused.
-  bool Open(const gamekit::MapBuilder& map) {
+  // Loads the map and its art and gives it to the renderer; false when the map
+  // is refused. Record lengths come from the map's own prototypes unless given.
+  bool Open(const gamekit::MapBuilder& map) { return Open(map, mapdoc::Prototypes{map.SubtypeLookup(), {}}); }
+  bool Open(const gamekit::MapBuilder& map, mapdoc::Prototypes prototypes) {
     renderer->SetDocument(nullptr, nullptr);
-    doc = std::make_unique<mapdoc::MapDocument>(mapdoc::Prototypes{map.SubtypeLookup(), {}});
+    doc = std::make_unique<mapdoc::MapDocument>(std::move(prototypes));
     if (doc->LoadBytes(map.Bytes(), "test.map")) return false;
     doc->SetTileSpriteLoader(frames->TileSpriteLoader());
     frames->ResetUsage();

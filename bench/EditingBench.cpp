@@ -36,7 +36,6 @@ class NullHost : public editing::ToolHost {
 
 struct Crowd {
   testing::render::RenderSession session{1920, 1080};
-  std::unique_ptr<gamedata::CProSet> protos;
   NullHost host;
   std::unique_ptr<editing::ToolController> tools;
 
@@ -63,9 +62,9 @@ struct Crowd {
       }
     }
     session.Open(map);
-    protos = std::make_unique<gamedata::CProSet>(session.utilites, *session.lists, session.log);
     tools = std::make_unique<editing::ToolController>(
-        editing::ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, nullptr},
+        editing::ToolResources{*session.doc, *session.renderer, {*session.frames, *session.protos, *session.lists},
+                               nullptr},
         host);
     const drawing::Point centre = drawing::HexToScreen(100, 100);
     session.View().scrollX = centre.x - 960;

@@ -76,14 +76,14 @@ class RecordingHost : public ToolHost {
 
 struct ToolFixture : ::testing::Test {
   testing::render::RenderSession session{640, 480};
-  std::unique_ptr<gamedata::CProSet> protos;
+  gamedata::CProSet* protos = nullptr;
   RecordingHost host;
   std::unique_ptr<ToolController> tools;
 
   // Opens the map as the editor does, its record lengths and new records'
   // fields from the game's prototypes, with hex (100, 100) in the middle of the 640 x 480 panel.
   void Open(const gamekit::MapBuilder& map) {
-    protos = std::make_unique<gamedata::CProSet>(session.utilites, *session.lists, session.log);
+    protos = session.protos.get();
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     tools = std::make_unique<ToolController>(
         ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, nullptr}, host);

@@ -1,44 +1,16 @@
 #pragma once
-// The palette game opened as the editor's shared resources see it: settings
-// pointing at a temporary folder holding the game, the log, palette, name
-// lists, sprite cache and prototype set, and an object palette over them.
+// The palette game with the editor's shared resources over it.
 
-#include <memory>
-
-#include "gamedata/ListFiles.h"
-#include "gamedata/Log.h"
-#include "gamedata/Pal.h"
-#include "gamedata/ProSet.h"
-#include "gamedata/Utilites.h"
-#include "sprites/FrmSet.h"
+#include "view/GameSession.h"
 #include "view/Palette.h"
 #include "view/RenderGame.h"
 
 namespace zorvil::testing::render {
 
-struct PaletteSession {
-  PaletteSession() {
-    WritePaletteGame(dir.Path());
-    utilites.StartDir = dir.Path().string();
-    utilites.DataDir = (dir / "data").string();
-    utilites.GameDir = (dir / "game").string();
-    pal = std::make_unique<gamedata::CPal>(utilites);
-    lists = std::make_unique<gamedata::CListFiles>(utilites);
-    frames = std::make_unique<sprites::CFrmSet>(utilites, log, *lists, pal->Colors(), std::filesystem::path{});
-    protos = std::make_unique<gamedata::CProSet>(utilites, *lists, log);
-  }
+struct PaletteSession : GameSession {
+  PaletteSession() : GameSession(WritePaletteGame) {}
 
   view::PaletteSources Sources() { return {*frames, *protos, *lists}; }
-  uint32_t Colour(uint8_t index) const { return pal->GetColor(index); }
-
-  TempDir dir;
-  RecordingMessages messages;
-  gamedata::CUtilites utilites{messages, dir / "settings.ini"};
-  gamedata::CLog log{dir / "zorvil.log"};
-  std::unique_ptr<gamedata::CPal> pal;
-  std::unique_ptr<gamedata::CListFiles> lists;
-  std::unique_ptr<sprites::CFrmSet> frames;
-  std::unique_ptr<gamedata::CProSet> protos;
 };
 
 }  // namespace zorvil::testing::render

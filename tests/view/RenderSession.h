@@ -1,30 +1,18 @@
 #pragma once
-// The render game opened as the editor opens a map: settings pointing at a
-// temporary folder holding the game, the log, palette, name lists, sprite
-// cache and renderer, and the map document with its art loaded.
+// The render game opened as the editor opens a map: the shared resources
+// over it, the renderer, and the map document with its art loaded.
 
 #include <memory>
 
-#include "gamedata/ListFiles.h"
-#include "gamedata/Log.h"
-#include "gamedata/Pal.h"
-#include "gamedata/Utilites.h"
 #include "mapdoc/MapDocument.h"
-#include "sprites/FrmSet.h"
+#include "view/GameSession.h"
 #include "view/MapRenderer.h"
 #include "view/RenderGame.h"
 
 namespace zorvil::testing::render {
 
-struct RenderSession {
-  explicit RenderSession(int width = 640, int height = 480) {
-    WriteRenderGame(dir.Path());
-    utilites.StartDir = dir.Path().string();
-    utilites.DataDir = (dir / "data").string();
-    utilites.GameDir = (dir / "game").string();
-    pal = std::make_unique<gamedata::CPal>(utilites);
-    lists = std::make_unique<gamedata::CListFiles>(utilites);
-    frames = std::make_unique<sprites::CFrmSet>(utilites, log, *lists, pal->Colors(), std::filesystem::path{});
+struct RenderSession : GameSession {
+  explicit RenderSession(int width = 640, int height = 480) : GameSession(WriteRenderGame) {
     renderer = std::make_unique<view::CMapRenderer>(*frames, *lists);
     renderer->SetMapArea(width, height);
     renderer->CreateSurface(width, height);
@@ -45,16 +33,8 @@ struct RenderSession {
   }
 
   view::ViewState& View() { return renderer->View(); }
-  uint32_t Colour(uint8_t index) const { return pal->GetColor(index); }
   uint32_t At(int x, int y) const { return renderer->MapSurface().Pixel(x, y); }
 
-  TempDir dir;
-  RecordingMessages messages;
-  gamedata::CUtilites utilites{messages, dir / "settings.ini"};
-  gamedata::CLog log{dir / "zorvil.log"};
-  std::unique_ptr<gamedata::CPal> pal;
-  std::unique_ptr<gamedata::CListFiles> lists;
-  std::unique_ptr<sprites::CFrmSet> frames;
   std::unique_ptr<view::CMapRenderer> renderer;
   std::unique_ptr<mapdoc::MapDocument> doc;
 };

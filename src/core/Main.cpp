@@ -257,6 +257,9 @@ void TfrmEnv::CreateComponents() {
   btnLocal->setAutoExclusive(true);
   // The drawing direction, beside the mode buttons.
   lblDir = MakeStripLabel(ObjectPanel, "lblDir", "0");
+  lblDir->setStyleSheet(QStringLiteral("#lblDir { color: rgb(230, 220, 190); background: rgb(60, 56, 48); "
+                                       "border: 1px solid %1; }")
+                            .arg(kPanelFrame));
   lblDir->setAlignment(Qt::AlignCenter);
   lblDir->setToolTip("Current object rotation [0...5]");
   imgObj = new mainwindow::TSurfacePanel(ObjectPanel);

@@ -115,6 +115,7 @@ void ToolController::SelectBlockerTool(size_t index) {
   view::EntrySprite(m_res.sources, tool.kind, tool.number);
   m_host.PressToolButton(kToolDrawObjects);
   m_state.blockerToolActive = true;
+  m_host.PaletteChanged();
 }
 
 void ToolController::BlockerToolOff() {
@@ -122,6 +123,7 @@ void ToolController::BlockerToolOff() {
   m_state.presetIndex = -1;
   m_state.pick.number = -1;
   m_state.blockerToolActive = false;
+  m_host.PaletteChanged();
 }
 
 // ---- Random preset drawing -------------------------------------------------------------
@@ -132,6 +134,8 @@ int32_t ToolController::NextPresetObject(int index) {
     m_res.sources.protos.LoadPro(uint32_t(kPickScenery), uint32_t(number), false);
     view::EntrySprite(m_res.sources, kPickScenery, number);
     m_state.pick = {kPickScenery, number};
+    // The palette labels the pick it draws with.
+    m_host.PaletteChanged();
   }
   return number;
 }

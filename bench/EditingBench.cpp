@@ -27,8 +27,13 @@ class NullHost : public editing::ToolHost {
   void SetPanelText(int, const std::string&) override {}
   void SelectionChanged() override {}
   void CommandStatesChanged() override {}
-  void DirectionChanged(int) override {}
+  void ShowDirection(const std::string&) override {}
   void PaletteChanged() override {}
+  void ShowTileInPalette() override {}
+  void ShowProperties() override {}
+  void ShowItemList(const std::string&) override {}
+  void ShowToolPressed(editing::ToolMode) override {}
+  void ToggleVisibilityButton(view::Visibility) override {}
   int ChosenPreset() const override { return -1; }
   int32_t PickFromPreset(int) override { return -1; }
   bool AllowBlockedPlacement() const override { return false; }
@@ -64,7 +69,7 @@ struct Crowd {
     session.Open(map);
     tools = std::make_unique<editing::ToolController>(
         editing::ToolResources{*session.doc, *session.renderer, {*session.frames, *session.protos, *session.lists},
-                               nullptr},
+                               nullptr, &session.log, session.dir / "Undo" / "undo.dat"},
         host);
     const drawing::Point centre = drawing::HexToScreen(100, 100);
     session.View().scrollX = centre.x - 960;

@@ -100,7 +100,8 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
 
   // The tools work on the document, the renderer and the shared resources.
   m_controller = std::make_unique<editing::ToolController>(
-      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg()}, *this);
+      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.Utilites().UndoFile()},
+      *this);
   Edit().drawingDirection = m_mdi.DrawingDirection;
   lblDir->setText(QString::number(Edit().drawingDirection));
 
@@ -264,6 +265,7 @@ void TfrmEnv::CreateComponents() {
   lblDir->setToolTip("Current object rotation [0...5]");
   imgObj = new mainwindow::TSurfacePanel(ObjectPanel);
   imgObj->setObjectName("imgObj");
+  CreatePopupMenu();
   sb = new QScrollBar(Qt::Horizontal, ObjectPanel);
   sb->setObjectName("sb");
   sb->setPageStep(8);
@@ -290,8 +292,11 @@ void TfrmEnv::LayOut() {
   // The object panel from the map frame's bottom to the inventory panel's right edge less one.
   const int objectWidth = InvenPanel->x() + InvenPanel->width() - 1 - shp->x();
   ObjectPanel->setGeometry(shp->x(), shp->y() + shp->height(), objectWidth, kObjectPanelHeight);
-  tabc->setGeometry(0, 0, objectWidth - 130, kTabHeight);
-  lblDir->setGeometry(objectWidth - 126, 1, 26, kTabHeight - 2);
+  tabc->setGeometry(0, 0, objectWidth - 210, kTabHeight);
+  btnItemInfo->setGeometry(objectWidth - 206, 1, 24, kTabHeight - 2);
+  btnRotateLeft->setGeometry(objectWidth - 178, 1, 22, kTabHeight - 2);
+  lblDir->setGeometry(objectWidth - 154, 1, 26, kTabHeight - 2);
+  btnRotateRight->setGeometry(objectWidth - 126, 1, 22, kTabHeight - 2);
   btnWorld->setGeometry(objectWidth - 96, 1, 46, kTabHeight - 2);
   btnLocal->setGeometry(objectWidth - 48, 1, 46, kTabHeight - 2);
   imgObj->setGeometry(0, kTabHeight + 2, objectWidth, kPaletteHeight);

@@ -23,7 +23,9 @@
 #include "view/Palette.h"
 #include "view/ViewState.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QFrame;
 class QLabel;
 class QScrollBar;
@@ -104,6 +106,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void SetScreenCursor(int cursor) override;
   int ScreenCursor() const override { return m_screenCursor; }
   void PressToolButton(editing::ToolMode tool) override;
+  void ShowToolPressed(editing::ToolMode tool) override;
+  void ToggleVisibilityButton(view::Visibility flag) override;
   void PressNone() override;
   void ReleaseRandomButton() override;
   void PressVisibilityButton(view::Visibility flag) override;
@@ -112,8 +116,10 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void SetPanelText(int panel, const std::string& text) override;
   void SelectionChanged() override;
   void CommandStatesChanged() override;
-  void DirectionChanged(int direction) override;
+  void ShowDirection(const std::string& text) override;
   void PaletteChanged() override;
+  void ShowProperties() override;
+  void ShowItemList(const std::string& text) override;
   int ChosenPreset() const override;
   int32_t PickFromPreset(int index) override;
   bool AllowBlockedPlacement() const override;
@@ -140,8 +146,22 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Draws the palette, the entry `highlight` with a green label (-1: none).
   void DrawPalette(int32_t highlight = -1);
   // Shows the tile under the pointer in the TILES tab (key P).
-  void ShowTileInPalette();
+  void ShowTileInPalette() override;
   const drawing::Surface& PaletteSurface() const { return m_paletteSurface; }
+
+  // ---- The popup menu of the map panel and the object panel's command buttons.
+  // Sets the entries' enabled states (and forgets Ctrl and Alt, whose releases may go to the menu).
+  void popupMapPopup();
+  QMenu* popupMap = nullptr;
+  QAction* piChangeMode = nullptr;
+  QAction* piPickDrawObject = nullptr;
+  QAction* piUseObject = nullptr;
+  QAction* piTilesToNavigator = nullptr;
+  QAction* piProperties = nullptr;
+  QAction* piDelete = nullptr;
+  QToolButton* btnRotateLeft = nullptr;
+  QToolButton* btnRotateRight = nullptr;
+  QToolButton* btnItemInfo = nullptr;
 
   // ---- Mini map.
   void BuildMiniMap();
@@ -187,6 +207,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
 
  private:
   void CreateComponents();
+  void CreatePopupMenu();
   void LayOut();
   void LayOutSidePanels();
   // Makes the surface of a drawing panel at the panel's size, logged.

@@ -2,13 +2,37 @@
 // translated into plain values for the tool controller.
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "editing/EditState.h"
+#include "mainwindow/Info.h"
 
 namespace zorvil::core {
+
+// The editing layer's key codes are the platform's.
+constexpr bool SameKey(int ours, int platform) { return ours == platform; }
+static_assert(SameKey(editing::kKeyReturn, Qt::Key_Return));
+static_assert(SameKey(editing::kKeyEnter, Qt::Key_Enter));
+static_assert(SameKey(editing::kKeyDelete, Qt::Key_Delete));
+static_assert(SameKey(editing::kKeyLeft, Qt::Key_Left));
+static_assert(SameKey(editing::kKeyUp, Qt::Key_Up));
+static_assert(SameKey(editing::kKeyRight, Qt::Key_Right));
+static_assert(SameKey(editing::kKeyDown, Qt::Key_Down));
+static_assert(SameKey(editing::kKeyShift, Qt::Key_Shift));
+static_assert(SameKey(editing::kKeyControl, Qt::Key_Control));
+static_assert(SameKey(editing::kKeyAlt, Qt::Key_Alt));
+static_assert(SameKey(editing::kKeyF5, Qt::Key_F5));
+static_assert(SameKey(editing::kKeySpace, Qt::Key_Space));
+static_assert(SameKey(editing::kKeyB, Qt::Key_B));
+static_assert(SameKey(editing::kKeyH, Qt::Key_H));
+static_assert(SameKey(editing::kKeyP, Qt::Key_P));
+static_assert(SameKey(editing::kKeyComma, Qt::Key_Comma));
+static_assert(SameKey(editing::kKeyPeriod, Qt::Key_Period));
+static_assert(SameKey(editing::kKeyLess, Qt::Key_Less));
+static_assert(SameKey(editing::kKeyGreater, Qt::Key_Greater));
 
 namespace {
 
@@ -56,6 +80,8 @@ void TfrmEnv::SetScreenCursor(int cursor) {
 }
 
 void TfrmEnv::PressToolButton(editing::ToolMode tool) { m_mdi.PressTool(tool); }
+void TfrmEnv::ShowToolPressed(editing::ToolMode tool) { m_mdi.ShowToolPressed(tool); }
+void TfrmEnv::ToggleVisibilityButton(view::Visibility flag) { m_mdi.ToggleVisibilityButton(flag); }
 void TfrmEnv::PressNone() { m_mdi.PressNone(); }
 void TfrmEnv::ReleaseRandomButton() { m_mdi.ReleaseRandomButton(); }
 void TfrmEnv::PressVisibilityButton(view::Visibility flag) { m_mdi.PressVisibilityButton(flag); }
@@ -73,10 +99,14 @@ void TfrmEnv::SelectionChanged() {
 
 void TfrmEnv::CommandStatesChanged() { m_mdi.UpdateCommandStates(); }
 
-void TfrmEnv::DirectionChanged(int direction) {
-  m_mdi.DrawingDirection = direction;
-  lblDir->setText(QString::number(direction));
+void TfrmEnv::ShowDirection(const std::string& text) {
+  m_mdi.DrawingDirection = Edit().drawingDirection;
+  lblDir->setText(QString::fromStdString(text));
 }
+
+void TfrmEnv::ShowProperties() { m_mdi.ShowProperties(); }
+
+void TfrmEnv::ShowItemList(const std::string& text) { m_mdi.frmInfo->ShowText(QString::fromStdString(text)); }
 
 void TfrmEnv::PaletteChanged() { DrawPalette(); }
 
@@ -106,6 +136,11 @@ void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
   // The platform's click comes first, for a left release inside the panel.
   if (mouse.button == Qt::LeftButton && imgMap->rect().contains(mouse.x, mouse.y)) m_controller->Click();
   m_controller->Release(ToInput(mouse));
+  // The popup menu comes with the right button's release, in every tool.
+  if (mouse.button == Qt::RightButton && imgMap->rect().contains(mouse.x, mouse.y)) {
+    popupMapPopup();
+    popupMap->popup(imgMap->mapToGlobal(QPoint(mouse.x, mouse.y)));
+  }
 }
 
 void TfrmEnv::imgMapMouseLeave() {
@@ -115,22 +150,18 @@ void TfrmEnv::imgMapMouseLeave() {
 // ---- Keys, from the focus holder and the preset list.
 
 void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-  if (!HasMap()) return;
-  switch (key) {
-    case Qt::Key_B:
-      m_mdi.ToggleVisibilityButton(view::kShowSelfBlockZones);
-      break;
-    case Qt::Key_H:
-      m_mdi.ToggleVisibilityButton(view::kShowHexGrid);
-      break;
-    case Qt::Key_P:
-      // Offered while the TILES tab is shown.
-      if (tabc->currentIndex() == view::kTabTiles) ShowTileInPalette();
-      break;
-    default:
-      m_controller->KeyDown(key, ToModifiers(modifiers));
-      break;
+  // The desktop's file keys, through the same commands as the buttons.
+  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_O || key == Qt::Key_S)) {
+    if (key == Qt::Key_O) {
+      m_mdi.btnOpenClick();
+    } else if (modifiers.testFlag(Qt::ShiftModifier)) {
+      m_mdi.btnSaveAsClick();
+    } else {
+      m_mdi.btnSaveClick();
+    }
+    return;
   }
+  if (HasMap()) m_controller->KeyDown(key, ToModifiers(modifiers));
 }
 
 void TfrmEnv::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {

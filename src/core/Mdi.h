@@ -125,6 +125,8 @@ class TfrmMDI : public QMainWindow {
   void btnDrawRndObjClick();
   void PresetObjChange(int index);
   void btnUndoClick();
+  // The properties window, shown without blocking and kept on top.
+  void ShowProperties();
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.

@@ -222,10 +222,12 @@ int32_t TfrmMDI::PickFromPreset(int index) {
 }
 
 void TfrmMDI::btnUndoClick() {
-  // Restoring the undo snapshot belongs to the object commands; without an
-  // open map there is nothing to restore.
-  if (frmEnv == nullptr || !frmEnv->HasMap() || !frmEnv->UndoAvailable()) return;
+  // Pressed when undo is not available, it does nothing.
+  if (frmEnv == nullptr || !frmEnv->HasMap()) return;
+  frmEnv->Controller().Undo();
 }
+
+void TfrmMDI::ShowProperties() {}
 
 void TfrmMDI::UpdateCommandStates() {
   const mapdoc::MapDocument* doc = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;

@@ -53,6 +53,8 @@ struct MouseInput {
 // key numbers, so the window passes its key codes straight through.
 enum KeyCode : int {
   kKeySpace = 0x20,
+  kKeyComma = 0x2C,   // the "<" key unshifted
+  kKeyPeriod = 0x2E,  // the ">" key unshifted
   kKeyLess = 0x3C,
   kKeyGreater = 0x3E,
   kKeyB = 0x42,

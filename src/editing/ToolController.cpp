@@ -251,10 +251,38 @@ void ToolController::Leave() {
 void ToolController::KeyDown(int key, unsigned modifiers) {
   view::ViewState& view = m_res.renderer.View();
   const bool ctrl = (modifiers & kModCtrl) != 0;
+  const int selected = m_res.doc.Objects().SelectedCount();
   switch (key) {
+    case kKeyReturn:
+    case kKeyEnter:
+      if (selected > 0) m_host.ShowProperties();
+      break;
+    case kKeyDelete:
+      if (selected > 0) Delete();
+      break;
+    case kKeyB:
+      m_host.ToggleVisibilityButton(view::kShowSelfBlockZones);
+      break;
+    case kKeyH:
+      m_host.ToggleVisibilityButton(view::kShowHexGrid);
+      break;
+    case kKeyP:
+      if (CanShowTileInPalette()) m_host.ShowTileInPalette();
+      break;
+    case kKeyF5:
+      if (selected > 0) SelectionReport();
+      break;
+    case kKeyComma:
+    case kKeyLess:
+      Rotate(true);
+      break;
+    case kKeyPeriod:
+    case kKeyGreater:
+      Rotate(false);
+      break;
     case kKeyShift:
       // Holding Shift over a selection turns dragging into moving it.
-      if (!m_state.leftDown && m_state.tool == kToolSelectObjects && m_res.doc.Objects().SelectedCount() > 0) {
+      if (!m_state.leftDown && m_state.tool == kToolSelectObjects && selected > 0) {
         m_host.SetScreenCursor(kCursorMove);
         m_state.tool = kToolMoveObjects;
         m_state.shiftMove = true;
@@ -303,7 +331,7 @@ void ToolController::KeyUp(int key, unsigned) {
       if (m_state.shiftMove && m_state.tool == kToolMoveObjects) {
         m_state.tool = kToolSelectObjects;
         m_host.SetScreenCursor(kCursorDefault);
-        PlacementPreview(true, -1);
+        if (m_res.renderer.View().Visible(view::kShowHexGrid)) PlacementPreview(false, -1);
       }
       m_state.shiftMove = false;
       break;
@@ -371,7 +399,7 @@ void ToolController::RefreshAfterSelectionChange() {
 
 void ToolController::SetDrawingDirection(int direction) {
   m_state.drawingDirection = direction;
-  m_host.DirectionChanged(direction);
+  m_host.ShowDirection(std::to_string(direction));
 }
 
 // ---- Picking -------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // prototypes.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "view/Palette.h"
 
 namespace zorvil::gamedata {
+class CLog;
 class CMsg;
 }
 namespace zorvil::mapdoc {
@@ -34,12 +36,15 @@ namespace zorvil::editing {
 
 // What the tools work on: the map document, the renderer (view state,
 // redraws and the primitives the previews draw with), the shared game
-// resources, and the message texts for the names of picked objects (may be null).
+// resources, the message texts for the names of picked objects, the log for
+// the selection report and the undo snapshot's file (messages and log may be null).
 struct ToolResources {
   mapdoc::MapDocument& doc;
   view::CMapRenderer& renderer;
   view::PaletteSources sources;
   const gamedata::CMsg* messages = nullptr;
+  const gamedata::CLog* log = nullptr;
+  std::filesystem::path undoFile;
 };
 
 class ToolController {
@@ -111,7 +116,33 @@ class ToolController {
   // The next object of preset `index` becomes the palette pick; its number, or -1.
   int32_t NextPresetObject(int index);
 
+  // ---- Object commands (the popup menu, the rotation buttons, the keys).
+  // Select objects <-> move objects, the tool buttons shown so, their actions not run.
+  void ChangeMode();
+  // The last picked object's prototype becomes the palette pick; the draw-objects tool.
+  void PickObjectToDraw();
+  // Opens or closes the last picked item or scenery object (a door, a container).
+  void UseObject();
+  // Turns the selected objects of the shown elevation one direction, or the drawing direction.
+  void Rotate(bool left);
+  // Writes the undo snapshot, then clears the selected floor or roof
+  // rectangle to tile 1 and removes the selected objects of every elevation
+  // with their inventories.
+  void Delete();
+  // Puts the map back as the undo snapshot holds it, when undo is available.
+  void Undo();
+  // The item list in the information window.
+  void ItemList();
+  // One log line for every selected object of every elevation.
+  void SelectionReport();
+
   // ---- Predicates.
+  bool CanChangeMode() const;
+  bool CanPickObjectToDraw() const;  // also Open/Close object
+  bool CanShowTileInPalette() const;
+  bool CanShowProperties() const;
+  bool CanDelete() const;
+  bool CanUndo() const;
   // Add to inventory: one object selected, the last one picked an item
   // container or a critter, an item picked in the ITEMS or INVENTORY tab.
   bool CanAddToInventory() const;
@@ -128,6 +159,8 @@ class ToolController {
   };
   std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
   bool HexBlocked(int32_t hex) const;
+  // The selected record (the last one picked), when it is still there.
+  std::optional<mapdoc::RecordView> LastSelectedRecord() const;
   void MarkModified();
   std::string ObjectName(int kind, uint32_t number) const;
 

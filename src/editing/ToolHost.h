@@ -23,12 +23,16 @@ class ToolHost {
   // Shows a tool button pressed and runs its action (which comes back to
   // ToolController::ToolButton).
   virtual void PressToolButton(ToolMode tool) = 0;
+  // Shows a tool button pressed without running its action.
+  virtual void ShowToolPressed(ToolMode tool) = 0;
   // Shows the hidden btnNone pressed: every blocker button and btnDrawRndObj go up, no action runs.
   virtual void PressNone() = 0;
   // Shows btnDrawRndObj up without running its action.
   virtual void ReleaseRandomButton() = 0;
   // Shows a visibility button pressed and runs its action (the flag goes on, full redraw).
   virtual void PressVisibilityButton(view::Visibility flag) = 0;
+  // Toggles a visibility button's down state and runs its action.
+  virtual void ToggleVisibilityButton(view::Visibility flag) = 0;
 
   // Redraws the map fully, or only when the scroll position changed; then
   // presents it. A redraw that drew paints over the previews, so it forgets
@@ -42,10 +46,16 @@ class ToolHost {
   virtual void SelectionChanged() = 0;
   // The document or the pick changed what commands may do: their enabled states follow.
   virtual void CommandStatesChanged() = 0;
-  // The drawing direction changed (lblDir shows it).
-  virtual void DirectionChanged(int direction) = 0;
+  // What lblDir shows: the drawing direction, or "X" after rotating several objects.
+  virtual void ShowDirection(const std::string& text) = 0;
   // The palette shows another pick or tab (the palette is drawn again).
   virtual void PaletteChanged() = 0;
+  // The TILES tab shows the tile under the pointer (key P), when that tab is shown.
+  virtual void ShowTileInPalette() = 0;
+  // The properties window, shown without blocking.
+  virtual void ShowProperties() = 0;
+  // The information window with the item list.
+  virtual void ShowItemList(const std::string& text) = 0;
 
   // Draw presets: the one chosen in the preset list (-1 when the list is
   // empty), and one number drawn at random from preset `index` (-1 for none).

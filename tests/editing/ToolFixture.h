@@ -12,6 +12,7 @@
 
 #include "drawing/Geometry.h"
 #include "editing/ToolController.h"
+#include "gamedata/Msg.h"
 #include "gamedata/ProSet.h"
 #include "mapdoc/MapPrototypes.h"
 #include "view/RenderSession.h"
@@ -33,7 +34,12 @@ class RecordingHost : public ToolHost {
   int presents = 0;
   std::map<int, std::string> panels;
   int selectionChanges = 0;
-  std::vector<int> directions;
+  std::vector<std::string> directionTexts;
+  int tileShows = 0;
+  int propertiesShown = 0;
+  std::vector<std::string> itemLists;
+  std::vector<ToolMode> shownTools;
+  std::vector<view::Visibility> toggled;
   int chosenPreset = 0;
   std::deque<int32_t> presetNumbers;  // what the presets give, in order; -1 when empty
   std::vector<int> presetsAsked;
@@ -61,8 +67,16 @@ class RecordingHost : public ToolHost {
   void SetPanelText(int panel, const std::string& text) override { panels[panel] = text; }
   void SelectionChanged() override { ++selectionChanges; }
   void CommandStatesChanged() override {}
-  void DirectionChanged(int direction) override { directions.push_back(direction); }
+  void ShowDirection(const std::string& text) override { directionTexts.push_back(text); }
   void PaletteChanged() override {}
+  void ShowTileInPalette() override { ++tileShows; }
+  void ShowProperties() override { ++propertiesShown; }
+  void ShowItemList(const std::string& text) override { itemLists.push_back(text); }
+  void ShowToolPressed(ToolMode tool) override { shownTools.push_back(tool); }
+  void ToggleVisibilityButton(view::Visibility flag) override {
+    toggled.push_back(flag);
+    if (renderer) renderer->View().visible[size_t(flag)] = !renderer->View().visible[size_t(flag)];
+  }
   int ChosenPreset() const override { return chosenPreset; }
   int32_t PickFromPreset(int index) override {
     presetsAsked.push_back(index);
@@ -77,6 +91,7 @@ class RecordingHost : public ToolHost {
 struct ToolFixture : ::testing::Test {
   testing::render::RenderSession session{640, 480};
   gamedata::CProSet* protos = nullptr;
+  std::unique_ptr<gamedata::CMsg> messages;
   RecordingHost host;
   std::unique_ptr<ToolController> tools;
 
@@ -85,8 +100,11 @@ struct ToolFixture : ::testing::Test {
   void Open(const gamekit::MapBuilder& map) {
     protos = session.protos.get();
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
+    messages = std::make_unique<gamedata::CMsg>(session.utilites);
     tools = std::make_unique<ToolController>(
-        ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, nullptr}, host);
+        ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, messages.get(),
+                      &session.log, session.dir / "Undo" / "undo.dat"},
+        host);
     host.controller = tools.get();
     host.renderer = session.renderer.get();
     const drawing::Point middle = drawing::HexToScreen(100, 100);

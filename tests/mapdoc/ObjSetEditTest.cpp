@@ -319,3 +319,36 @@ TEST(ObjSetEditTest, AttachScriptCreatesBindsAndDetaches) {
 
 }  // namespace
 }  // namespace zorvil::mapdoc::testing
+
+namespace zorvil::mapdoc::testing {
+namespace {
+
+// A record whose prototype field was overwritten with one of no defined
+// length makes every rebuild refuse; the refusal must leave the set as it
+// was, so that deselecting still reaches every record and no selection mark
+// is saved.
+TEST(ObjSetEditTest, ARefusedOperationLeavesTheSetAsItWas) {
+  MapBuilder built(20);
+  built.Elevations(1)
+      .Add(0, MapObject::Wall(1).At(1, 1))
+      .Add(0, MapObject::Wall(2).At(2, 1))
+      .Add(0, MapObject::Wall(3).At(3, 1));
+  Doc d(built);
+  CObjSet& objects = d.objects();
+  d.SelectAt(0, {0, 1, 2});
+  const std::vector<Visit> visits = Walk(objects, 0);
+  objects.SetCurrent(visits.at(1).pos);
+  objects.WriteWord(0x2C / 4, 0x0F000001);  // a type without a record layout
+  const std::vector<uint8_t> before = d.doc.Snapshot();
+  EXPECT_FALSE(objects.AddObject(5, 5, 0, 3, 4, 0));
+  EXPECT_FALSE(objects.DeleteSelected());
+  EXPECT_EQ(d.doc.Snapshot(), before);
+  EXPECT_EQ(objects.SelectedCount(), 3);
+  objects.DeselectAll();
+  EXPECT_EQ(objects.SelectedCount(), 0);
+  const std::vector<uint8_t> saved = d.doc.Snapshot();
+  for (const Visit& v : visits) EXPECT_EQ(saved[objects.SectionFilePosition() + v.pos + 0x3C], 0) << v.pos;
+}
+
+}  // namespace
+}  // namespace zorvil::mapdoc::testing

@@ -1,0 +1,83 @@
+// The map panel's popup menu and the object panel's command buttons, wired
+// to the tool controller's commands and predicates.
+#include <QAction>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <functional>
+
+#include "core/Main.h"
+#include "core/Mdi.h"
+#include "mainwindow/ToolIcons.h"
+
+namespace zorvil::core {
+
+void TfrmEnv::CreatePopupMenu() {
+  popupMap = new QMenu(this);
+  popupMap->setObjectName("popupMap");
+  popupMap->setToolTipsVisible(true);
+  const auto add = [this](const char* name, const char* caption, const char* hint, const QKeySequence& shortcut,
+                          std::function<void()> command) {
+    QAction* action = popupMap->addAction(QString::fromLatin1(caption));
+    action->setObjectName(name);
+    action->setToolTip(QString::fromLatin1(hint));
+    // Shown beside the entry only: the keys themselves reach the map through the key handlers.
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+      if (HasMap()) command();
+    });
+    return action;
+  };
+  piChangeMode = add("piChangeMode", "Move <-> Select", "To switch between modes.", {}, [this] { m_controller->ChangeMode(); });
+  piPickDrawObject = add("piPickDrawObject", "Pick object to draw", "To take the selected object for drawing.", {},
+                         [this] { m_controller->PickObjectToDraw(); });
+  popupMap->addSeparator();
+  piUseObject = add("piUseObject", "Open/Close object", "", {}, [this] { m_controller->UseObject(); });
+  piTilesToNavigator = add("piTilesToNavigator", "Show tiles art in navigator ", "", QKeySequence(Qt::Key_P),
+                           [this] { ShowTileInPalette(); });
+  popupMap->addSeparator();
+  piProperties = add("piProperties", "Properties", "", QKeySequence(Qt::Key_Return), [this] { ShowProperties(); });
+  popupMap->addSeparator();
+  piDelete = add("piDelete", "Delete", "", QKeySequence(QKeySequence::Delete), [this] { m_controller->Delete(); });
+
+  // The object panel's buttons: rotation around the direction label, and the item list.
+  const auto button = [this](const char* name, const QString& caption, const char* hint) {
+    auto* b = new QToolButton(ObjectPanel);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(QString::fromLatin1(hint));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  btnRotateLeft = button("btnRotateLeft", "<", "Selected object rotate to left. Use hot key '<'");
+  btnRotateRight = button("btnRotateRight", ">", "Select object rotate to right. Use hot key '>'");
+  btnItemInfo = button("btnItemInfo", "", "Show information items object on map.");
+  btnItemInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  connect(btnRotateLeft, &QToolButton::clicked, this, [this] {
+    if (HasMap()) m_controller->Rotate(true);
+  });
+  connect(btnRotateRight, &QToolButton::clicked, this, [this] {
+    if (HasMap()) m_controller->Rotate(false);
+  });
+  connect(btnItemInfo, &QToolButton::clicked, this, [this] {
+    if (HasMap()) m_controller->ItemList();
+  });
+}
+
+void TfrmEnv::popupMapPopup() {
+  if (!HasMap()) return;
+  editing::EditState& state = Edit();
+  state.multiSelectKey = false;
+  state.deselectKey = false;
+  const editing::ToolController& c = *m_controller;
+  piChangeMode->setEnabled(c.CanChangeMode());
+  piPickDrawObject->setEnabled(c.CanPickObjectToDraw());
+  piUseObject->setEnabled(c.CanPickObjectToDraw());
+  piTilesToNavigator->setEnabled(c.CanShowTileInPalette());
+  piProperties->setEnabled(c.CanShowProperties());
+  piDelete->setEnabled(c.CanDelete());
+}
+
+}  // namespace zorvil::core

@@ -1,0 +1,239 @@
+// The commands on the selection: switching between selecting and moving,
+// picking an object to draw, opening and closing, rotating, deleting with its
+// undo snapshot, the item list and the selection report.
+#include <algorithm>
+
+#include "editing/ToolController.h"
+#include "editing/Undo.h"
+#include "gamedata/Log.h"
+#include "gamedata/MapTypes.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/ItemList.h"
+#include "mapdoc/MapDocument.h"
+#include "sprites/FrmSet.h"
+#include "view/MapRenderer.h"
+
+namespace zorvil::editing {
+
+namespace {
+
+// Record words the commands change.
+constexpr size_t kOffsetXField = 0x08;
+constexpr size_t kOffsetYField = 0x0C;
+constexpr size_t kFrameField = 0x18;
+constexpr size_t kFlagsField = 0x24;
+constexpr size_t kPortalOpenField = 0x58;
+// An open portal lets everything through: "No Block", "LightThru" and "ShootThru".
+constexpr uint32_t kOpenPortalFlags = 0xA0000010;
+constexpr int kPortalKind = 8;
+constexpr uint16_t kNoTile = 1;
+
+// One rotation step among n directions; a direction beyond them is first brought into range.
+uint32_t Step(uint32_t d, int n, bool left) {
+  if (n <= 0) return d;
+  const uint32_t count = uint32_t(n);
+  d %= count;
+  if (left) return d == 0 ? count - 1 : d - 1;
+  return d + 1 == count ? 0 : d + 1;
+}
+
+}  // namespace
+
+// ---- Predicates -------------------------------------------------------------------
+
+bool ToolController::CanChangeMode() const {
+  return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() > 0 &&
+         (m_state.tool == kToolSelectObjects || m_state.tool == kToolMoveObjects);
+}
+
+bool ToolController::CanPickObjectToDraw() const {
+  return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1 && m_state.lastSelectedKind != kNoKind;
+}
+
+bool ToolController::CanShowTileInPalette() const { return m_state.paletteTab == kPickTiles; }
+
+bool ToolController::CanShowProperties() const {
+  return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1;
+}
+
+bool ToolController::CanDelete() const {
+  return m_res.doc.HasMap() && (m_res.doc.Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection ||
+                                m_res.doc.Objects().SelectedCount() > 0);
+}
+
+bool ToolController::CanUndo() const { return m_res.doc.HasMap() && m_res.doc.UndoAvailable(); }
+
+std::optional<mapdoc::RecordView> ToolController::LastSelectedRecord() const {
+  if (!m_state.lastSelected) return std::nullopt;
+  return m_res.doc.Objects().Find(*m_state.lastSelected);
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void ToolController::ChangeMode() {
+  if (m_state.tool == kToolSelectObjects) {
+    m_host.SetMapCursor(kCursorMove);
+    m_host.ShowToolPressed(kToolMoveObjects);
+    m_state.tool = kToolMoveObjects;
+  } else if (m_state.tool == kToolMoveObjects) {
+    m_host.SetMapCursor(kCursorCross);
+    m_host.ShowToolPressed(kToolSelectObjects);
+    m_state.tool = kToolSelectObjects;
+  }
+}
+
+void ToolController::PickObjectToDraw() {
+  if (!CanPickObjectToDraw()) return;
+  m_state.pick = {m_state.lastSelectedKind, int32_t(m_state.lastSelectedProto)};
+  m_host.PressToolButton(kToolDrawObjects);
+  m_host.PaletteChanged();
+}
+
+void ToolController::UseObject() {
+  if (m_state.lastSelectedKind != kPickItems && m_state.lastSelectedKind != kPickScenery) return;
+  const std::optional<mapdoc::RecordView> record = LastSelectedRecord();
+  if (!record) return;
+  const sprites::CFrame* sprite = ObjectSprite(*record);
+  const int n = sprite != nullptr ? sprite->FramesPerDirection() : 0;
+  if (n <= 1) return;
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  const mapdoc::RecordPos pos = record->Pos();
+  objects.SetCurrent(pos);
+  const bool portal = objects.RecordKind() == kPortalKind;
+  if (record->GetFrameNumber() != 0) {
+    // Open: close it.
+    objects.WriteField(pos, kFrameField, 0);
+    objects.WriteField(pos, kOffsetXField, 0);
+    objects.WriteField(pos, kOffsetYField, 0);
+    if (portal) {
+      const mapdoc::TypedId proto = record->GetProtoId();
+      const gamedata::CPro* pro = m_res.sources.protos.Element(proto.type, proto.index);
+      objects.WriteField(pos, kFlagsField, pro != nullptr ? pro->Flags() : 0);
+      objects.WriteField(pos, kPortalOpenField, 0);
+    }
+  } else {
+    // Closed: the last frame, moved by the frames' offsets summed.
+    int32_t x = 0;
+    int32_t y = 0;
+    for (int f = 0; f < n; ++f) {
+      x += sprite->FrameOffsetX(0, f);
+      y += sprite->FrameOffsetY(0, f);
+    }
+    objects.WriteField(pos, kFrameField, uint32_t(n - 1));
+    objects.WriteField(pos, kOffsetXField, uint32_t(x));
+    objects.WriteField(pos, kOffsetYField, uint32_t(y));
+    if (portal) {
+      objects.WriteField(pos, kFlagsField, record->GetFlags() | kOpenPortalFlags);
+      objects.WriteField(pos, kPortalOpenField, 1);
+    }
+  }
+  m_host.Redraw(true);
+  MarkModified();
+}
+
+void ToolController::Rotate(bool left) {
+  if (m_state.pick.kind == kPickTiles) return;
+  if (m_state.pick.kind > kPickMisc) m_state.pick.kind = kPickItems;
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  const int selected = objects.SelectedCount();
+  if (selected > 0) {
+    std::vector<std::pair<mapdoc::RecordPos, uint32_t>> turns;
+    int direction = m_state.drawingDirection;
+    objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+      if (!record.IsSelected()) return;
+      const sprites::CFrame* sprite = ObjectSprite(record);
+      const int n = sprite != nullptr ? sprite->Directions() : 0;
+      const uint32_t d = record.GetDirection();
+      const uint32_t turned = Step(d, n, left);
+      direction = int(std::min<uint32_t>(turned, INT32_MAX));
+      if (turned != d) turns.emplace_back(record.Pos(), turned);
+    });
+    for (const auto& [pos, d] : turns) objects.SetDirection(pos, d);
+    m_state.drawingDirection = direction;
+    m_host.Redraw(true);
+    if (!turns.empty()) {
+      MarkModified();
+    } else {
+      // Nothing turned: Save keeps its state, the undo snapshot is given up all the same.
+      m_res.doc.SetUndoAvailable(false);
+      m_host.CommandStatesChanged();
+    }
+  } else {
+    int n = 6;
+    if (m_state.pick.number != -1) {
+      n = view::EntrySprite(m_res.sources, ObjectKindOfPick(m_state.pick.kind), m_state.pick.number).Directions();
+    }
+    m_state.drawingDirection = int(Step(uint32_t(m_state.drawingDirection), n, left));
+    if (m_state.tool == kToolDrawObjects && m_state.pick.number != -1) PlacementPreview(true, m_state.pick.number);
+  }
+  m_host.ShowDirection(selected >= 2 ? "X" : std::to_string(m_state.drawingDirection));
+}
+
+void ToolController::Delete() {
+  if (!CanDelete()) return;
+  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
+    // The deletion happens all the same; a later Undo finds no snapshot.
+    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
+  }
+  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
+  if (tiles.SelectionKind() == mapdoc::CTileSet::kFloorSelection) {
+    const mapdoc::TileRect& r = tiles.FloorSelection();
+    tiles.FillFloor(r.x1, r.r1, r.x2, r.r2, kNoTile);
+  } else if (tiles.SelectionKind() == mapdoc::CTileSet::kRoofSelection) {
+    const mapdoc::TileRect& r = tiles.RoofSelection();
+    tiles.FillRoof(r.x1, r.r1, r.x2, r.r2, kNoTile);
+  }
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  if (objects.SelectedCount() > 0) objects.DeleteSelected();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+  m_res.doc.SetModified(true);
+  m_res.doc.SetUndoAvailable(true);
+  m_host.CommandStatesChanged();
+}
+
+void ToolController::Undo() {
+  if (!CanUndo()) return;
+  m_res.doc.SetUndoAvailable(false);
+  const std::optional<std::vector<uint8_t>> bytes = ReadUndoSnapshot(m_res.undoFile);
+  if (!bytes) {
+    if (m_res.log != nullptr) m_res.log->Write("Cannot open undofile.");
+    m_host.CommandStatesChanged();
+    return;
+  }
+  // The restored map still differs from the file on disk.
+  const bool modified = m_res.doc.Modified();
+  m_res.renderer.SetDocument(nullptr, nullptr);
+  if (const std::optional<std::string> error = m_res.doc.LoadBytes(*bytes, m_res.undoFile.string())) {
+    if (m_res.log != nullptr) m_res.log->Write(*error);
+  }
+  m_res.doc.SetModified(modified);
+  m_res.renderer.SetDocument(&m_res.doc.Tiles(), &m_res.doc.Objects());
+  // Nothing is selected in the map read back.
+  m_res.doc.Objects().DeselectAll();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+}
+
+void ToolController::ItemList() {
+  if (!m_res.doc.HasMap() || m_res.messages == nullptr) return;
+  m_host.ShowItemList(mapdoc::ItemListText(m_res.doc, m_res.sources.protos, *m_res.messages));
+}
+
+void ToolController::SelectionReport() {
+  if (m_res.log == nullptr) return;
+  m_res.doc.Objects().ForEachRecord([&](const mapdoc::RecordView& record) {
+    if (!record.IsSelected()) return;
+    const uint32_t pid = record.Word(0x2C);
+    const int32_t hex = record.RawHex();
+    m_res.log->Write("Object type=" + std::to_string(int(pid >> 24)) + ", ID=" + std::to_string(pid & 0xFFFF) +
+                     "[" + std::to_string(uint16_t(gamedata::HexColumn(hex))) + ", " +
+                     std::to_string(uint16_t(gamedata::HexRow(hex))) + "]");
+  });
+}
+
+}  // namespace zorvil::editing

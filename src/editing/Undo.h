@@ -1,0 +1,25 @@
+#pragma once
+// The undo snapshot: the whole map as held in memory (selection marks and
+// name field as they are), written to one file before a deletion and read
+// back in place of the map by Undo.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mapdoc/MapDocument.h"
+
+namespace zorvil::editing {
+
+// Writes the snapshot to `path` through the same safe writer as Save, making
+// its folder when it is missing. On failure returns the reason and removes
+// any older snapshot file, so that a later restore finds none rather than a
+// stale map.
+std::optional<std::string> WriteUndoSnapshot(const mapdoc::MapDocument& doc, const std::filesystem::path& path);
+
+// The snapshot's bytes, or nullopt when the file cannot be read.
+std::optional<std::vector<uint8_t>> ReadUndoSnapshot(const std::filesystem::path& path);
+
+}  // namespace zorvil::editing

@@ -4,8 +4,6 @@
 // hold extra words (a weapon and a ladder). A map opened on it as the editor
 // opens one, its prototypes loaded.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "editing/PropertsModel.h"

@@ -396,23 +396,34 @@ uint32_t CObjSet::CurrentLength() const {
   return shape->length + (IsInventoryEntry() ? 4 : 0);
 }
 
-int CObjSet::RecordKind() const {
-  const std::optional<Shape> shape = CurrentShape();
-  if (!shape) return -1;
-  switch (shape->type) {
+int CObjSet::KindOf(const Shape& shape) {
+  switch (shape.type) {
     case kItems:
-      return int(shape->subtype);
+      return int(shape.subtype);
     case kCritters:
       return 7;
     case kScenery:
-      return 8 + int(shape->subtype);
+      return 8 + int(shape.subtype);
     case kWalls:
       return 14;
     case kMisc:
-      return IsExitGrid(shape->number) ? 15 : 16;
+      return IsExitGrid(shape.number) ? 15 : 16;
     default:
       return -1;
   }
+}
+
+int CObjSet::RecordKind() const {
+  const std::optional<Shape> shape = CurrentShape();
+  return shape ? KindOf(*shape) : -1;
+}
+
+int CObjSet::RecordKind(RecordPos pos) const {
+  const RecordInfo* record = FindRecord(pos);
+  if (!record) return -1;
+  const uint32_t pid = WordAt(record->pos + kProtoField);
+  const std::optional<Shape> shape = ShapeOf(pid >> 24, pid & 0xFFFF, nullptr);
+  return shape ? KindOf(*shape) : -1;
 }
 
 const char* CObjSet::RecordKindCaption(int kind) {

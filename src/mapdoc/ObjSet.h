@@ -125,6 +125,8 @@ class CObjSet {
   uint32_t CurrentLength() const;
   // The record kind 0-16 of the current record, or -1 when it has none.
   int RecordKind() const;
+  // The record kind of the record at a position found by the last complete walk, or -1.
+  int RecordKind(RecordPos pos) const;
   static const char* RecordKindCaption(int kind);
   // SectionFilePosition() + the cursor's position.
   size_t FileOffset() const;
@@ -177,6 +179,11 @@ class CObjSet {
   void WriteField(RecordPos pos, size_t offset, uint32_t value);
   // The amount word before an inventory entry; nothing for a top-level record.
   void SetAmount(RecordPos pos, uint32_t amount);
+  // Writes a word that may decide how the section is walked (the prototype
+  // identifier, the inventory count) and walks the section again. When the
+  // walk fails, the old value is put back and false returned, so the section
+  // stays readable; false too for a position or offset outside the records.
+  bool WriteFieldChecked(RecordPos pos, size_t offset, uint32_t value);
 
   // Each rebuild returns false and changes nothing when it cannot be done
   // (no defined record length, an elevation that is not present, a position
@@ -242,6 +249,7 @@ class CObjSet {
   std::optional<Shape> CheckedShape(size_t pos, const WalkState& state, std::string* error) const;
   std::optional<Shape> ShapeOf(uint32_t type, uint32_t number, std::string* problem) const;
   std::optional<Shape> CurrentShape() const;
+  static int KindOf(const Shape& shape);
   // From the current record to the next one; at an elevation's end the block
   // of the next present elevation is noted and End returned.
   Step Advance(WalkState& state, const Shape& current, std::string* error);

@@ -77,6 +77,46 @@ void CObjSet::WriteField(RecordPos pos, size_t offset, uint32_t value) {
   gamedata::WriteBE32(m_image.data() + record->pos + offset, value);
 }
 
+bool CObjSet::WriteFieldChecked(RecordPos pos, size_t offset, uint32_t value) {
+  const RecordInfo* record = FindRecord(pos);
+  if (!record || offset > record->length || record->length - offset < 4) return false;
+  uint8_t* word = m_image.data() + record->pos + offset;
+  const uint32_t old = gamedata::ReadBE32(word);
+  gamedata::WriteBE32(word, value);
+  // The walk must get through, and every elevation's block must still end
+  // where it did: a record read with another length that the bytes after it
+  // happen to fit would otherwise pass.
+  const auto oldBlocks = m_blocks;
+  const size_t oldTail = m_tail;
+  bool readable = Scan(m_spareRecords, nullptr) && m_tail == oldTail;
+  for (int e = 0; readable && e < m_elevationCount; ++e)
+    readable = m_blocks[size_t(e)].countPos == oldBlocks[size_t(e)].countPos;
+  if (!readable) {
+    gamedata::WriteBE32(word, old);
+    m_blocks = oldBlocks;
+    m_tail = oldTail;
+    return false;
+  }
+  TakeRecords({});
+  // The records after the edited one may have been read differently: the
+  // cursor, the last selected record and the selected count follow the new walk.
+  if (m_cursor) {
+    const RecordInfo* current = FindRecord(*m_cursor);
+    if (current)
+      m_cursorIsEntry = current->entry;
+    else
+      m_cursor.reset();
+  }
+  if (m_lastSelected) {
+    const RecordInfo* last = FindRecord(*m_lastSelected);
+    if (!last || last->entry) m_lastSelected.reset();
+  }
+  m_selectedCount = int(std::count_if(m_records.begin(), m_records.end(), [this](const RecordInfo& r) {
+    return !r.entry && m_image[r.pos + kSelectionByte] != 0;
+  }));
+  return true;
+}
+
 void CObjSet::SetHex(RecordPos pos, int32_t column, int32_t row) {
   WriteField(pos, kHexField, uint32_t(gamedata::HexNumber(column, row)));
 }

@@ -277,6 +277,51 @@ TEST(ObjSetEditTest, RemoveInventoryEntryLowersItsOwnersCount) {
   EXPECT_FALSE(d.objects().RemoveInventoryEntry(Walk(d.objects(), 0)[1].pos));  // a top-level record
 }
 
+TEST(ObjSetEditTest, WriteFieldCheckedKeepsTheSectionReadable) {
+  MapBuilder built(20);
+  built.Elevations(1)
+      .Prototype(0, 9, 1)  // a container, the same length as the drug
+      .Add(0, MapObject::Critter(1).AtHex(1))
+      .Add(0, MapObject::Item(ItemSubtype::Drug, 2).AtHex(2))
+      .Add(0, MapObject::Wall(3).AtHex(3));
+  Doc d(built);
+  CObjSet& objects = d.objects();
+  const std::vector<Visit> visits = Walk(objects, 0);
+  objects.Select(visits[0].pos);
+  const RecordKey critter = *objects.KeyOf(visits[0].pos);
+  const std::vector<uint8_t> before = d.doc.Snapshot();
+
+  // Refused: a wall's 88 bytes make the walk read the next record from inside
+  // the critter (and end the block elsewhere, if it gets through at all); an
+  // inventory entry that is not there; a record beyond the records.
+  struct Refused {
+    RecordPos pos;
+    size_t offset;
+    uint32_t value;
+  };
+  for (const Refused& r : {Refused{visits[0].pos, 0x2C, Pid(3, 3)}, Refused{visits[0].pos, 0x48, 1},
+                           Refused{visits[1].pos, 0x58, 0}, Refused{visits[1].pos + 4, 0x2C, 0}}) {
+    EXPECT_FALSE(objects.WriteFieldChecked(r.pos, r.offset, r.value)) << r.offset;
+    EXPECT_TRUE(SameBytes(d.doc.Snapshot(), before));
+  }
+
+  // Accepted: another critter, and the drug becoming a container without entries.
+  objects.SetCurrent(visits[2].pos);
+  ASSERT_TRUE(objects.WriteFieldChecked(visits[0].pos, 0x2C, Pid(1, 7)));
+  ASSERT_TRUE(objects.WriteFieldChecked(visits[1].pos, 0x2C, Pid(0, 9)));
+  EXPECT_EQ(objects.RecordKind(visits[1].pos), 1);
+  EXPECT_EQ(objects.Current(), visits[2].pos);
+  EXPECT_EQ(objects.SelectedCount(), 1);
+  EXPECT_EQ(objects.Find(critter)->Pos(), visits[0].pos);
+  objects.DeselectAll();
+  MapBuilder expected(20);
+  expected.Elevations(1)
+      .Add(0, MapObject::Critter(7).AtHex(1).Frm(Pid(1, 1)))
+      .Add(0, MapObject::Item(ItemSubtype::Container, 9).AtHex(2).Frm(Pid(0, 2)))
+      .Add(0, MapObject::Wall(3).AtHex(3));
+  EXPECT_TRUE(SameBytes(d.doc.Snapshot(), expected.Bytes()));
+}
+
 TEST(ObjSetEditTest, AttachScriptCreatesBindsAndDetaches) {
   MapBuilder built(20);
   built.Elevations(1).Script(3, 41, 6).Add(0, MapObject::Critter(1).AtHex(1)).Add(0, MapObject::Wall(2).AtHex(2));

@@ -1,0 +1,294 @@
+#include "editing/PropertsModel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gamedata/ListFiles.h"
+#include "gamedata/Msg.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapDocument.h"
+
+namespace zorvil::editing {
+
+namespace {
+
+constexpr std::array<const char*, kCommonRows> kCommonLabels{"[0x00] Unknown1",           "[0x04] Object Hex Position",
+                                                             "[0x08] X offset",           "[0x0C] Y offset",
+                                                             "[0x10] Unknown4",           "[0x14] Unknown5",
+                                                             "[0x18] Frame Number",       "[0x1C] Object direction",
+                                                             "[0x20] Object FRM ID",      "[0x24] Object Flags",
+                                                             "[0x28] Map Level",          "[0x2C] Proto ID",
+                                                             "[0x30] Unknown6",           "[0x34] Unknown7",
+                                                             "[0x38] Unknown8",           "[0x3C] Unknown9",
+                                                             "[0x40] PID of Map Scripts", "[0x44] Script ID",
+                                                             "[0x48] Sub Items Count",    "[0x4C] Unknown10",
+                                                             "[0x50] Unknown11",          "[0x54] Unknown12"};
+
+// The labels of the words after 0x54, per record kind.
+struct ExtraRows {
+  int count;
+  std::array<const char*, kMaxExtraRows> labels;
+};
+constexpr std::array<ExtraRows, mapdoc::CObjSet::kRecordKinds> kExtraRows{{
+    {0, {}},                                             // armor
+    {0, {}},                                             // container
+    {0, {}},                                             // drug
+    {2, {"[0x58] Ammo count", "[0x5C] Ammo proto ID"}},  // weapon
+    {1, {"[0x58] Amount of ammo"}},                      // ammo
+    {1, {"[0x58] Unknown1"}},                            // misc item
+    {1, {"[0x58] Unknown1"}},                            // key
+    {10,
+     {"[0x58] Unknown1", "[0x5C] Unknown2", "[0x60] Unknown3", "[0x64] Unknown4", "[0x68] Packet AI", "[0x6C] Team ID",
+      "[0x70] Unknown5", "[0x74] Current Hit points", "[0x78] Unknown6", "[0x7C] Unknown7"}},
+    {1, {"[0x58] Unknown1"}},                     // portal
+    {2, {"[0x58] Unknown1", "[0x5C] Unknown2"}},  // stairs
+    {2, {"[0x58] Unknown1", "[0x5C] Unknown2"}},  // elevator
+    {2, {"[0x58] Unknown1", "[0x5C] Unknown2"}},  // ladder down
+    {2, {"[0x58] Unknown1", "[0x5C] Unknown2"}},  // ladder up
+    {0, {}},                                      // generic scenery
+    {0, {}},                                      // walls
+    {4, {"[0x58] Map ID", "[0x5C] Player position", "[0x60] Map elevation", "[0x64] Player direction"}},
+    {0, {}},  // generic misc
+}};
+
+constexpr std::array<const char*, kFlagCount> kFlagCaptions{
+    "Don't show", "Flag2",      "Show 1 time", "Send to back",     "No Block",         "Obj is light", "Flag7",
+    "Flag8",      "Flag9",      "Flag10",      "Flag11",           "Multi Hex",        "No Highlight", "Flag14",
+    "Trans Red",  "Trans None", "TransWall",   "TransGlass [25%]", "TransSteam [50%]", "Trans Energy", "Flag21",
+    "Flag22",     "Flag23",     "Flag24",      "Flag25",           "Flag26",           "Flag27",       "Flag28",
+    "Flag29",     "LightThru",  "Flag31",      "ShootThru"};
+
+constexpr size_t kProtoField = 0x2C;
+constexpr size_t kElevationField = 0x28;
+constexpr size_t kInventoryField = 0x48;
+constexpr uint32_t kSelectionMask = 0xFF000000;  // the first byte of 0x3C
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+// ---- Texts and conversions ------------------------------------------------------
+
+std::string RowLabel(int kind, int row) {
+  if (row < 0) return {};
+  if (row < kCommonRows) return kCommonLabels[size_t(row)];
+  if (kind < 0 || kind >= mapdoc::CObjSet::kRecordKinds) return {};
+  const ExtraRows& extra = kExtraRows[size_t(kind)];
+  return row - kCommonRows < extra.count ? extra.labels[size_t(row - kCommonRows)] : "";
+}
+
+int RowCount(int kind, uint32_t length) {
+  if (kind < 0 || kind >= mapdoc::CObjSet::kRecordKinds) return kCommonRows;
+  const uint32_t held = length > mapdoc::CObjSet::kCommonSize ? (length - mapdoc::CObjSet::kCommonSize) / 4 : 0;
+  return kCommonRows + int(std::min<uint32_t>(uint32_t(kExtraRows[size_t(kind)].count), held));
+}
+
+const char* FlagCaption(int box) { return box >= 1 && box <= kFlagCount ? kFlagCaptions[size_t(box - 1)] : ""; }
+
+std::string FormatValue(uint32_t value, bool hex) {
+  if (!hex) return std::to_string(int32_t(value));
+  char text[12];
+  std::snprintf(text, sizeof text, "0x%.8x", value);
+  return text;
+}
+
+std::optional<uint32_t> ParseInteger(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == text.size()) return std::nullopt;
+  // Decimal numbers span the signed range; hexadecimal ones every 32-bit pattern.
+  const uint64_t limit = base == 16 ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = HexDigit(text[i]);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    value = value * uint64_t(base) + uint64_t(digit);
+    if (value > limit) return std::nullopt;
+  }
+  const uint32_t bits = uint32_t(value);
+  return negative ? uint32_t(0u - bits) : bits;
+}
+
+std::string NotAnInteger(std::string_view text) { return "'" + std::string(text) + "' is not a valid integer value"; }
+
+// ---- The model ---------------------------------------------------------------------
+
+CPropertiesModel::CPropertiesModel(PropertiesSources sources) : m_sources(sources) {
+  m_scriptItems.push_back(kNoneScript);
+  if (m_sources.lists) {
+    for (const std::string& line : m_sources.lists->ScriptsList) m_scriptItems.push_back(gamedata::LstName(line));
+  }
+}
+
+void CPropertiesModel::SetDocument(mapdoc::MapDocument* doc) {
+  m_doc = doc;
+  Refresh();
+}
+
+void CPropertiesModel::Refresh() {
+  m_key = {};
+  m_kind = -1;
+  m_rows = 0;
+  m_state = Selection::None;
+  if (!m_doc || !m_doc->HasMap()) return;
+  const mapdoc::CObjSet& objects = m_doc->Objects();
+  if (objects.SelectedCount() > 1) m_state = Selection::Multiple;
+  if (objects.SelectedCount() != 1) return;
+
+  // The last selected record is the selected one unless it was deselected
+  // since; otherwise look for the one record that carries the mark.
+  std::optional<mapdoc::RecordView> selected;
+  if (const auto last = objects.LastSelected()) {
+    if (const auto view = objects.View(*last); view && view->IsSelected() && !view->IsInventoryEntry()) selected = view;
+  }
+  if (!selected) {
+    objects.ForEachRecord([&](const mapdoc::RecordView& r) {
+      if (!selected && !r.IsInventoryEntry() && r.IsSelected()) selected = r;
+    });
+  }
+  if (!selected) return;
+  m_state = Selection::One;
+  m_key = selected->Key();
+  m_kind = objects.RecordKind(selected->Pos());
+  m_rows = RowCount(m_kind, selected->Length());
+}
+
+std::optional<mapdoc::RecordView> CPropertiesModel::Shown() const {
+  if (!m_doc || !m_doc->HasMap() || !m_key.Valid()) return std::nullopt;
+  return m_doc->Objects().Find(m_key);
+}
+
+bool CPropertiesModel::HasObject() const { return Shown().has_value(); }
+
+std::string CPropertiesModel::Label(int row) const { return row < m_rows ? RowLabel(m_kind, row) : std::string(); }
+
+uint32_t CPropertiesModel::Value(int row) const {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown || row < 0 || row >= m_rows) return 0;
+  const uint32_t word = shown->Word(size_t(row) * 4);
+  // The selection mark never reaches the file: a save clears it first.
+  return row == kSelectionRow ? word & ~kSelectionMask : word;
+}
+
+std::string CPropertiesModel::StatusCaption() const {
+  return HasObject() ? mapdoc::CObjSet::RecordKindCaption(m_kind) : "";
+}
+
+std::string CPropertiesModel::WindowCaption() const {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown) return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "Properties [0x%.8zx]", m_doc->Objects().SectionFilePosition() + shown->Pos());
+  return text;
+}
+
+std::string CPropertiesModel::Heading() const {
+  switch (m_state) {
+    case Selection::None:
+      return kNoneSelected;
+    case Selection::Multiple:
+      return kMultipleSelection;
+    case Selection::One:
+      break;
+  }
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown || !m_sources.messages || !m_sources.protos) return {};
+  const mapdoc::TypedId pid = shown->GetProtoId();
+  const gamedata::CPro* pro = m_sources.protos->Element(pid.type, pid.index);
+  if (!pro || !pro->Loaded()) return {};
+  return m_sources.messages->GetMsg(pid.type, pro->NameMsg());
+}
+
+std::string CPropertiesModel::Description() const {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown || !m_sources.messages || !m_sources.protos) return {};
+  const mapdoc::TypedId pid = shown->GetProtoId();
+  const gamedata::CPro* pro = m_sources.protos->Element(pid.type, pid.index);
+  if (!pro || !pro->Loaded()) return {};
+  return m_sources.messages->GetMsg(pid.type, pro->NameMsg() + 1);
+}
+
+// ---- Editing -------------------------------------------------------------------------
+
+void CPropertiesModel::Changed() { m_doc->MarkModified(); }
+
+CPropertiesModel::ApplyResult CPropertiesModel::Apply(int row, std::string_view text) {
+  if (!HasObject() || row < 0 || row >= m_rows) return {};
+  const std::optional<uint32_t> value = ParseInteger(text);
+  if (!value) return {false, NotAnInteger(text)};
+  return Store(row, *value);
+}
+
+CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown) return {};
+  mapdoc::CObjSet& objects = m_doc->Objects();
+  const size_t offset = size_t(row) * 4;
+  const uint32_t old = shown->Word(offset);
+  // The selection mark stays as the editor holds it.
+  if (row == kSelectionRow) value = (value & ~kSelectionMask) | (old & kSelectionMask);
+  if (offset == kProtoField || offset == kElevationField || offset == kInventoryField) {
+    if (!objects.WriteFieldChecked(shown->Pos(), offset, value))
+      return {false, "The value " + FormatValue(value, true) + " of \"" + RowLabel(m_kind, row) +
+                         "\" would leave the objects section unreadable; nothing was changed."};
+    // A new prototype may give the record another kind and length.
+    if (const std::optional<mapdoc::RecordView> again = Shown()) {
+      m_kind = objects.RecordKind(again->Pos());
+      m_rows = RowCount(m_kind, again->Length());
+    }
+  } else {
+    objects.WriteField(shown->Pos(), offset, value);
+  }
+  Changed();
+  return {true, {}};
+}
+
+bool CPropertiesModel::SetFlags(uint32_t flags) {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown || shown->GetFlags() == flags) return false;
+  m_doc->Objects().WriteField(shown->Pos(), size_t(kFlagsRow) * 4, flags);
+  Changed();
+  return true;
+}
+
+// ---- Scripts -------------------------------------------------------------------------
+
+int CPropertiesModel::ScriptItem() const {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown) return 0;
+  const uint32_t index = shown->GetScriptListIndex();
+  if (index == 0xFFFFFFFF) return 0;
+  return index < m_scriptItems.size() - 1 ? int(index) + 1 : -1;
+}
+
+std::string CPropertiesModel::ScriptDescription(int item) const {
+  if (item <= 0 || !m_sources.lists || size_t(item) > m_sources.lists->ScriptsList.size()) return {};
+  return gamedata::LstComment(m_sources.lists->ScriptsList[size_t(item) - 1]);
+}
+
+bool CPropertiesModel::ChooseScript(int item) {
+  const std::optional<mapdoc::RecordView> shown = Shown();
+  if (!shown || item < 0 || size_t(item) >= m_scriptItems.size()) return false;
+  const uint32_t index = item == 0 ? mapdoc::CScriptBuf::kNoScript : uint32_t(item - 1);
+  if (index == shown->GetScriptListIndex()) return false;
+  if (!m_doc->Objects().AttachScript(shown->Pos(), index)) return false;
+  Changed();
+  return true;
+}
+
+}  // namespace zorvil::editing

@@ -1,0 +1,135 @@
+#pragma once
+// CPropertiesModel: the object properties window without widgets. It shows the
+// single selected object's record word by word under the editor's field
+// labels, applies typed values to a word, edits the 32 flag bits and attaches
+// a script from the scripts list. It holds no copy of the record: every value
+// is read from, and every edit written to, the object set, through a view of
+// the record named by its key (never through the object set's cursor).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mapdoc/RecordView.h"
+
+namespace zorvil::gamedata {
+class CListFiles;
+class CMsg;
+class CProSet;
+}  // namespace zorvil::gamedata
+namespace zorvil::mapdoc {
+class MapDocument;
+}
+
+namespace zorvil::editing {
+
+// What the properties window reads besides the map: the scripts list, the
+// message texts of prototype names and descriptions, and the prototype set.
+// Each may be null; names, descriptions and scripts are then empty.
+struct PropertiesSources {
+  const gamedata::CListFiles* lists = nullptr;
+  const gamedata::CMsg* messages = nullptr;
+  const gamedata::CProSet* protos = nullptr;
+};
+
+// ---- Texts and conversions shared by the model and the window.
+
+inline constexpr int kCommonRows = 22;  // the words 0x00 to 0x54 of every record
+inline constexpr int kMaxExtraRows = 10;
+inline constexpr int kFlagCount = 32;
+inline constexpr int kFlagsRow = 9;       // the word at 0x24
+inline constexpr int kSelectionRow = 15;  // the word at 0x3C: its first byte is the editor's selection mark
+inline constexpr const char* kNoneScript = "None";
+inline constexpr const char* kNoneSelected = "None selected";
+inline constexpr const char* kMultipleSelection = "Multiple selection";
+inline constexpr const char* kMessageCaption = "Zorvil";
+
+// The label of row `row` of a record of kind `kind` (0-16); empty outside the kind's rows.
+std::string RowLabel(int kind, int row);
+// Rows shown for a record of kind `kind` and `length` bytes: the 22 common
+// ones and the kind's extra ones, as many as the record holds.
+int RowCount(int kind, uint32_t length);
+// The caption of flag box `box` (1-32), which stands for bit box - 1.
+const char* FlagCaption(int box);
+// "0x" and eight lower-case hex digits, or the word as a signed decimal number.
+std::string FormatValue(uint32_t value, bool hex);
+// A typed number: leading blanks, an optional sign, then decimal digits or
+// hexadecimal digits after "$", "x", "X", "0x" or "0X". Decimal values must
+// fit in 32 signed bits, hexadecimal ones in 32 bits. nullopt for anything else.
+std::optional<uint32_t> ParseInteger(std::string_view text);
+// "'TEXT' is not a valid integer value".
+std::string NotAnInteger(std::string_view text);
+
+class CPropertiesModel {
+ public:
+  enum class Selection { None, One, Multiple };
+  // What an applied value did.
+  struct ApplyResult {
+    bool changed = false;
+    std::string error;  // the message to show when the value was refused
+  };
+
+  explicit CPropertiesModel(PropertiesSources sources);
+
+  // The map whose selection is shown; null when no map is open.
+  void SetDocument(mapdoc::MapDocument* doc);
+  mapdoc::MapDocument* Document() const { return m_doc; }
+
+  // Follows the selection: the shown object is the single selected one.
+  void Refresh();
+
+  Selection State() const { return m_state; }
+  bool HasObject() const;
+  // Rows of the shown object (0 when none).
+  int Rows() const { return m_rows; }
+  std::string Label(int row) const;
+  // The word of a row as the map file holds it (the selection mark left out of
+  // row 15); 0 outside the rows.
+  uint32_t Value(int row) const;
+  std::string ValueText(int row, bool hex) const { return FormatValue(Value(row), hex); }
+  // The record kind caption, or empty.
+  std::string StatusCaption() const;
+  // "Properties [0x........]" with the record's file offset; empty when no object is shown.
+  std::string WindowCaption() const;
+  // The object's name (or "None selected" / "Multiple selection") and its description.
+  std::string Heading() const;
+  std::string Description() const;
+  uint32_t Flags() const { return HasObject() ? Value(kFlagsRow) : 0; }
+
+  // Stores a typed value as the row's word. A text that is not a number, or
+  // a value that would leave the objects section unreadable, changes nothing
+  // and gives the message to show.
+  ApplyResult Apply(int row, std::string_view text);
+  // Stores the flags word; false when no object is shown or nothing changed.
+  bool SetFlags(uint32_t flags);
+
+  // "None" followed by the name of each line of the scripts list.
+  const std::vector<std::string>& ScriptItems() const { return m_scriptItems; }
+  // The item of the shown object's script (its list index + 1; 0 for none),
+  // or -1 when its index lies outside the list.
+  int ScriptItem() const;
+  // The description of a script item; empty for "None" and outside the list.
+  std::string ScriptDescription(int item) const;
+  // Gives the shown object the script of an item ("None" detaches); false when
+  // nothing changed.
+  bool ChooseScript(int item);
+
+ private:
+  std::optional<mapdoc::RecordView> Shown() const;
+  // Writes a word of the shown record; the words that steer the walk through the checked write.
+  ApplyResult Store(int row, uint32_t value);
+  void Changed();
+
+  PropertiesSources m_sources;
+  mapdoc::MapDocument* m_doc = nullptr;
+  std::vector<std::string> m_scriptItems;
+  Selection m_state = Selection::None;
+  mapdoc::RecordKey m_key;
+  int m_kind = -1;
+  int m_rows = 0;
+};
+
+}  // namespace zorvil::editing

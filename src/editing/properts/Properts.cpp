@@ -1,0 +1,280 @@
+#include "editing/properts/Properts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "gamedata/UserMessages.h"
+
+namespace zorvil::editing {
+
+namespace {
+
+// Game texts (names, descriptions, script lines) are bytes of the ANSI code page.
+QString GameText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QPlainTextEdit* ReadOnlyMemo(const char* name, const char* hint, QWidget* parent) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setReadOnly(true);
+  memo->setToolTip(hint);
+  memo->setMaximumHeight(60);
+  return memo;
+}
+
+}  // namespace
+
+TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages& messages, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_model(sources), m_messages(messages) {
+  setObjectName("frmProperties");
+  setWindowTitle("Properties");
+
+  // The scroll box on the left: name, description, script and the flag boxes.
+  auto* scrbox = new QScrollArea(this);
+  scrbox->setObjectName("scrbox");
+  scrbox->setWidgetResizable(true);
+  auto* left = new QWidget(scrbox);
+  auto* leftLayout = new QVBoxLayout(left);
+  lblMSG1 = new QLabel(left);
+  lblMSG1->setObjectName("lblMSG1");
+  QFont bold = lblMSG1->font();
+  bold.setBold(true);
+  lblMSG1->setFont(bold);
+  lblMSG2 = ReadOnlyMemo("lblMSG2", "Object description.", left);
+  lbl1 = new QLabel("Script name:", left);
+  lbl1->setObjectName("lbl1");
+  cbScript = new QComboBox(left);
+  cbScript->setObjectName("cbScript");
+  cbScript->setMaxVisibleItems(40);
+  for (const std::string& item : m_model.ScriptItems()) cbScript->addItem(GameText(item));
+  lblScriptDesc = ReadOnlyMemo("lblScriptDesc", "Script description.", left);
+  auto* flagGrid = new QGridLayout;
+  for (int k = 1; k <= kFlagCount; ++k) {
+    auto* box = new QCheckBox(FlagCaption(k), left);
+    box->setObjectName(QString("flag%1").arg(k));
+    // Boxes 1 to 16 form the left column, 17 to 32 the right one.
+    flagGrid->addWidget(box, (k - 1) % 16, (k - 1) / 16);
+    connect(box, &QCheckBox::clicked, this, [this] { FlagClick(); });
+    flags[size_t(k - 1)] = box;
+  }
+  leftLayout->addWidget(lblMSG1);
+  leftLayout->addWidget(lblMSG2);
+  leftLayout->addWidget(lbl1);
+  leftLayout->addWidget(cbScript);
+  leftLayout->addWidget(lblScriptDesc);
+  leftLayout->addLayout(flagGrid);
+  leftLayout->addStretch();
+  scrbox->setWidget(left);
+
+  // The record's words, the edit panel and the status bar on the right.
+  lv = new QTreeWidget(this);
+  lv->setObjectName("lv");
+  lv->setHeaderLabels({"Name", "Value"});
+  lv->setColumnWidth(0, 130);
+  lv->setColumnWidth(1, 80);
+  lv->setRootIsDecorated(false);
+  lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lv->setSelectionMode(QAbstractItemView::SingleSelection);
+  lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lv->setUniformRowHeights(true);
+
+  auto* pn = new QWidget(this);
+  pn->setObjectName("pn");
+  auto* pnLayout = new QHBoxLayout(pn);
+  pnLayout->setContentsMargins(0, 0, 0, 0);
+  ed = new QLineEdit(pn);
+  ed->setObjectName("ed");
+  ed->installEventFilter(this);
+  sb1 = new QToolButton(pn);
+  sb1->setObjectName("sb1");
+  sb1->setText(QString(QChar(0x2714)));  // a check mark
+  sb1->setStyleSheet("color: green;");
+  sb1->setToolTip("Apply");
+  sb2 = new QToolButton(pn);
+  sb2->setObjectName("sb2");
+  sb2->setText(QString(QChar(0x2718)));  // a cross
+  sb2->setStyleSheet("color: red;");
+  sb2->setToolTip("Revert");
+  sb1->setEnabled(false);
+  sb2->setEnabled(false);
+  cbHex = new QCheckBox("Hex value properties", pn);
+  cbHex->setObjectName("cbHex");
+  pnLayout->addWidget(ed, 1);
+  pnLayout->addWidget(sb1);
+  pnLayout->addWidget(sb2);
+  pnLayout->addWidget(cbHex);
+
+  sb = new QStatusBar(this);
+  sb->setObjectName("sb");
+  sb->setSizeGripEnabled(false);
+  sbPanel = new QLabel(sb);
+  sbPanel->setObjectName("sbPanel");
+  sbPanel->setFixedWidth(120);
+  sb->addWidget(sbPanel, 1);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(lv, 1);
+  right->addWidget(pn);
+  right->addWidget(sb);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(scrbox);
+  layout->addLayout(right, 1);
+  resize(560, 520);
+
+  connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvSelectItem(); });
+  connect(sb1, &QToolButton::clicked, this, [this] { sb1Click(); });
+  connect(sb2, &QToolButton::clicked, this, [this] { sb2Click(); });
+  connect(cbHex, &QCheckBox::clicked, this, [this] { cbHexClick(); });
+  connect(cbScript, &QComboBox::activated, this, [this](int index) { cbScriptChange(index); });
+  Refresh();
+}
+
+void TfrmProperties::SetDocument(mapdoc::MapDocument* doc) {
+  m_model.SetDocument(doc);
+  Refresh();
+}
+
+void TfrmProperties::ShowProperties() {
+  show();
+  raise();
+  activateWindow();
+}
+
+// ---- Refresh ---------------------------------------------------------------------------
+
+void TfrmProperties::Refresh() {
+  m_model.Refresh();
+  FillRows();
+  FillValues();
+  FillHeader();
+}
+
+void TfrmProperties::FillRows() {
+  ed->clear();
+  sbPanel->clear();
+  lv->clear();
+  if (m_model.State() != CPropertiesModel::Selection::One) return;
+  QList<QTreeWidgetItem*> rows;
+  for (int row = 0; row < m_model.Rows(); ++row)
+    rows.append(new QTreeWidgetItem(QStringList{QString::fromLatin1(m_model.Label(row).c_str()), QString()}));
+  lv->addTopLevelItems(rows);
+  sbPanel->setText(QString::fromLatin1(m_model.StatusCaption().c_str()));
+  setWindowTitle(QString::fromLatin1(m_model.WindowCaption().c_str()));
+}
+
+void TfrmProperties::FillValues() {
+  sb1->setEnabled(false);
+  sb2->setEnabled(false);
+  // A new prototype may have changed how many words the record holds.
+  if (lv->topLevelItemCount() != m_model.Rows()) {
+    const int row = SelectedRow();
+    FillRows();
+    if (row >= 0 && row < lv->topLevelItemCount()) lv->setCurrentItem(lv->topLevelItem(row));
+  }
+  const bool hex = cbHex->isChecked();
+  for (int row = 0; row < lv->topLevelItemCount(); ++row)
+    lv->topLevelItem(row)->setText(1, QString::fromStdString(m_model.ValueText(row, hex)));
+}
+
+void TfrmProperties::FillHeader() {
+  const bool one = m_model.HasObject();
+  m_updating = true;
+  const uint32_t word = m_model.Flags();
+  for (int bit = 0; bit < kFlagCount; ++bit) {
+    flags[size_t(bit)]->setEnabled(one);
+    flags[size_t(bit)]->setChecked(one && (word >> bit & 1u) != 0);
+  }
+  m_updating = false;
+  cbScript->setEnabled(one);
+  const int item = one ? m_model.ScriptItem() : 0;
+  cbScript->setCurrentIndex(item);
+  ShowScriptDescription(item);
+  lblMSG1->setText(GameText(m_model.Heading()));
+  lblMSG2->setPlainText(GameText(m_model.Description()));
+}
+
+void TfrmProperties::ShowScriptDescription(int item) {
+  lblScriptDesc->setPlainText(GameText(m_model.ScriptDescription(item)));
+}
+
+// ---- Events ------------------------------------------------------------------------------
+
+int TfrmProperties::SelectedRow() const {
+  QTreeWidgetItem* item = lv->currentItem();
+  return item ? lv->indexOfTopLevelItem(item) : -1;
+}
+
+void TfrmProperties::lvSelectItem() {
+  sb1->setEnabled(false);
+  sb2->setEnabled(false);
+  QTreeWidgetItem* item = lv->currentItem();
+  ed->setText(item ? item->text(1) : QString());
+}
+
+bool TfrmProperties::eventFilter(QObject* watched, QEvent* event) {
+  // Typing in the edit box, only while a row is selected: Enter applies,
+  // Escape reverts, and after any key both buttons are enabled.
+  if (watched == ed && event->type() == QEvent::KeyPress && SelectedRow() >= 0) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool escape = key == Qt::Key_Escape;
+    if (enter) sb1Click();
+    if (escape) sb2Click();
+    sb1->setEnabled(true);
+    sb2->setEnabled(true);
+    if (enter || escape) return true;  // other keys go on to the edit box
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfrmProperties::sb1Click() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const QString text = ed->text();
+  const CPropertiesModel::ApplyResult result = m_model.Apply(row, text.toStdString());
+  if (!result.error.empty()) m_messages.Show(kMessageCaption, result.error);
+  if (!result.changed) return;
+  FillValues();
+  MapChanged();
+}
+
+void TfrmProperties::sb2Click() {
+  if (SelectedRow() >= 0) lvSelectItem();
+}
+
+void TfrmProperties::cbHexClick() { Refresh(); }
+
+void TfrmProperties::cbScriptChange(int index) {
+  ShowScriptDescription(index);
+  if (!m_model.ChooseScript(index)) return;
+  FillValues();
+  MapChanged();
+}
+
+void TfrmProperties::FlagClick() {
+  if (m_updating || !m_model.HasObject()) return;
+  uint32_t word = 0;
+  for (int bit = 0; bit < kFlagCount; ++bit) {
+    if (flags[size_t(bit)]->isChecked()) word |= 1u << bit;
+  }
+  if (!m_model.SetFlags(word)) return;
+  FillValues();
+  MapChanged();
+}
+
+void TfrmProperties::MapChanged() {
+  if (m_mapChanged) m_mapChanged();
+}
+
+}  // namespace zorvil::editing

@@ -1,0 +1,87 @@
+#pragma once
+// TfrmProperties: the object properties window. A tool window that stays on
+// top and is shown without blocking; it shows the single selected object of
+// the map given to it (CPropertiesModel) and turns its controls' events into
+// the model's edits. The main window creates it once, the map window calls
+// Refresh after every selection change, whether it is shown or not.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "editing/PropertsModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace zorvil::gamedata {
+class UserMessages;
+}
+
+namespace zorvil::editing {
+
+class TfrmProperties : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `messages` shows the boxes of refused values.
+  TfrmProperties(PropertiesSources sources, gamedata::UserMessages& messages, QWidget* parent = nullptr);
+
+  // The map whose selection is shown (null: none); refreshes.
+  void SetDocument(mapdoc::MapDocument* doc);
+  // Follows the selection: rebuilds the rows, fills the values and the header part.
+  void Refresh();
+  // Shows the window without blocking and brings it to the front.
+  void ShowProperties();
+  // Called after every edit the window made to the map (values, flags,
+  // script): the map window redraws fully and updates its command states.
+  void SetMapChangedCallback(std::function<void()> callback) { m_mapChanged = std::move(callback); }
+
+  CPropertiesModel& Model() { return m_model; }
+
+  // The form's controls.
+  QTreeWidget* lv = nullptr;
+  QStatusBar* sb = nullptr;
+  QLabel* sbPanel = nullptr;  // the status bar's one panel: the kind caption
+  QLineEdit* ed = nullptr;
+  QToolButton* sb1 = nullptr;  // apply
+  QToolButton* sb2 = nullptr;  // revert
+  QCheckBox* cbHex = nullptr;
+  QLabel* lblMSG1 = nullptr;
+  QPlainTextEdit* lblMSG2 = nullptr;
+  QLabel* lbl1 = nullptr;
+  QComboBox* cbScript = nullptr;
+  QPlainTextEdit* lblScriptDesc = nullptr;
+  std::array<QCheckBox*, kFlagCount> flags{};  // flag1 .. flag32
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void lvSelectItem();
+  void sb1Click();
+  void sb2Click();
+  void cbHexClick();
+  void cbScriptChange(int index);
+  void FlagClick();
+
+  void FillRows();
+  void FillValues();
+  void FillHeader();
+  void ShowScriptDescription(int item);
+  int SelectedRow() const;
+  void MapChanged();
+
+  CPropertiesModel m_model;
+  gamedata::UserMessages& m_messages;
+  std::function<void()> m_mapChanged;
+  bool m_updating = false;  // set while the window itself sets the flag boxes
+};
+
+}  // namespace zorvil::editing

@@ -1,0 +1,126 @@
+// The properties window end to end: the real widgets driven with Qt Test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "editing/PropertsFixture.h"
+#include "editing/properts/Properts.h"
+
+namespace zorvil::editing::testing {
+namespace {
+
+struct PropertsWindowTest : ::testing::Test {
+  PropertsWindowTest() {
+    map.Elevations(1).Add(0, render::Critter().At(100, 100)).Add(0, render::Wall().AtHex(20101));
+    EXPECT_TRUE(game.Open(map));
+    window.SetDocument(game.doc.get());
+    window.SetMapChangedCallback([this] { ++mapChanges; });
+  }
+
+  // Selects the row and types the text into the edit box, then Enter.
+  void Type(int row, const QString& text) {
+    window.lv->setCurrentItem(window.lv->topLevelItem(row));
+    window.ed->clear();
+    QTest::keyClicks(window.ed, text);
+    QTest::keyClick(window.ed, Qt::Key_Return);
+  }
+  QString ValueText(int row) { return window.lv->topLevelItem(row)->text(1); }
+
+  PropertsGame game;
+  MapBuilder map{20};
+  TfrmProperties window{game.Sources(), game.messages};
+  int mapChanges = 0;
+};
+
+TEST_F(PropertsWindowTest, ShowsTheSelectedCritter) {
+  EXPECT_EQ(window.objectName(), "frmProperties");
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(window.lblMSG1->text(), "None selected");
+  EXPECT_FALSE(window.cbScript->isEnabled());
+  EXPECT_EQ(window.cbScript->count(), 4);
+
+  game.Select(0);
+  window.Refresh();
+  ASSERT_EQ(window.lv->topLevelItemCount(), 32);
+  EXPECT_EQ(window.lv->topLevelItem(31)->text(0), "[0x7C] Unknown7");
+  EXPECT_EQ(window.sbPanel->text(), "Type: CRITTERS");
+  EXPECT_TRUE(window.windowTitle().startsWith("Properties [0x"));
+  EXPECT_EQ(window.lblMSG1->text(), "Guard");
+  EXPECT_EQ(window.lblMSG2->toPlainText(), "A guard of the gate.");
+  EXPECT_EQ(ValueText(1), "20100");
+  window.cbHex->click();
+  EXPECT_EQ(ValueText(1), "0x00004e84");
+  EXPECT_TRUE(window.flags[0]->isEnabled());
+  EXPECT_EQ(window.flags[4]->text(), "No Block");
+
+  // A second object selected: nothing to edit, the caption stays.
+  const QString caption = window.windowTitle();
+  game.Select(1);
+  window.Refresh();
+  EXPECT_EQ(window.lblMSG1->text(), "Multiple selection");
+  EXPECT_EQ(window.lv->topLevelItemCount(), 0);
+  EXPECT_FALSE(window.flags[4]->isEnabled());
+  EXPECT_FALSE(window.cbScript->isEnabled());
+  EXPECT_EQ(window.windowTitle(), caption);
+  game.Deselect(1);
+  window.Refresh();
+  EXPECT_EQ(window.lblMSG1->text(), "Guard");
+}
+
+TEST_F(PropertsWindowTest, TypedValuesFlagsAndScriptsEditTheMap) {
+  game.Select(0);
+  window.Refresh();
+
+  // Selecting a row copies its value; typing enables apply and revert.
+  window.lv->setCurrentItem(window.lv->topLevelItem(2));
+  EXPECT_EQ(window.ed->text(), "0");
+  EXPECT_FALSE(window.sb1->isEnabled());
+  QTest::keyClicks(window.ed, "7");
+  EXPECT_TRUE(window.sb1->isEnabled());
+  QTest::keyClick(window.ed, Qt::Key_Escape);
+  EXPECT_EQ(window.ed->text(), "0");
+
+  Type(2, "$10");
+  EXPECT_EQ(ValueText(2), "16");
+  Type(3, "0x10");
+  EXPECT_EQ(ValueText(3), "16");
+  EXPECT_EQ(mapChanges, 2);
+  EXPECT_TRUE(game.doc->Modified());
+
+  // Letters: the error box, nothing stored.
+  Type(3, "abc");
+  ASSERT_EQ(game.messages.messages.size(), 1u);
+  EXPECT_EQ(game.messages.messages[0].text, "'abc' is not a valid integer value");
+  EXPECT_EQ(ValueText(3), "16");
+  EXPECT_EQ(mapChanges, 2);
+
+  // Ticking "No Block" shows in row 9 at once.
+  window.flags[4]->click();
+  EXPECT_EQ(ValueText(kFlagsRow), "16");
+  EXPECT_EQ(mapChanges, 3);
+
+  // A script for the critter: a new instance of kind 4.
+  window.cbScript->setCurrentIndex(1);
+  emit window.cbScript->activated(1);
+  EXPECT_EQ(window.lblScriptDesc->toPlainText(), "Guards the gate");
+  EXPECT_EQ(ValueText(16), QString::number(0x04000000));
+  EXPECT_EQ(ValueText(17), "0");
+  EXPECT_EQ(mapChanges, 4);
+
+  MapBuilder expected(20);
+  expected.Elevations(1).Script(4, 0, 0);
+  expected.Add(0, render::Critter().At(100, 100).Offset(16, 16).Flags(0x10).Script(0x04000000, 0));
+  expected.Add(0, render::Wall().AtHex(20101));
+  EXPECT_EQ(game.Saved(), expected.Bytes());
+}
+
+}  // namespace
+}  // namespace zorvil::editing::testing

@@ -34,10 +34,13 @@ function(zorvil_layer name)
 endfunction()
 
 # The layer a project include names: "gamedata/config/X.h" is the config
-# layer, otherwise the first folder of the path.
+# layer, "editing/properts/X.h" the properties window's, otherwise the first
+# folder of the path.
 function(zorvil_included_layer include result)
   if(include MATCHES "^gamedata/config/")
     set(${result} config PARENT_SCOPE)
+  elseif(include MATCHES "^editing/properts/")
+    set(${result} properts PARENT_SCOPE)
   elseif(include MATCHES "^([a-z]+)/")
     set(${result} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()

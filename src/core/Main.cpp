@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "core/Mdi.h"
+#include "editing/properts/Properts.h"
 #include "mapdoc/MapPrototypes.h"
 
 namespace zorvil::core {
@@ -150,6 +151,7 @@ TfrmEnv::~TfrmEnv() {
   }
   if (m_screenCursor != editing::kCursorDefault) SetScreenCursor(editing::kCursorDefault);
   if (m_mdi.frmEnv == this) m_mdi.frmEnv = nullptr;
+  if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(nullptr);
   // The tool bars of a map go with it; the hand tool is shown pressed.
   m_mdi.MapWindowClosed();
 }

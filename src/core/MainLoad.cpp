@@ -10,6 +10,7 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
+#include "editing/properts/Properts.h"
 #include "gamedata/ProSet.h"
 #include "mainwindow/Pbar.h"
 #include "mapdoc/MapPrototypes.h"
@@ -116,6 +117,9 @@ void TfrmEnv::Load(const QString& path) {
   SetupPaletteTab(tabc->currentIndex());
   m_controller->PaletteTabChanged(tabc->currentIndex());
   DrawPalette();
+
+  // The properties window shows this map's selection.
+  if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(&m_doc);
 
   // 21.
   SetEditState(false, false);

@@ -8,6 +8,7 @@
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "editing/EditState.h"
+#include "editing/properts/Properts.h"
 #include "mainwindow/Info.h"
 
 namespace zorvil::core {
@@ -93,7 +94,8 @@ void TfrmEnv::SetPanelText(int panel, const std::string& text) {
 }
 
 void TfrmEnv::SelectionChanged() {
-  // The properties window follows the selection once it exists; the inventory panel starts afresh.
+  // The properties window follows the selection, shown or not; the inventory panel starts afresh.
+  if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->Refresh();
   ResetInventoryPanel();
 }
 

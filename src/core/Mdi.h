@@ -38,6 +38,9 @@ class CProSet;
 namespace zorvil::sprites {
 class CFrmSet;
 }
+namespace zorvil::editing {
+class TfrmProperties;
+}
 namespace zorvil::mainwindow {
 class FileDialogs;
 class TfmChange;
@@ -200,6 +203,9 @@ class TfrmMDI : public QMainWindow {
   // and the information window (both hidden until asked for).
   mainwindow::TfmChange* fmChange = nullptr;
   mainwindow::TfrmInfo* frmInfo = nullptr;
+  // The properties window, made by the first successful InitResources (it
+  // needs the name lists, prototypes and message files) and kept.
+  editing::TfrmProperties* frmProperties = nullptr;
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 

@@ -13,6 +13,7 @@
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
+#include "editing/properts/Properts.h"
 #include "mainwindow/About.h"
 #include "mainwindow/FileDialogs.h"
 #include "sprites/FrmSet.h"
@@ -72,6 +73,15 @@ bool TfrmMDI::InitResources() {
     log.Write("DDraw create ... OK.");
     log.Write("Set DirectX cooperative level ... OK.");
     m_surfacesReady = true;
+  }
+  // The properties window over the shared resources; a map window that edits
+  // through it is redrawn and the commands follow.
+  if (frmProperties == nullptr) {
+    frmProperties = new editing::TfrmProperties({m_lists.get(), m_msg.get(), m_proSet.get()}, *m_services.messages, this);
+    frmProperties->SetMapChangedCallback([this] {
+      if (frmEnv != nullptr) frmEnv->Redraw(true);
+      UpdateCommandStates();
+    });
   }
   // The size map windows lay themselves out by, taken once while maximised.
   if (isMaximized() && RememberedHeight == 0 && RememberedWidth == 0) {

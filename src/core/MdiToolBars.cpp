@@ -11,6 +11,7 @@
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "editing/Commands.h"
+#include "editing/properts/Properts.h"
 #include "mainwindow/ToolIcons.h"
 
 namespace zorvil::core {
@@ -227,7 +228,9 @@ void TfrmMDI::btnUndoClick() {
   frmEnv->Controller().Undo();
 }
 
-void TfrmMDI::ShowProperties() {}
+void TfrmMDI::ShowProperties() {
+  if (frmProperties != nullptr) frmProperties->ShowProperties();
+}
 
 void TfrmMDI::UpdateCommandStates() {
   const mapdoc::MapDocument* doc = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -11,6 +13,7 @@
 #include "drawing/Geometry.h"
 #include "gamedata/MapTypes.h"
 #include "editing/EditState.h"
+#include "editing/properts/Properts.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
 
@@ -119,6 +122,50 @@ TEST_F(EditingFixture, KeyPShowsTheTileUnderThePointerAmongAllTiles) {
     for (int x = 45 + 85 * 2 - 40; x < 45 + 85 * 2 + 40 && !green; ++x) green = palette.Pixel(x, y) == drawing::kGreen;
   }
   EXPECT_TRUE(green);
+}
+
+TEST_F(EditingFixture, PropertiesDeleteAndUndoThroughTheWindows) {
+  // The item is selected (its art is not in the fixture's game, so no click could pick it).
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
+  });
+  Env().Controller().RefreshAfterSelectionChange();
+  ASSERT_NE(mdi->frmProperties, nullptr);
+  QTest::keyClick(Env().KeyControl, Qt::Key_Return);
+  EXPECT_TRUE(mdi->frmProperties->isVisible());
+  // Row 2 is the x offset: 5 typed and applied.
+  mdi->frmProperties->lv->setCurrentItem(mdi->frmProperties->lv->topLevelItem(2));
+  mdi->frmProperties->ed->clear();
+  QTest::keyClicks(mdi->frmProperties->ed, "5");
+  mdi->frmProperties->sb1->click();
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+  // Delete the item with its key, then Undo brings it back.
+  QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+  mdi->btnUndo->click();
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kSelectedPanel), "Selected: 0");
+  mdi->btnSave->click();
+  gamekit::MapBuilder moved(20);
+  moved.Name("TWO.MAP").Elevations(2).GlobalVars({7}).LocalVars({1, 2});
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      moved.Floor(0, x, y, x == 0 ? 3 : 2);
+      moved.Floor(1, x, y, 3);
+    }
+  }
+  moved.Add(0, gamekit::MapObject::Item(gamekit::ItemSubtype::Misc, 1).At(100, 100).Offset(5, 0));
+  moved.Add(0, gamekit::MapObject::Scenery(gamekit::ScenerySubtype::Generic, 1).At(102, 100));
+  EXPECT_EQ(testing::ReadFile(path), moved.Bytes());
+}
+
+TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
+  const int redraws = Env().RedrawCount();
+  const int paints = Env().imgMap->PaintCount();
+  Env().imgMap->repaint();
+  EXPECT_GT(Env().imgMap->PaintCount(), paints);
+  EXPECT_EQ(Env().RedrawCount(), redraws);
 }
 
 TEST_F(EditingFixture, TheHiddenNoneButtonNeverShowsAndTheDirectionLabelHasItsHint) {

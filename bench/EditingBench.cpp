@@ -1,5 +1,6 @@
-// The tools on a crowded map: picking the object under a point and a band
-// selection on an elevation of 5,000 objects, with every sprite cached.
+// The tools on a crowded map: picking the object under a point, a band
+// selection, and Delete of 100 objects with its Undo, on an elevation of
+// 5,000 objects with every sprite cached.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,5 +100,26 @@ void BM_BandSelect5000Objects(benchmark::State& state) {
   state.counters["selected"] = crowd.session.doc->Objects().SelectedCount();
 }
 BENCHMARK(BM_BandSelect5000Objects)->Unit(benchmark::kMicrosecond);
+
+// Delete of 100 selected objects (the undo snapshot written first), then
+// Undo reading the map back, on the map of 5,000 objects.
+void BM_Delete100AndUndo5000Objects(benchmark::State& state) {
+  Crowd& crowd = TheCrowd();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Undo reads a new object set: it is looked up afresh each time.
+    mapdoc::CObjSet& objects = crowd.session.doc->Objects();
+    objects.DeselectAll();
+    int n = 0;
+    objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+      if (n++ % 50 == 0) objects.Select(r.Pos());
+    });
+    state.ResumeTiming();
+    crowd.tools->Delete();
+    crowd.tools->Undo();
+  }
+  state.counters["objects"] = crowd.session.doc->Objects().Total();
+}
+BENCHMARK(BM_Delete100AndUndo5000Objects)->Unit(benchmark::kMillisecond);
 
 }  // namespace

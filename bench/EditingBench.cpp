@@ -27,6 +27,7 @@ class NullHost : public editing::ToolHost {
   void Present() override {}
   void SetPanelText(int, const std::string&) override {}
   void SelectionChanged() override {}
+  void RecordsChanged() override {}
   void CommandStatesChanged() override {}
   void ShowDirection(const std::string&) override {}
   void PaletteChanged() override {}

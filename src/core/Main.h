@@ -115,6 +115,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void Present() override;
   void SetPanelText(int panel, const std::string& text) override;
   void SelectionChanged() override;
+  void RecordsChanged() override;
   void CommandStatesChanged() override;
   void ShowDirection(const std::string& text) override;
   void PaletteChanged() override;

@@ -99,6 +99,10 @@ void TfrmEnv::SelectionChanged() {
   ResetInventoryPanel();
 }
 
+void TfrmEnv::RecordsChanged() {
+  if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->Refresh();
+}
+
 void TfrmEnv::CommandStatesChanged() { m_mdi.UpdateCommandStates(); }
 
 void TfrmEnv::ShowDirection(const std::string& text) {

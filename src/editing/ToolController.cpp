@@ -31,6 +31,7 @@ ToolController::ToolController(ToolResources resources, ToolHost& host) : m_res(
 
 void ToolController::MarkModified() {
   m_res.doc.MarkModified();
+  m_host.RecordsChanged();
   m_host.CommandStatesChanged();
 }
 

@@ -44,6 +44,8 @@ class ToolHost {
   virtual void SetPanelText(int panel, const std::string& text) = 0;
   // The object selection changed: the windows that show the selection follow it.
   virtual void SelectionChanged() = 0;
+  // The map's records were edited (moved, turned, opened): the windows that show them follow.
+  virtual void RecordsChanged() = 0;
   // The document or the pick changed what commands may do: their enabled states follow.
   virtual void CommandStatesChanged() = 0;
   // What lblDir shows: the drawing direction, or "X" after rotating several objects.

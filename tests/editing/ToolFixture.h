@@ -34,6 +34,7 @@ class RecordingHost : public ToolHost {
   int presents = 0;
   std::map<int, std::string> panels;
   int selectionChanges = 0;
+  int recordChanges = 0;
   std::vector<std::string> directionTexts;
   int tileShows = 0;
   int propertiesShown = 0;
@@ -66,6 +67,7 @@ class RecordingHost : public ToolHost {
   void Present() override { ++presents; }
   void SetPanelText(int panel, const std::string& text) override { panels[panel] = text; }
   void SelectionChanged() override { ++selectionChanges; }
+  void RecordsChanged() override { ++recordChanges; }
   void CommandStatesChanged() override {}
   void ShowDirection(const std::string& text) override { directionTexts.push_back(text); }
   void PaletteChanged() override {}

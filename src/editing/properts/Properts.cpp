@@ -120,7 +120,8 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   sb->setSizeGripEnabled(false);
   sbPanel = new QLabel(sb);
   sbPanel->setObjectName("sbPanel");
-  sbPanel->setFixedWidth(120);
+  // At least the panel's 120 pixels; wider, so that "Type: SCENERY; SubType: Ladder Down" is read whole.
+  sbPanel->setMinimumWidth(120);
   sb->addWidget(sbPanel, 1);
 
   auto* right = new QVBoxLayout;

@@ -13,6 +13,7 @@
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
+#include "editing/Commands.h"
 #include "editing/properts/Properts.h"
 #include "mainwindow/About.h"
 #include "mainwindow/FileDialogs.h"
@@ -130,12 +131,12 @@ void TfrmMDI::OpenMap(const QString& path) {
 }
 
 void TfrmMDI::btnSaveClick() {
-  if (m_opening || frmEnv == nullptr || !frmEnv->HasMap()) return;
+  if (m_opening || frmEnv == nullptr || !editing::CanSave(&frmEnv->Document())) return;
   frmEnv->Save(OpenDialogFileName);
 }
 
 void TfrmMDI::btnSaveAsClick() {
-  if (m_opening || frmEnv == nullptr || !frmEnv->HasMap()) return;
+  if (m_opening || frmEnv == nullptr || !editing::CanSaveAs(&frmEnv->Document())) return;
   mainwindow::FileDialogRequest request;
   request.title = "Save As";
   request.filter = kMapFilter;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
+#include <QShortcut>
 #include <QMdiArea>
 #include <QStyle>
 #include <QToolBar>
@@ -130,6 +131,17 @@ void TfrmMDI::CreateToolBars() {
   }
 
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
+
+  // The desktop's file keys, wherever the focus is; the map window's focus
+  // holder takes them itself and goes through the same commands.
+  const auto shortcut = [this](const QKeySequence& keys, void (TfrmMDI::*command)()) {
+    auto* s = new QShortcut(keys, this);
+    s->setContext(Qt::ApplicationShortcut);
+    connect(s, &QShortcut::activated, this, command);
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmMDI::btnOpenClick);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmMDI::btnSaveClick);
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TfrmMDI::btnSaveAsClick);
 }
 
 void TfrmMDI::BlockerGroupToggled(QToolButton* button, bool down) {

@@ -168,6 +168,20 @@ TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
   EXPECT_EQ(Env().RedrawCount(), redraws);
 }
 
+TEST_F(EditingFixture, CtrlSSavesAModifiedMapFromTheMapsKeys) {
+  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  PickCell(3);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 250));
+  ASSERT_TRUE(mdi->btnSave->isEnabled());
+  QTest::keyClick(Env().KeyControl, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_NE(testing::ReadFile(path), TwoElevationMap().Bytes());
+  // Ctrl+Shift+S asks for a new name.
+  dialogs.answers.push_back(QString::fromStdString((dir / "maps" / "copy.map").string()));
+  QTest::keyClick(Env().KeyControl, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(std::filesystem::exists(dir / "maps" / "copy.map"));
+}
+
 TEST_F(EditingFixture, TheHiddenNoneButtonNeverShowsAndTheDirectionLabelHasItsHint) {
   EXPECT_FALSE(mdi->btnNone->isVisible());
   EXPECT_EQ(mdi->btnNone->width() > 0 && mdi->btnNone->isVisibleTo(mdi->tbPaint), false);

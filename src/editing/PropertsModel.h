@@ -56,12 +56,6 @@ int RowCount(int kind, uint32_t length);
 const char* FlagCaption(int box);
 // "0x" and eight lower-case hex digits, or the word as a signed decimal number.
 std::string FormatValue(uint32_t value, bool hex);
-// A typed number: leading blanks, an optional sign, then decimal digits or
-// hexadecimal digits after "$", "x", "X", "0x" or "0X". Decimal values must
-// fit in 32 signed bits, hexadecimal ones in 32 bits. nullopt for anything else.
-std::optional<uint32_t> ParseInteger(std::string_view text);
-// "'TEXT' is not a valid integer value".
-std::string NotAnInteger(std::string_view text);
 
 class CPropertiesModel {
  public:

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "mainwindow/Rndobj.h"
+#include "gamedata/IntegerText.h"
 
 namespace zorvil::mainwindow {
 
@@ -63,7 +63,7 @@ int TfmChange::Ask(int value) {
 }
 
 bool TfmChange::TakeText() {
-  const std::optional<int32_t> typed = ParseInteger(edValue->text().toStdString());
+  const std::optional<int32_t> typed = gamedata::ParseSignedInteger(edValue->text().toStdString());
   if (typed) {
     m_result = *typed;
     return true;
@@ -90,7 +90,7 @@ void TfmChange::closeEvent(QCloseEvent* event) {
 }
 
 void TfmChange::Step(int delta) {
-  const std::optional<int32_t> typed = ParseInteger(edValue->text().toStdString());
+  const std::optional<int32_t> typed = gamedata::ParseSignedInteger(edValue->text().toStdString());
   const int base = typed ? std::clamp(*typed, kMinimum, kMaximum) : m_position;
   m_position = std::clamp(base + delta, kMinimum, kMaximum);
   edValue->setText(QString::number(m_position));

@@ -1,8 +1,7 @@
 #include "mainwindow/Rndobj.h"
 
-#include <cctype>
-#include <limits>
 
+#include "gamedata/IntegerText.h"
 #include "mainwindow/IniFile.h"
 
 namespace zorvil::mainwindow {
@@ -60,43 +59,9 @@ std::vector<std::string> SplitDelimited(const std::string& text) {
   return items;
 }
 
-std::optional<int32_t> ParseInteger(const std::string& text) {
-  size_t p = 0;
-  while (p < text.size() && text[p] == ' ') ++p;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
-  int base = 10;
-  if (p < text.size() && (text[p] == '$' || text[p] == 'x' || text[p] == 'X')) {
-    base = 16;
-    ++p;
-  } else if (p + 1 < text.size() && text[p] == '0' && (text[p + 1] == 'x' || text[p + 1] == 'X')) {
-    base = 16;
-    p += 2;
-  }
-  if (p == text.size()) return std::nullopt;
-  int64_t value = 0;
-  for (; p < text.size(); ++p) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[p])));
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * base + digit;
-    // Hexadecimal values may fill all 32 bits; decimal ones must fit a signed integer.
-    const int64_t limit = base == 16 ? int64_t{0xFFFFFFFF} : int64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
-    if (value > limit) return std::nullopt;
-  }
-  if (negative) value = -value;
-  return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
 CRandomObj::CRandomObj(const std::string& idList, std::optional<std::string>* badItem) {
   for (const std::string& item : SplitDelimited(TrimBlanks(idList))) {
-    if (const std::optional<int32_t> number = ParseInteger(item)) {
+    if (const std::optional<int32_t> number = gamedata::ParseSignedInteger(item)) {
       m_numbers.push_back(*number);
     } else if (badItem != nullptr && !badItem->has_value()) {
       *badItem = item;
@@ -121,7 +86,7 @@ DrawPresets LoadDrawPresets(const std::filesystem::path& iniFile, gamedata::User
     result.presets.emplace_back(text != "0" ? text : "-1", &badItem);
     if (badItem && !reported) {
       reported = true;
-      messages.Show("Error", "'" + *badItem + "' is not a valid integer value");
+      messages.Show("Error", gamedata::NotAnInteger(*badItem));
     }
   }
   return result;

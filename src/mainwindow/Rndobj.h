@@ -19,10 +19,6 @@ namespace zorvil::mainwindow {
 // and a comma at the very end adds an empty item.
 std::vector<std::string> SplitDelimited(const std::string& text);
 
-// Decimal, or hexadecimal after "$", "x" or "0x", with an optional sign; nullopt
-// for anything else or a value outside 32 bits.
-std::optional<int32_t> ParseInteger(const std::string& text);
-
 class CRandomObj {
  public:
   // Builds the preset from an "IDList" value. Items that are not integers are

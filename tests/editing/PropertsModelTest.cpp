@@ -99,40 +99,6 @@ TEST(PropertsModelTest, ValuesInDecimalAndHexadecimal) {
   EXPECT_EQ(p.model.Value(kSelectionRow), 0x00ABCDEFu);
 }
 
-TEST(PropertsModelTest, ParseIntegerTakesDecimalAndTheHexadecimalPrefixes) {
-  struct Case {
-    const char* text;
-    std::optional<uint32_t> value;
-  };
-  const Case cases[] = {
-      {"$10", 16},
-      {"0x10", 16},
-      {"0X1f", 31},
-      {"x10", 16},
-      {"X10", 16},
-      {"  42", 42},
-      {"-1", kNone},
-      {"+7", 7},
-      {"-$10", 0xFFFFFFF0},
-      {"2147483647", 0x7FFFFFFF},
-      {"-2147483648", 0x80000000},
-      {"$FFFFFFFF", kNone},
-      {"007", 7},
-      {"", std::nullopt},
-      {"abc", std::nullopt},
-      {"12 ", std::nullopt},
-      {"$", std::nullopt},
-      {"0x", std::nullopt},
-      {"1.5", std::nullopt},
-      {"0x1G", std::nullopt},
-      {"2147483648", std::nullopt},
-      {"$100000000", std::nullopt},
-      {"- 1", std::nullopt},
-      {"1e3", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
   Props p(OneElevation({Guard().AtHex(1), render::Wall().AtHex(2)}));
   p.Select(0);

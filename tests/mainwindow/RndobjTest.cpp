@@ -26,17 +26,6 @@ TEST(RndobjTest, SplitsLikeADelimitedStringList) {
   for (const Case& c : cases) EXPECT_EQ(SplitDelimited(c.text), c.items) << c.text;
 }
 
-TEST(RndobjTest, ParsesDecimalAndHexadecimalIntegers) {
-  struct Case {
-    const char* text;
-    std::optional<int32_t> value;
-  };
-  const Case cases[] = {{"12", 12},          {"-3", -3},        {"$1F", 31},         {"x10", 16},
-                        {"0x10", 16},        {"0", 0},          {"", std::nullopt},  {"1a", std::nullopt},
-                        {"abc", std::nullopt}, {"2147483648", std::nullopt}, {"-2147483648", INT32_MIN}};
-  for (const Case& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
-}
-
 TEST(RndobjTest, PickDrawsEachPositionWithEqualChance) {
   CRandomObj preset("5, 5, 7");
   std::mt19937 random(1);

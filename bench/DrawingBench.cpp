@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "drawing/Surface.h"
 #include "gamekit/FrmWriter.h"
 #include "sprites/Frame.h"
-#include "drawing/Surface.h"
 
 namespace {
 

@@ -70,8 +70,12 @@ struct Crowd {
     }
     session.Open(map);
     tools = std::make_unique<editing::ToolController>(
-        editing::ToolResources{*session.doc, *session.renderer, {*session.frames, *session.protos, *session.lists},
-                               nullptr, &session.log, session.dir / "Undo" / "undo.dat"},
+        editing::ToolResources{*session.doc,
+                               *session.renderer,
+                               {*session.frames, *session.protos, *session.lists},
+                               nullptr,
+                               &session.log,
+                               session.dir / "Undo" / "undo.dat"},
         host);
     const drawing::Point centre = drawing::HexToScreen(100, 100);
     session.View().scrollX = centre.x - 960;

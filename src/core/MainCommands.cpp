@@ -29,7 +29,8 @@ void TfrmEnv::CreatePopupMenu() {
     });
     return action;
   };
-  piChangeMode = add("piChangeMode", "Move <-> Select", "To switch between modes.", {}, [this] { m_controller->ChangeMode(); });
+  piChangeMode =
+      add("piChangeMode", "Move <-> Select", "To switch between modes.", {}, [this] { m_controller->ChangeMode(); });
   piPickDrawObject = add("piPickDrawObject", "Pick object to draw", "To take the selected object for drawing.", {},
                          [this] { m_controller->PickObjectToDraw(); });
   popupMap->addSeparator();

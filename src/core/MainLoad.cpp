@@ -1,8 +1,8 @@
 // The map window's load stages and its Save.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QToolBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
@@ -60,8 +60,7 @@ void TfrmEnv::Load(const QString& path) {
   };
 
   // 8.-10. Header and variables, tiles, scripts and objects, in file order.
-  m_doc.SetStatusCallback(
-      [this](int panel, const std::string& text) { SetPanelText(panel, text); });
+  m_doc.SetStatusCallback([this](int panel, const std::string& text) { SetPanelText(panel, text); });
   sprites::CFrmSet* frmSet = m_mdi.FrmSet();
   if (frmSet != nullptr) m_doc.SetTileSpriteLoader(frmSet->TileSpriteLoader());
   LetMessagesThrough();

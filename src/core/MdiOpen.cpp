@@ -9,12 +9,12 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
+#include "editing/Commands.h"
+#include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
-#include "editing/Commands.h"
-#include "editing/properts/Properts.h"
 #include "mainwindow/About.h"
 #include "mainwindow/FileDialogs.h"
 #include "sprites/FrmSet.h"
@@ -78,7 +78,8 @@ bool TfrmMDI::InitResources() {
   // The properties window over the shared resources; a map window that edits
   // through it is redrawn and the commands follow.
   if (frmProperties == nullptr) {
-    frmProperties = new editing::TfrmProperties({m_lists.get(), m_msg.get(), m_proSet.get()}, *m_services.messages, this);
+    frmProperties =
+        new editing::TfrmProperties({m_lists.get(), m_msg.get(), m_proSet.get()}, *m_services.messages, this);
     frmProperties->SetMapChangedCallback([this] {
       if (frmEnv != nullptr) frmEnv->Redraw(true);
       UpdateCommandStates();

@@ -3,8 +3,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
-#include <QShortcut>
 #include <QMdiArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>

@@ -108,7 +108,7 @@ struct EditState {
   std::optional<mapdoc::RecordKey> lastSelected;
   int lastSelectedKind = kNoKind;
   uint32_t lastSelectedProto = 0;
-  int presetIndex = -1;    // the draw preset in use; -1 while random drawing is off
+  int presetIndex = -1;      // the draw preset in use; -1 while random drawing is off
   int drawingDirection = 0;  // 0 to 5
 };
 

@@ -91,7 +91,6 @@ std::string FormatValue(uint32_t value, bool hex) {
   return text;
 }
 
-
 // ---- The model ---------------------------------------------------------------------
 
 CPropertiesModel::CPropertiesModel(PropertiesSources sources) : m_sources(sources) {

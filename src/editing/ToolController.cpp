@@ -439,9 +439,8 @@ std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::Recor
   if (sprite == nullptr || !sprite->Loaded()) return std::nullopt;
   const view::ViewState& view = m_res.renderer.View();
   const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
-  const view::SpritePlace place =
-      view::PlaceOnHex(*sprite, d, 0, record.RawHex(), record.GetOffsetX(), record.GetOffsetY(), view.scrollX,
-                       view.scrollY);
+  const view::SpritePlace place = view::PlaceOnHex(*sprite, d, 0, record.RawHex(), record.GetOffsetX(),
+                                                   record.GetOffsetY(), view.scrollX, view.scrollY);
   return Box{place.x, place.y, place.w, place.h, d};
 }
 
@@ -478,8 +477,8 @@ void ToolController::PickAtPoint(Point at) {
       m_state.lastSelected = objects.KeyOf(*candidate);
       const int kind = m_state.lastSelectedKind;
       if (kind < int(sprites::CFrmSet::kIntrface) && kind != int(sprites::CFrmSet::kTiles)) {
-        m_host.SetPanelText(kNamePanel, ObjectName(int(objects.View(*candidate)->GetProtoId().type),
-                                                   m_state.lastSelectedProto));
+        m_host.SetPanelText(kNamePanel,
+                            ObjectName(int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
       }
     }
   }

@@ -24,7 +24,7 @@
 namespace zorvil::gamedata {
 class CLog;
 class CMsg;
-}
+}  // namespace zorvil::gamedata
 namespace zorvil::mapdoc {
 class MapDocument;
 }

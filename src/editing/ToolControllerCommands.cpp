@@ -230,8 +230,8 @@ void ToolController::SelectionReport() {
     if (!record.IsSelected()) return;
     const uint32_t pid = record.Word(0x2C);
     const int32_t hex = record.RawHex();
-    m_res.log->Write("Object type=" + std::to_string(int(pid >> 24)) + ", ID=" + std::to_string(pid & 0xFFFF) +
-                     "[" + std::to_string(uint16_t(gamedata::HexColumn(hex))) + ", " +
+    m_res.log->Write("Object type=" + std::to_string(int(pid >> 24)) + ", ID=" + std::to_string(pid & 0xFFFF) + "[" +
+                     std::to_string(uint16_t(gamedata::HexColumn(hex))) + ", " +
                      std::to_string(uint16_t(gamedata::HexRow(hex))) + "]");
   });
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "drawing/Geometry.h"
-#include "gamedata/MapTypes.h"
 #include "editing/BlockerTools.h"
 #include "editing/ToolController.h"
+#include "gamedata/MapTypes.h"
 #include "gamedata/ProSet.h"
 #include "mapdoc/MapDocument.h"
 #include "sprites/FrmSet.h"
@@ -231,8 +231,7 @@ void ToolController::PaletteTabChanged(int tab) {
 
 std::optional<uint16_t> ToolController::TileUnderPointer() const {
   const view::ViewState& view = m_res.renderer.View();
-  const Point tile =
-      drawing::ScreenToTile(m_state.pointerPoint.x, m_state.pointerPoint.y, view.scrollX, view.scrollY);
+  const Point tile = drawing::ScreenToTile(m_state.pointerPoint.x, m_state.pointerPoint.y, view.scrollX, view.scrollY);
   const mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   const int base = view.elevation * mapdoc::CTileSet::kRowsPerElevation;
   if (m_state.tool == kToolDrawRoof) {

@@ -1,6 +1,5 @@
 #include "mainwindow/Rndobj.h"
 
-
 #include "gamedata/IntegerText.h"
 #include "mainwindow/IniFile.h"
 
@@ -44,7 +43,7 @@ std::vector<std::string> SplitDelimited(const std::string& text) {
       }
     } else {
       const size_t start = p;
-      while (p < n && static_cast<unsigned char>(text[p]) > ' ' && text[p] != ',') ++p;
+      while (p<n&& static_cast<unsigned char>(text[p])> ' ' && text[p] != ',') ++p;
       item = text.substr(start, p - start);
     }
     items.push_back(item);

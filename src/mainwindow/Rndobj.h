@@ -35,8 +35,8 @@ class CRandomObj {
 };
 
 struct DrawPresets {
-  std::vector<std::string> names;  // section names, in file order
-  std::vector<CRandomObj> presets; // one per name, same order
+  std::vector<std::string> names;   // section names, in file order
+  std::vector<CRandomObj> presets;  // one per name, same order
 };
 
 // Reads the presets of an INI file: one per section, from its "IDList" key

@@ -1,19 +1,19 @@
 // Editing through the real widgets: the palette, the map panel and Save.
 #include <QComboBox>
 #include <QLabel>
-#include <QScrollBar>
-#include <QToolBar>
-#include <QTreeWidget>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "core/EditorFixture.h"
 #include "drawing/Geometry.h"
-#include "gamedata/MapTypes.h"
 #include "editing/EditState.h"
 #include "editing/properts/Properts.h"
+#include "gamedata/MapTypes.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
 
@@ -77,7 +77,8 @@ TEST_F(EditingFixture, APickedTileIsDrawnWithThePreviewAndExactlyOneFloorWordCha
   QTest::mouseMove(Env().imgMap, at);
   const drawing::Point corner = drawing::TileToScreen(tile.x, tile.y);
   const uint32_t stone = mdi->Pal()->GetColor(kStoneIndex);
-  EXPECT_EQ(Env().MapSurface().Pixel(corner.x - Env().View().scrollX + 40, corner.y - Env().View().scrollY + 18), stone);
+  EXPECT_EQ(Env().MapSurface().Pixel(corner.x - Env().View().scrollX + 40, corner.y - Env().View().scrollY + 18),
+            stone);
   EXPECT_FALSE(mdi->btnSave->isEnabled());
 
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);

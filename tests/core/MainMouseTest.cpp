@@ -11,8 +11,8 @@
 #include <QWindow>
 
 #include "core/EditorFixture.h"
-#include "gamedata/Pal.h"
 #include "drawing/Geometry.h"
+#include "gamedata/Pal.h"
 #include "view/MiniMap.h"
 
 namespace zorvil::core {

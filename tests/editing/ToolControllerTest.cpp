@@ -76,8 +76,7 @@ TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
   for (const Case& k : cases) {
     LeftClick(k.at);
     EXPECT_EQ(SelectedTypes(), k.selected) << k.name;
-    EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: " + std::to_string(k.selected.size()))
-        << k.name;
+    EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: " + std::to_string(k.selected.size())) << k.name;
   }
 }
 
@@ -190,7 +189,7 @@ TEST_F(ToolControllerTest, TilesOutsideTheLayerAreNeverWritten) {
     ToolMode tool;
     drawing::Point tile;
   };
-  const Case cases[] = {{kToolDrawFloor, {-1, 5}},  {kToolDrawFloor, {20, 100}}, {kToolDrawRoof, {98, 10}},
+  const Case cases[] = {{kToolDrawFloor, {-1, 5}}, {kToolDrawFloor, {20, 100}}, {kToolDrawRoof, {98, 10}},
                         {kToolDrawRoof, {-3, 10}}, {kToolDrawRoof, {20, 97}},   {kToolDrawRoof, {20, -4}}};
   for (const Case& c : cases) {
     Use(c.tool);
@@ -305,7 +304,7 @@ struct PlacementTest : ToolControllerTest {
 
 TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
   struct Case {
-    uint32_t proto;    // 1 blocks, 2 has "No Block"
+    uint32_t proto;  // 1 blocks, 2 has "No Block"
     bool occupantNoBlock;
     bool ctrl;
     bool option;

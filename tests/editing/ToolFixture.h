@@ -103,10 +103,13 @@ struct ToolFixture : ::testing::Test {
     protos = session.protos.get();
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     messages = std::make_unique<gamedata::CMsg>(session.utilites);
-    tools = std::make_unique<ToolController>(
-        ToolResources{*session.doc, *session.renderer, {*session.frames, *protos, *session.lists}, messages.get(),
-                      &session.log, session.dir / "Undo" / "undo.dat"},
-        host);
+    tools = std::make_unique<ToolController>(ToolResources{*session.doc,
+                                                           *session.renderer,
+                                                           {*session.frames, *protos, *session.lists},
+                                                           messages.get(),
+                                                           &session.log,
+                                                           session.dir / "Undo" / "undo.dat"},
+                                             host);
     host.controller = tools.get();
     host.renderer = session.renderer.get();
     const drawing::Point middle = drawing::HexToScreen(100, 100);

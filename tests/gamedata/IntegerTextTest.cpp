@@ -48,7 +48,9 @@ TEST(IntegerTextTest, SignedReadingKeepsTheBits) {
   EXPECT_EQ(ParseSignedInteger("1a"), std::nullopt);
 }
 
-TEST(IntegerTextTest, TheErrorTextNamesTheText) { EXPECT_EQ(NotAnInteger("abc"), "'abc' is not a valid integer value"); }
+TEST(IntegerTextTest, TheErrorTextNamesTheText) {
+  EXPECT_EQ(NotAnInteger("abc"), "'abc' is not a valid integer value");
+}
 
 }  // namespace
 }  // namespace zorvil::gamedata

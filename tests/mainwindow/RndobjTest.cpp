@@ -38,8 +38,9 @@ TEST(RndobjTest, PickDrawsEachPositionWithEqualChance) {
 
 TEST(RndobjTest, LoadsPresetsInFileOrderWithMissingListsAsMinusOne) {
   testing::TempDir dir;
-  testing::WriteFile(dir / "DrawObject.ini",
-                     std::string("[Rocks]\r\nIDList=12,13\r\n[Empty]\r\nOther=1\r\n[Bushes]\r\nIDList=0\r\n[A]\r\nIDList=$20\r\n"));
+  testing::WriteFile(
+      dir / "DrawObject.ini",
+      std::string("[Rocks]\r\nIDList=12,13\r\n[Empty]\r\nOther=1\r\n[Bushes]\r\nIDList=0\r\n[A]\r\nIDList=$20\r\n"));
   testing::RecordingMessages messages;
   const DrawPresets presets = LoadDrawPresets(dir / "DrawObject.ini", messages);
   EXPECT_EQ(presets.names, (std::vector<std::string>{"Rocks", "Empty", "Bushes", "A"}));

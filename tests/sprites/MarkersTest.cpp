@@ -6,10 +6,10 @@
 #include <queue>
 #include <set>
 
+#include "drawing/Geometry.h"
 #include "gamekit/MarkerArt.h"
 #include "sprites/Frame.h"
 #include "support/TestSupport.h"
-#include "drawing/Geometry.h"
 
 namespace zorvil::sprites {
 namespace {

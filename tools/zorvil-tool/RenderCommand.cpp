@@ -10,6 +10,7 @@
 
 #include "Command.h"
 #include "GameOptions.h"
+#include "drawing/Geometry.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Log.h"
 #include "gamedata/Pal.h"
@@ -18,7 +19,6 @@
 #include "mapdoc/MapPrototypes.h"
 #include "sprites/FrmSet.h"
 #include "view/MapRenderer.h"
-#include "drawing/Geometry.h"
 
 namespace zorvil::tool {
 

@@ -211,6 +211,8 @@ class TfrmMDI : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing the main window ends the editor: unsaved changes are asked about first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateToolBars();
@@ -222,6 +224,10 @@ class TfrmMDI : public QMainWindow {
   void BlockerGroupToggled(QToolButton* button, bool down);
   // Destroys the open map window (its clean-up runs) and forgets it.
   void CloseMapWindow();
+  // Before the open map is replaced or closed: true when it may go (not
+  // modified, saved, or its changes discarded); false when the user cancels
+  // or the save failed.
+  bool ConfirmLosingChanges();
   mainwindow::FileDialogs& Dialogs();
 
   MdiServices m_services;

@@ -1,6 +1,7 @@
 // The main window's file commands and the shared resources they need:
 // InitResources before every map opening, Open, Save and Save As.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -112,8 +113,30 @@ void TfrmMDI::btnOpenClick() {
   OpenMap(*chosen);
 }
 
+bool TfrmMDI::ConfirmLosingChanges() {
+  if (frmEnv == nullptr || !editing::CanSave(&frmEnv->Document())) return true;
+  switch (Dialogs().AskSaveChanges(this, OpenDialogFileName)) {
+    case mainwindow::SaveAnswer::Save:
+      btnSaveClick();
+      return frmEnv == nullptr || !frmEnv->Document().Modified();
+    case mainwindow::SaveAnswer::Discard:
+      return true;
+    case mainwindow::SaveAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TfrmMDI::closeEvent(QCloseEvent* event) {
+  if (ConfirmLosingChanges()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
 void TfrmMDI::OpenMap(const QString& path) {
-  if (m_opening) return;
+  if (m_opening || !ConfirmLosingChanges()) return;
   m_opening = true;
   OpenDialogFileName = QFileInfo(path).absoluteFilePath();
   CloseMapWindow();

@@ -1,6 +1,8 @@
 #include "mainwindow/FileDialogs.h"
 
+
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace zorvil::mainwindow {
 
@@ -24,6 +26,15 @@ std::optional<QString> QtFileDialogs::OpenFile(QWidget* parent, const FileDialog
 
 std::optional<QString> QtFileDialogs::SaveFile(QWidget* parent, const FileDialogRequest& request) {
   return Run(parent, request, QFileDialog::AcceptSave);
+}
+
+SaveAnswer QtFileDialogs::AskSaveChanges(QWidget* parent, const QString& fileName) {
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(parent, "Zorvil", QStringLiteral("Save the changes to \"%1\"?").arg(fileName),
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save) return SaveAnswer::Save;
+  if (answer == QMessageBox::Discard) return SaveAnswer::Discard;
+  return SaveAnswer::Cancel;
 }
 
 }  // namespace zorvil::mainwindow

@@ -1,6 +1,7 @@
 #pragma once
-// The open and save dialogs of map files, behind a small interface so that
-// tests can answer them. The editor shows Qt's file dialogs.
+// The open and save dialogs of map files and the question before unsaved
+// changes would be lost, behind a small interface so that tests can answer
+// them. The editor shows Qt's dialogs.
 
 #include <QString>
 #include <optional>
@@ -16,9 +17,15 @@ struct FileDialogRequest {
   QString defaultSuffix;  // added to a typed name without one (save only)
 };
 
+// The answers to "save the changes first?".
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
+  // Asks whether the modified map `fileName` is to be saved before it is
+  // replaced or closed: Save, Discard, or Cancel (everything stays as it was).
+  virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& fileName) = 0;
   // The chosen file's full path, or nullopt when cancelled. Open accepts only
   // existing files; Save asks before replacing an existing file.
   virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -27,6 +34,7 @@ class FileDialogs {
 
 class QtFileDialogs : public FileDialogs {
  public:
+  SaveAnswer AskSaveChanges(QWidget* parent, const QString& fileName) override;
   std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
 };

@@ -84,9 +84,20 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path) 
   return std::nullopt;
 }
 
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  const std::string target = path.string();
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& named, std::span<const uint8_t> bytes) {
+  const std::string target = named.string();
   auto failure = [&target](const std::string& reason) { return "Cannot save map \"" + target + "\": " + reason; };
+  // Through a symbolic link the file it points to is replaced (its folder
+  // takes the temporary file), and the link stays a link.
+  std::filesystem::path path = named;
+  {
+    std::error_code linkError;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, linkError); ++hops) {
+      const std::filesystem::path to = std::filesystem::read_symlink(path, linkError);
+      if (linkError) break;
+      path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+  }
   std::filesystem::path temp = path;
   temp += ".saving-" + std::to_string(::getpid());
 

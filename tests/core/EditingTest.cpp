@@ -183,6 +183,56 @@ TEST_F(EditingFixture, CtrlSSavesAModifiedMapFromTheMapsKeys) {
   EXPECT_TRUE(std::filesystem::exists(dir / "maps" / "copy.map"));
 }
 
+// Unsaved changes are asked about before Open replaces the map and before the main window closes.
+TEST_F(EditingFixture, UnsavedChangesAreNeverDroppedSilently) {
+  const std::filesystem::path other = WriteMap("other.map", TwoElevationMap());
+  const auto modify = [&] {
+    Env().SetEditState(true, false);
+    ASSERT_TRUE(mdi->btnSave->isEnabled());
+  };
+  struct Case {
+    mainwindow::SaveAnswer answer;
+    bool replaced;
+    bool saved;
+  };
+  const Case cases[] = {{mainwindow::SaveAnswer::Cancel, false, false},
+                        {mainwindow::SaveAnswer::Discard, true, false},
+                        {mainwindow::SaveAnswer::Save, true, true}};
+  for (const Case& c : cases) {
+    Open(path);
+    const std::vector<uint8_t> before = testing::ReadFile(path);
+    modify();
+    Env().Document().Map().SetNameFromPath("CHANGED.MAP");  // a change Save would write
+    dialogs.saveQuestions.clear();
+    dialogs.saveAnswers = {c.answer};
+    Open(other);
+    EXPECT_EQ(dialogs.saveQuestions.size(), 1u);
+    EXPECT_EQ(Env().FileName().endsWith("other.map"), c.replaced);
+    EXPECT_EQ(testing::ReadFile(path) != before, c.saved);
+    if (!c.replaced) {
+      EXPECT_TRUE(mdi->btnSave->isEnabled());
+    }
+  }
+  // An unmodified map is replaced without a question.
+  dialogs.saveQuestions.clear();
+  Open(path);
+  EXPECT_TRUE(dialogs.saveQuestions.empty());
+
+  // Closing the main window: Cancel keeps it, and so does a Save that fails.
+  modify();
+  dialogs.saveAnswers = {mainwindow::SaveAnswer::Cancel};
+  EXPECT_FALSE(mdi->close());
+  // A folder full of files where the map was: the save cannot replace it.
+  std::filesystem::remove(path);
+  testing::WriteFile(path / "inside", std::string("x"));
+  dialogs.saveAnswers = {mainwindow::SaveAnswer::Save};
+  EXPECT_FALSE(mdi->close());
+  EXPECT_EQ(messages.messages.back().caption, "Error");
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+  dialogs.saveAnswers = {mainwindow::SaveAnswer::Discard};
+  EXPECT_TRUE(mdi->close());
+}
+
 TEST_F(EditingFixture, TheHiddenNoneButtonNeverShowsAndTheDirectionLabelHasItsHint) {
   EXPECT_FALSE(mdi->btnNone->isVisible());
   EXPECT_EQ(mdi->btnNone->width() > 0 && mdi->btnNone->isVisibleTo(mdi->tbPaint), false);

@@ -38,7 +38,17 @@ class QueuedDialogs : public mainwindow::FileDialogs {
     saveRequests.push_back(request);
     return Next();
   }
+  // The save question: answered from the queue, Discard when it is empty.
+  mainwindow::SaveAnswer AskSaveChanges(QWidget*, const QString& fileName) override {
+    saveQuestions.push_back(fileName);
+    if (saveAnswers.empty()) return mainwindow::SaveAnswer::Discard;
+    const mainwindow::SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
   std::deque<std::optional<QString>> answers;
+  std::deque<mainwindow::SaveAnswer> saveAnswers;
+  std::vector<QString> saveQuestions;
   std::vector<mainwindow::FileDialogRequest> openRequests;
   std::vector<mainwindow::FileDialogRequest> saveRequests;
 

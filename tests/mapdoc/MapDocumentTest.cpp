@@ -129,6 +129,27 @@ TEST(MapDocumentTest, FailedSaveReportsTheFileAndKeepsTheOldOne) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST(MapDocumentTest, SavingThroughALinkWritesTheLinkedMapAndKeepsTheLink) {
+  MapBuilder built(20);
+  built.Name("LINKED.MAP").Elevations(1);
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  TempDir dir;
+  std::filesystem::create_directories(dir / "store" / "maps");
+  const auto target = dir / "store" / "maps" / "linked.map";
+  WriteFile(target, std::string("old contents"));
+  // A relative link to a relative link: both are followed.
+  std::filesystem::create_symlink("store/maps/linked.map", dir / "middle.map");
+  std::filesystem::create_symlink("middle.map", dir / "linked.map");
+  ASSERT_FALSE(doc.Save(dir / "linked.map"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked.map"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "middle.map"));
+  EXPECT_EQ(ReadFile(target), built.Bytes());
+  // No temporary file left beside the link or the target.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "store" / "maps"), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
 TEST(MapDocumentTest, RefusedMapLeavesTheHeldMapAsItWas) {
   MapBuilder good(20);
   good.Name("GOOD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));

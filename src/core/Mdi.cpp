@@ -13,11 +13,14 @@
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
+#include "editing/properts/Properts.h"
+#include "gamedata/config/Config.h"
 #include "gamedata/ProSet.h"
 #include "mainwindow/Change.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/Info.h"
 #include "mainwindow/Pbar.h"
+#include "mainwindow/QtMessages.h"
 #include "sprites/FrmSet.h"
 
 namespace zorvil::core {
@@ -62,6 +65,8 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   // (a game folder alone brings its "data" folder, as a stored game path does).
   m_utilites = std::make_unique<gamedata::CUtilites>(*m_services.messages, m_services.settingsFile);
   m_utilites->ReadSettings();
+  if (m_services.folders == nullptr) m_ownFolders = std::make_unique<mainwindow::QtFolderPicker>(this);
+  m_utilites->SetFolderPicker(m_services.folders != nullptr ? m_services.folders : m_ownFolders.get());
   if (m_services.gameDir) {
     m_utilites->GameDir = *m_services.gameDir;
     if (!m_services.dataDir) m_utilites->DataDir = *m_services.gameDir + "/data";
@@ -78,14 +83,20 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   CreateCursors();
   LoadPresets();
 
-  // The value change dialog and the information window exist from the start.
+  // The configuration dialog, the value change dialog and the information window exist from the start.
+  frmConfig = new gamedata::TfrmConfig(*m_utilites, this);
   fmChange = new mainwindow::TfmChange(this);
   frmInfo = new mainwindow::TfrmInfo(this);
 }
 
 TfrmMDI::~TfrmMDI() {
-  // The map window goes first: it borrows everything freed below.
+  // The map window goes first, then the windows over the shared objects:
+  // they borrow everything freed below.
   CloseMapWindow();
+  delete frmProperties;
+  frmProperties = nullptr;
+  delete frmConfig;
+  frmConfig = nullptr;
   FormDestroy();
 }
 

@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace zorvil::gamedata {
 class CListFiles;
+class TfrmConfig;
 class CMsg;
 class CPal;
 class CProSet;
@@ -65,7 +66,8 @@ using editing::kCursorPen;
 // choices for this run.
 struct MdiServices {
   gamedata::UserMessages* messages = nullptr;
-  mainwindow::FileDialogs* dialogs = nullptr;  // null: Qt's file dialogs
+  mainwindow::FileDialogs* dialogs = nullptr;   // null: Qt's file dialogs
+  gamedata::FolderPicker* folders = nullptr;    // null: Qt's folder picker
   std::filesystem::path settingsFile;
   std::filesystem::path exeDir;          // the log goes beside the program ...
   std::filesystem::path logFallbackDir;  // ... or here when that folder is not writable
@@ -203,6 +205,8 @@ class TfrmMDI : public QMainWindow {
   // and the information window (both hidden until asked for).
   mainwindow::TfmChange* fmChange = nullptr;
   mainwindow::TfrmInfo* frmInfo = nullptr;
+  // The configuration dialog, made with the settings.
+  gamedata::TfrmConfig* frmConfig = nullptr;
   // The properties window, made by the first successful InitResources (it
   // needs the name lists, prototypes and message files) and kept.
   editing::TfrmProperties* frmProperties = nullptr;
@@ -232,6 +236,7 @@ class TfrmMDI : public QMainWindow {
 
   MdiServices m_services;
   std::unique_ptr<mainwindow::FileDialogs> m_ownDialogs;
+  std::unique_ptr<gamedata::FolderPicker> m_ownFolders;
   std::unique_ptr<gamedata::CUtilites> m_utilites;
   std::unique_ptr<gamedata::CLog> m_log;
   std::unique_ptr<gamedata::CPal> m_pal;

@@ -15,6 +15,7 @@
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
+#include "gamedata/config/Config.h"
 #include "gamedata/ProSet.h"
 #include "mainwindow/About.h"
 #include "mainwindow/FileDialogs.h"
@@ -179,6 +180,10 @@ void TfrmMDI::btnAboutClick() {
   about.exec();
 }
 
-void TfrmMDI::btnConfigClick() {}
+void TfrmMDI::btnConfigClick() {
+  // A changed game or data folder applies at the next start (the dialog says
+  // so); the open dialog looks into the chosen data folder's maps at once.
+  if (frmConfig->ShowConfig()) m_openDialogFolder = QString::fromStdString(frmConfig->StoredDataDir() + "/maps");
+}
 
 }  // namespace zorvil::core

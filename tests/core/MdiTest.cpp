@@ -9,6 +9,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "gamedata/config/Config.h"
 #include "mainwindow/About.h"
 #include "mainwindow/Change.h"
 #include "mainwindow/Info.h"
@@ -30,6 +34,43 @@ struct MdiFixture : ::testing::Test {
     return std::make_unique<TfrmMDI>(services);
   }
 };
+
+// A folder picker that gives the queued folders.
+struct QueuedFolders : gamedata::FolderPicker {
+  std::string BrowseForFolder(const std::string&) override {
+    if (folders.empty()) return {};
+    std::string folder = folders.front();
+    folders.erase(folders.begin());
+    return folder;
+  }
+  std::vector<std::string> folders;
+};
+
+TEST_F(MdiFixture, TheConfigurationButtonStoresTheChoicesAndPointsTheOpenDialog) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  QueuedFolders folders;
+  MdiServices services;
+  services.messages = &messages;
+  services.folders = &folders;
+  services.settingsFile = dir / "settings.ini";
+  services.exeDir = dir.Path();
+  services.logFallbackDir = dir / "fallback";
+  auto mdi = std::make_unique<TfrmMDI>(services);
+  std::filesystem::create_directories(dir / "mydata");
+  folders.folders = {(dir / "mydata").string()};
+  // The dialog is modal: its answers come once it shows.
+  QTimer::singleShot(0, [&] {
+    mdi->frmConfig->btnBrowse2Click();
+    mdi->frmConfig->cbAllow->setChecked(true);
+    mdi->frmConfig->btnOK->click();
+  });
+  mdi->btnConfig->click();
+  EXPECT_TRUE(mdi->Utilites().AllowBlockedPlacement);
+  EXPECT_EQ(mdi->OpenDialogFolder().toStdString(), (dir / "mydata").string() + "/maps");
+  gamedata::CUtilites reread(messages, dir / "settings.ini");
+  reread.ReadSettings();
+  EXPECT_EQ(reread.DataDir, (dir / "mydata").string());
+}
 
 TEST_F(MdiFixture, StartsWithOnlyTheFileToolBarUsable) {
   testing::ScopedCurrentDir cwd(dir.Path());

@@ -34,6 +34,7 @@ class NullHost : public editing::ToolHost {
   void ShowTileInPalette() override {}
   void ShowProperties() override {}
   void ShowItemList(const std::string&) override {}
+  void InventoryChanged() override {}
   void ShowToolPressed(editing::ToolMode) override {}
   void ToggleVisibilityButton(view::Visibility) override {}
   int ChosenPreset() const override { return -1; }

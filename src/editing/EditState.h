@@ -8,6 +8,7 @@
 #include "drawing/Surface.h"
 #include "editing/ToolMode.h"
 #include "mapdoc/ObjSet.h"
+#include "view/InventoryPanel.h"
 
 namespace zorvil::editing {
 
@@ -76,6 +77,20 @@ enum KeyCode : int {
 // No object was picked last by a point click.
 inline constexpr int kNoKind = 255;
 
+// The inventory panel's state: whose entries it lists, the entries its rows
+// showed when last drawn, the row the user picked and the first entry listed
+// (its scroll position). Entries and owner are held by key, so an edit that
+// rebuilds the objects section never leaves the panel pointing into it.
+struct InventoryPanelState {
+  std::optional<mapdoc::RecordKey> owner;
+  std::array<mapdoc::RecordKey, view::kInventoryMaxRows> rows{};
+  int selectedRow = -1;  // -1: none
+  // The entry of the picked row.
+  std::optional<mapdoc::RecordKey> selectedEntry;
+  int firstEntry = -1;  // -1 after a reset: from the first entry
+  int elevation = 0;    // the elevation the panel was reset for, where its owner is looked for
+};
+
 struct EditState {
   ToolMode tool = kToolHand;
   ToolMode savedTool = kToolHand;  // the tool in force when a middle-button pan began
@@ -110,6 +125,7 @@ struct EditState {
   uint32_t lastSelectedProto = 0;
   int presetIndex = -1;      // the draw preset in use; -1 while random drawing is off
   int drawingDirection = 0;  // 0 to 5
+  InventoryPanelState inventory;
 };
 
 }  // namespace zorvil::editing

@@ -394,6 +394,7 @@ void ToolController::ClearAllSelections() {
 
 void ToolController::RefreshAfterSelectionChange() {
   m_host.SelectionChanged();
+  ResetInventoryPanel();
   m_host.SetPanelText(kSelectedPanel, "Selected: " + std::to_string(m_res.doc.Objects().SelectedCount()));
   m_host.CommandStatesChanged();
 }

@@ -136,6 +136,32 @@ class ToolController {
   // One log line for every selected object of every elevation.
   void SelectionReport();
 
+  // ---- The inventory panel and inventory editing.
+  // Forgets the panel's owner, rows, picked row and scroll position; the
+  // owner is then looked for on the shown elevation. Done after every
+  // selection change, add and remove.
+  void ResetInventoryPanel();
+  // Draws the panel of `rows` rows (InventoryRows of its height) from the
+  // panel state and keeps the entries its rows show; returns what the scroll
+  // bar shows.
+  view::InventoryScroll DrawInventory(drawing::Surface& surface, int rows);
+  // The scroll bar moved: the entries from position - rows on are listed.
+  void ScrollInventory(int position, int rows);
+  // A mouse button went down at panel height y: the row's entry (none
+  // beyond the listed entries) is picked, made the current record and its
+  // description shown in the name panel.
+  void PickInventoryRow(int y);
+  // Adds an item of the palette pick (INVENTORY counting as ITEMS) to the
+  // owner's inventory as its first entry, amount 1, when CanAddToInventory.
+  void AddToInventory();
+  // Writes the undo snapshot, then removes the picked entry with its amount.
+  void RemoveInventoryEntry();
+  // The picked entry's amount, what the value change dialog starts from; nullopt without a picked entry.
+  std::optional<int32_t> SelectedAmount() const;
+  // Stores the amount the value change dialog gave for the picked entry; 0
+  // (the dialog cancelled) or the amount it has already changes nothing.
+  void ChangeAmount(int newAmount);
+
   // ---- Predicates.
   bool CanChangeMode() const;
   bool CanPickObjectToDraw() const;  // also Open/Close object
@@ -146,6 +172,9 @@ class ToolController {
   // Add to inventory: one object selected, the last one picked an item
   // container or a critter, an item picked in the ITEMS or INVENTORY tab.
   bool CanAddToInventory() const;
+  // Change count and Del: a row of the inventory panel picked and its entry still there.
+  bool CanChangeAmount() const;
+  bool CanRemoveInventoryEntry() const;
 
  private:
   // Whether a record is shown (its layer visible) and so can be picked.
@@ -162,6 +191,8 @@ class ToolController {
   // The selected record (the last one picked), when it is still there.
   std::optional<mapdoc::RecordView> LastSelectedRecord() const;
   void MarkModified();
+  // The picked inventory entry, when it is still there.
+  std::optional<mapdoc::RecordView> SelectedInventoryEntry() const;
   std::string ObjectName(int kind, uint32_t number) const;
 
   ToolResources m_res;

@@ -56,6 +56,9 @@ class ToolHost {
   virtual void ShowTileInPalette() = 0;
   // The properties window, shown without blocking.
   virtual void ShowProperties() = 0;
+  // The inventory panel's state or the entries it lists changed: the panel is
+  // drawn again (ToolController::DrawInventory) and its scroll bar follows.
+  virtual void InventoryChanged() = 0;
   // The information window with the item list.
   virtual void ShowItemList(const std::string& text) = 0;
 

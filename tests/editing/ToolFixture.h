@@ -46,6 +46,10 @@ class RecordingHost : public ToolHost {
   std::vector<int> presetsAsked;
   bool allowBlocked = false;
   view::CMapRenderer* renderer = nullptr;
+  // The inventory panel, drawn on every InventoryChanged as the map window draws it.
+  int inventoryChanges = 0;
+  drawing::Surface inventorySurface{200, 3 * view::kInventoryRowHeight};
+  view::InventoryScroll inventoryScroll;
 
   void SetMapCursor(int cursor) override { mapCursor = cursor; }
   void SetScreenCursor(int cursor) override { screenCursor = cursor; }
@@ -74,6 +78,11 @@ class RecordingHost : public ToolHost {
   void ShowTileInPalette() override { ++tileShows; }
   void ShowProperties() override { ++propertiesShown; }
   void ShowItemList(const std::string& text) override { itemLists.push_back(text); }
+  void InventoryChanged() override {
+    ++inventoryChanges;
+    if (controller)
+      inventoryScroll = controller->DrawInventory(inventorySurface, view::InventoryRows(inventorySurface.Height()));
+  }
   void ShowToolPressed(ToolMode tool) override { shownTools.push_back(tool); }
   void ToggleVisibilityButton(view::Visibility flag) override {
     toggled.push_back(flag);

@@ -1,0 +1,121 @@
+// Inventory editing: the inventory panel's state, picking a row, adding the
+// palette pick to the selected object's inventory, removing an entry (with
+// the undo snapshot first) and changing an entry's amount.
+#include <algorithm>
+
+#include "editing/ToolController.h"
+#include "editing/Undo.h"
+#include "gamedata/Log.h"
+#include "gamedata/Msg.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapDocument.h"
+#include "sprites/FrmSet.h"
+#include "view/MapRenderer.h"
+
+namespace zorvil::editing {
+
+void ToolController::ResetInventoryPanel() {
+  m_state.inventory = InventoryPanelState{};
+  m_state.inventory.elevation = m_res.renderer.View().elevation;
+  m_host.InventoryChanged();
+  m_host.CommandStatesChanged();
+}
+
+view::InventoryScroll ToolController::DrawInventory(drawing::Surface& surface, int rows) {
+  InventoryPanelState& panel = m_state.inventory;
+  const view::InventoryPanelShown shown = view::DrawInventoryPanel(
+      surface, m_res.sources, m_res.doc.Objects(), panel.elevation, rows, panel.firstEntry, panel.selectedRow);
+  panel.owner = shown.owner;
+  panel.rows = shown.rows;
+  return shown.scroll;
+}
+
+void ToolController::ScrollInventory(int position, int rows) {
+  m_state.inventory.firstEntry = position - rows;
+  m_host.InventoryChanged();
+}
+
+std::optional<mapdoc::RecordView> ToolController::SelectedInventoryEntry() const {
+  if (!m_res.doc.HasMap() || !m_state.inventory.selectedEntry) return std::nullopt;
+  return m_res.doc.Objects().Find(*m_state.inventory.selectedEntry);
+}
+
+void ToolController::PickInventoryRow(int y) {
+  if (!m_res.doc.HasMap() || y < 0) return;
+  const int row = y / view::kInventoryRowHeight;
+  InventoryPanelState& panel = m_state.inventory;
+  if (row >= view::kInventoryMaxRows || !panel.rows[size_t(row)].Valid()) return;
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  const std::optional<mapdoc::RecordView> entry = objects.Find(panel.rows[size_t(row)]);
+  if (!entry) return;
+  panel.selectedRow = row;
+  panel.selectedEntry = entry->Key();
+  m_host.InventoryChanged();
+  objects.SetCurrent(entry->Pos());
+  // The item's description: the message after its name in the message file of its prototype's type.
+  std::string description;
+  const mapdoc::TypedId proto = entry->GetProtoId();
+  gamedata::CProSet& protos = m_res.sources.protos;
+  protos.LoadPro(proto.type, proto.index, false);
+  const gamedata::CPro* pro = protos.Element(proto.type, proto.index);
+  if (m_res.messages != nullptr && pro != nullptr && pro->Loaded()) {
+    description = m_res.messages->GetMsg(proto.type, pro->NameMsg() + 1);
+  }
+  m_host.SetPanelText(kNamePanel, description);
+  m_host.CommandStatesChanged();
+}
+
+void ToolController::AddToInventory() {
+  if (!CanAddToInventory()) return;
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  const std::optional<mapdoc::RecordView> owner = view::InventoryOwner(objects, m_state.inventory.elevation);
+  if (!owner) return;
+  const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
+  const uint32_t number = uint32_t(m_state.pick.number);
+  // Made like a placed object: its prototype and sprite count as used by the map.
+  gamedata::CProSet& protos = m_res.sources.protos;
+  protos.LoadPro(kind, number, true);
+  if (!objects.AddToInventory(owner->Pos(), m_res.renderer.View().elevation, kind, number)) return;
+  if (const gamedata::CPro* pro = protos.Element(kind, number); pro != nullptr && pro->Loaded()) {
+    m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
+  }
+  ResetInventoryPanel();
+  MarkModified();
+}
+
+void ToolController::RemoveInventoryEntry() {
+  const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
+  if (!entry) return;
+  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
+    // The entry goes all the same; a later Undo finds no snapshot.
+    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
+  }
+  if (!m_res.doc.Objects().RemoveInventoryEntry(entry->Pos())) return;
+  ResetInventoryPanel();
+  MarkModified();
+  m_res.doc.SetUndoAvailable(true);
+  m_host.CommandStatesChanged();
+}
+
+std::optional<int32_t> ToolController::SelectedAmount() const {
+  const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
+  if (!entry) return std::nullopt;
+  return int32_t(entry->GetAmount());
+}
+
+void ToolController::ChangeAmount(int newAmount) {
+  const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
+  if (!entry) return;
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  objects.SetCurrent(entry->Pos());
+  if (newAmount == 0 || newAmount == int32_t(entry->GetAmount())) return;
+  objects.SetAmount(entry->Pos(), uint32_t(newAmount));
+  m_host.InventoryChanged();
+  MarkModified();
+}
+
+bool ToolController::CanChangeAmount() const { return SelectedInventoryEntry().has_value(); }
+
+bool ToolController::CanRemoveInventoryEntry() const { return SelectedInventoryEntry().has_value(); }
+
+}  // namespace zorvil::editing

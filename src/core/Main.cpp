@@ -1,5 +1,6 @@
 #include "core/Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -116,6 +118,8 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   imgMiniMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseMove(m); };
   imgMiniMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseUp(m); };
   imgObj->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgObjMouseDown(m); };
+  imgObj->OnDoubleClick = [this](const mainwindow::PanelMouse&) { imgObjDblClick(); };
+  imgInv->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgInvMouseDown(m); };
   connect(tabc, &QTabBar::currentChanged, this, &TfrmEnv::tabcChange);
   connect(btnWorld, &QToolButton::clicked, this, &TfrmEnv::btnWorldClick);
   connect(btnLocal, &QToolButton::clicked, this, &TfrmEnv::btnLocalClick);
@@ -235,6 +239,33 @@ void TfrmEnv::CreateComponents() {
   sbINV = new QScrollBar(Qt::Vertical, InvenPanel);
   sbINV->setObjectName("sbINV");
   sbINV->setEnabled(false);
+  const auto invButton = [this](const char* name, const char* caption, const char* hint) {
+    auto* b = new QToolButton(InvenPanel);
+    b->setObjectName(name);
+    b->setText(QString::fromLatin1(caption));
+    b->setToolTip(QString::fromLatin1(hint));
+    b->setEnabled(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  btnAdd = invButton("btnAdd", "Add", "Add selected item to object inventory.");
+  btnChange = invButton("btnChange", "Count", "Change count");
+  btnRemove = invButton("btnRemove", "Del", "Remove selected item from object inventory.");
+  invPopup = new QMenu(this);
+  invPopup->setObjectName("invPopup");
+  piAdd = invPopup->addAction("Add selected item");
+  piAdd->setObjectName("piAdd");
+  piChange = invPopup->addAction("Change Item Count");
+  piChange->setObjectName("piChange");
+  piRemove = invPopup->addAction("Remove Item");
+  piRemove->setObjectName("piRemove");
+  connect(btnAdd, &QToolButton::clicked, this, &TfrmEnv::btnAddClick);
+  connect(btnChange, &QToolButton::clicked, this, &TfrmEnv::btnChangeClick);
+  connect(btnRemove, &QToolButton::clicked, this, &TfrmEnv::btnRemoveClick);
+  connect(piAdd, &QAction::triggered, this, &TfrmEnv::btnAddClick);
+  connect(piChange, &QAction::triggered, this, &TfrmEnv::btnChangeClick);
+  connect(piRemove, &QAction::triggered, this, &TfrmEnv::btnRemoveClick);
+  connect(sbINV, &QScrollBar::valueChanged, this, &TfrmEnv::sbINVScroll);
 
   ObjectPanel = new QWidget(form);
   ObjectPanel->setObjectName("ObjectPanel");
@@ -316,9 +347,15 @@ void TfrmEnv::LayOutSidePanels() {
   const int bottom = shp->y() + shp->height();
   InvenPanel->setGeometry(MinimapPanel->x(), top, kSidePanelWidth, std::max(bottom - top, kStripHeight + 1));
   lblinv->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
-  const int listHeight = std::max(InvenPanel->height() - kStripHeight - 1, 0);
+  // The list, and under it the buttons Add, Change count and Del.
+  constexpr int kButtonRow = 24;
+  const int listHeight = std::max(InvenPanel->height() - kStripHeight - 1 - kButtonRow, 0);
   sbINV->setGeometry(kSidePanelWidth - kScrollBarSize, kStripHeight + 1, kScrollBarSize, listHeight);
   imgInv->setGeometry(0, kStripHeight + 1, kSidePanelWidth - kScrollBarSize, sbINV->height());
+  const int buttonsTop = kStripHeight + 1 + listHeight + 2;
+  btnAdd->setGeometry(0, buttonsTop, 34, kButtonRow - 2);
+  btnChange->setGeometry(35, buttonsTop, 34, kButtonRow - 2);
+  btnRemove->setGeometry(70, buttonsTop, 34, kButtonRow - 2);
 }
 
 void TfrmEnv::AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel) {

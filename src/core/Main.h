@@ -116,6 +116,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void SetPanelText(int panel, const std::string& text) override;
   void SelectionChanged() override;
   void RecordsChanged() override;
+  void InventoryChanged() override;
   void CommandStatesChanged() override;
   void ShowDirection(const std::string& text) override;
   void PaletteChanged() override;
@@ -127,6 +128,15 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
 
   // The inventory panel drawn afresh for the current selection and panel size.
   void ResetInventoryPanel();
+  // The inventory panel's buttons and popup entries from the commands' predicates.
+  void UpdateInventoryCommands();
+  void imgInvMouseDown(const mainwindow::PanelMouse& mouse);
+  void sbINVScroll(int position);
+  void imgObjDblClick();
+  void btnAddClick();
+  void btnRemoveClick();
+  void btnChangeClick();
+  int InventoryRowsShown() const;
 
   // ---- Mouse and keys.
   void imgMapMouseDown(const mainwindow::PanelMouse& mouse);
@@ -160,6 +170,13 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QAction* piTilesToNavigator = nullptr;
   QAction* piProperties = nullptr;
   QAction* piDelete = nullptr;
+  QToolButton* btnAdd = nullptr;
+  QToolButton* btnChange = nullptr;
+  QToolButton* btnRemove = nullptr;
+  QMenu* invPopup = nullptr;
+  QAction* piAdd = nullptr;
+  QAction* piChange = nullptr;
+  QAction* piRemove = nullptr;
   QToolButton* btnRotateLeft = nullptr;
   QToolButton* btnRotateRight = nullptr;
   QToolButton* btnItemInfo = nullptr;
@@ -239,6 +256,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   std::unique_ptr<editing::ToolController> m_controller;
   view::CObjectPalette m_palette;
   bool m_syncingPalette = false;
+  bool m_syncingInventory = false;  // the scroll bar set from the panel, not by the user
   bool m_locatorLoaded = false;
   bool m_miniMapDragging = false;
 

@@ -94,16 +94,19 @@ void TfrmEnv::SetPanelText(int panel, const std::string& text) {
 }
 
 void TfrmEnv::SelectionChanged() {
-  // The properties window follows the selection, shown or not; the inventory panel starts afresh.
+  // The properties window follows the selection, shown or not (the inventory
+  // panel is reset by the controller and drawn through InventoryChanged).
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->Refresh();
-  ResetInventoryPanel();
 }
 
 void TfrmEnv::RecordsChanged() {
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->Refresh();
 }
 
-void TfrmEnv::CommandStatesChanged() { m_mdi.UpdateCommandStates(); }
+void TfrmEnv::CommandStatesChanged() {
+  m_mdi.UpdateCommandStates();
+  UpdateInventoryCommands();
+}
 
 void TfrmEnv::ShowDirection(const std::string& text) {
   m_mdi.DrawingDirection = Edit().drawingDirection;
@@ -121,10 +124,9 @@ int32_t TfrmEnv::PickFromPreset(int index) { return m_mdi.PickFromPreset(index);
 bool TfrmEnv::AllowBlockedPlacement() const { return m_mdi.Utilites().AllowBlockedPlacement; }
 
 void TfrmEnv::ResetInventoryPanel() {
-  // The panel lists the inventory of one selected object; until that is
-  // drawn here it stays empty.
-  m_invSurface.Clear();
-  imgInv->update();
+  if (!HasMap()) return;
+  m_controller->ResetInventoryPanel();
+  InventoryChanged();
 }
 
 // ---- The map panel's mouse.

@@ -239,18 +239,13 @@ void TfrmEnv::CreateComponents() {
   sbINV = new QScrollBar(Qt::Vertical, InvenPanel);
   sbINV->setObjectName("sbINV");
   sbINV->setEnabled(false);
-  const auto invButton = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = new QToolButton(InvenPanel);
-    b->setObjectName(name);
-    b->setText(QString::fromLatin1(caption));
-    b->setToolTip(QString::fromLatin1(hint));
+  btnAdd = MakePanelButton(InvenPanel, "btnAdd", "Add", "Add selected item to object inventory.");
+  btnChange = MakePanelButton(InvenPanel, "btnChange", "Count", "Change count");
+  btnRemove = MakePanelButton(InvenPanel, "btnRemove", "Del", "Remove selected item from object inventory.");
+  for (QToolButton* b : {btnAdd, btnChange, btnRemove}) {
+    b->setAutoRaise(false);
     b->setEnabled(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-  };
-  btnAdd = invButton("btnAdd", "Add", "Add selected item to object inventory.");
-  btnChange = invButton("btnChange", "Count", "Change count");
-  btnRemove = invButton("btnRemove", "Del", "Remove selected item from object inventory.");
+  }
   invPopup = new QMenu(this);
   invPopup->setObjectName("invPopup");
   piAdd = invPopup->addAction("Add selected item");

@@ -226,6 +226,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
  private:
   void CreateComponents();
   void CreatePopupMenu();
+  // A small command button of the window's panels.
+  QToolButton* MakePanelButton(QWidget* parent, const char* name, const char* caption, const char* hint);
   void LayOut();
   void LayOutSidePanels();
   // Makes the surface of a drawing panel at the panel's size, logged.

@@ -43,18 +43,10 @@ void TfrmEnv::CreatePopupMenu() {
   piDelete = add("piDelete", "Delete", "", QKeySequence(QKeySequence::Delete), [this] { m_controller->Delete(); });
 
   // The object panel's buttons: rotation around the direction label, and the item list.
-  const auto button = [this](const char* name, const QString& caption, const char* hint) {
-    auto* b = new QToolButton(ObjectPanel);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(QString::fromLatin1(hint));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-  };
-  btnRotateLeft = button("btnRotateLeft", "<", "Selected object rotate to left. Use hot key '<'");
-  btnRotateRight = button("btnRotateRight", ">", "Select object rotate to right. Use hot key '>'");
-  btnItemInfo = button("btnItemInfo", "", "Show information items object on map.");
+  btnRotateLeft = MakePanelButton(ObjectPanel, "btnRotateLeft", "<", "Selected object rotate to left. Use hot key '<'");
+  btnRotateRight =
+      MakePanelButton(ObjectPanel, "btnRotateRight", ">", "Select object rotate to right. Use hot key '>'");
+  btnItemInfo = MakePanelButton(ObjectPanel, "btnItemInfo", "", "Show information items object on map.");
   btnItemInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
   connect(btnRotateLeft, &QToolButton::clicked, this, [this] {
     if (HasMap()) m_controller->Rotate(true);
@@ -65,6 +57,17 @@ void TfrmEnv::CreatePopupMenu() {
   connect(btnItemInfo, &QToolButton::clicked, this, [this] {
     if (HasMap()) m_controller->ItemList();
   });
+}
+
+QToolButton* TfrmEnv::MakePanelButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(QString::fromLatin1(caption));
+  b->setToolTip(QString::fromLatin1(hint));
+  b->setAutoRaise(true);
+  // Clicks leave the keyboard focus with the map's focus holder.
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
 }
 
 void TfrmEnv::popupMapPopup() {

@@ -10,12 +10,12 @@
 #include <chrono>
 
 #include "core/Main.h"
+#include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
-#include "editing/properts/Properts.h"
-#include "gamedata/config/Config.h"
 #include "gamedata/ProSet.h"
+#include "gamedata/config/Config.h"
 #include "mainwindow/Change.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/Info.h"

@@ -66,8 +66,8 @@ using editing::kCursorPen;
 // choices for this run.
 struct MdiServices {
   gamedata::UserMessages* messages = nullptr;
-  mainwindow::FileDialogs* dialogs = nullptr;   // null: Qt's file dialogs
-  gamedata::FolderPicker* folders = nullptr;    // null: Qt's folder picker
+  mainwindow::FileDialogs* dialogs = nullptr;  // null: Qt's file dialogs
+  gamedata::FolderPicker* folders = nullptr;   // null: Qt's folder picker
   std::filesystem::path settingsFile;
   std::filesystem::path exeDir;          // the log goes beside the program ...
   std::filesystem::path logFallbackDir;  // ... or here when that folder is not writable

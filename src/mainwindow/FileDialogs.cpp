@@ -1,6 +1,5 @@
 #include "mainwindow/FileDialogs.h"
 
-
 #include <QFileDialog>
 #include <QMessageBox>
 

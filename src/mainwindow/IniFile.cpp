@@ -50,7 +50,8 @@ void IniFile::Parse(const std::string& text) {
     if (line[0] == '[') {
       const size_t close = line.find(']');
       const std::string name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section& s) { return EqualNoCase(s.name, name); });
+      auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                             [&](const Section& s) { return EqualNoCase(s.name, name); });
       if (it == m_sections.end()) {
         m_sections.push_back({name, {}});
         current = &m_sections.back();

@@ -49,7 +49,7 @@ TEST_F(InventoryFixture, AddCountRemoveAndUndoThroughThePanel) {
   EXPECT_FALSE(Env().sbINV->isEnabled());
   Env().tabc->setCurrentIndex(editing::kPickInventory);
   QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));  // item 1
-  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);                    // the INVENTORY tab switches no tool
+  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);                     // the INVENTORY tab switches no tool
   ASSERT_TRUE(Env().btnAdd->isEnabled());
   QTest::mouseDClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
   EXPECT_EQ(Env().Document().Objects().InventoryEntryCount(), 1u);
@@ -74,12 +74,12 @@ TEST_F(InventoryFixture, AddCountRemoveAndUndoThroughThePanel) {
   const gamedata::CPro& item = *mdi->ProSet()->Element(0, 1);
   gamekit::MapBuilder expected(20);
   expected.Name("CHEST.MAP").Elevations(1);
-  expected.Add(0, gamekit::MapObject::Item(gamekit::ItemSubtype::Container, 2)
-                      .At(100, 100)
-                      .Word(0x4C, 10)
-                      .Holding(7, gamekit::MapObject::Item(gamekit::ItemSubtype::Misc, 1)
-                                      .Frm(item.FidLow())
-                                      .Flags(item.Flags())));
+  expected.Add(
+      0,
+      gamekit::MapObject::Item(gamekit::ItemSubtype::Container, 2)
+          .At(100, 100)
+          .Word(0x4C, 10)
+          .Holding(7, gamekit::MapObject::Item(gamekit::ItemSubtype::Misc, 1).Frm(item.FidLow()).Flags(item.Flags())));
   EXPECT_EQ(testing::ReadFile(path), expected.Bytes());
 }
 

@@ -14,6 +14,7 @@
 
 #include "mapdoc/MapDocument.h"
 #include "view/GameSession.h"
+#include "view/GuiApp.h"
 #include "view/RenderGame.h"
 
 namespace zorvil::view {
@@ -49,13 +50,7 @@ class InventoryPanelTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // Amounts are written through Qt's fonts.
-    if (QGuiApplication::instance() == nullptr) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "view_tests";
-      static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
-    }
+    testing::EnsureGuiApplication("view_tests");
   }
 
   // Two containers on elevation 0: at (10, 10) ten entries (a crate, the bag,

@@ -11,6 +11,7 @@
 #include <climits>
 #include <string>
 
+#include "view/GuiApp.h"
 #include "view/PaletteSession.h"
 
 namespace zorvil::view {
@@ -28,13 +29,7 @@ class PaletteTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // Labels are written through Qt's fonts.
-    if (QGuiApplication::instance() == nullptr) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "view_tests";
-      static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
-    }
+    testing::EnsureGuiApplication("view_tests");
   }
 
   void SetUp() override { palette.SetCells(8); }

@@ -72,9 +72,16 @@ struct Editor {
   }
 };
 
-Editor& TheEditor() {
-  static Editor editor;
+// The editor lives until main ends it, while Qt is still whole: windows
+// destroyed by static destruction would outlive Qt's own thread data.
+std::unique_ptr<Editor>& EditorSlot() {
+  static std::unique_ptr<Editor> editor;
   return editor;
+}
+
+Editor& TheEditor() {
+  if (!EditorSlot()) EditorSlot() = std::make_unique<Editor>();
+  return *EditorSlot();
 }
 
 void BM_OpenLargestDemoMap(benchmark::State& state) {
@@ -136,3 +143,12 @@ void BM_PlacementPreviewStep(benchmark::State& state) {
 BENCHMARK(BM_PlacementPreviewStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  EditorSlot().reset();
+  return 0;
+}

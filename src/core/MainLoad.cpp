@@ -64,14 +64,17 @@ void TfrmEnv::Load(const QString& path) {
   sprites::CFrmSet* frmSet = m_mdi.FrmSet();
   if (frmSet != nullptr) m_doc.SetTileSpriteLoader(frmSet->TileSpriteLoader());
   LetMessagesThrough();
-  if (const std::optional<std::string> error = m_doc.Load(file)) {
+  // Each section's status is shown while it is read.
+  const auto onSection = [&](mapdoc::MapDocument::Section section) {
+    stage(section == mapdoc::MapDocument::Section::Tiles ? "Load tileset ..." : "Load objects ...", 0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  if (const std::optional<std::string> error = m_doc.Load(file, onSection)) {
     endProgress();
     log.Write(*error);
     m_mdi.Messages().Show("Error", *error);
     return;
   }
-  stage("Load tileset ...", 0);
-  stage("Load objects ...", 0);
   m_renderer->SetDocument(&m_doc.Tiles(), &m_doc.Objects());
 
   // 11.

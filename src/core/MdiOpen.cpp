@@ -51,7 +51,13 @@ bool TfrmMDI::InitResources() {
     return false;
   }
   if (!InitStep(
-          m_lists, [&] { return std::make_unique<gamedata::CListFiles>(utilites); }, log, "Failed to load LST files",
+          m_lists,
+          [&] {
+            // Each art and prototype list read advances the progress count.
+            ProgressCount = 0;
+            return std::make_unique<gamedata::CListFiles>(utilites, [this] { ++ProgressCount; });
+          },
+          log, "Failed to load LST files",
           "Load LST files ... OK.")) {
     return false;
   }

@@ -12,22 +12,25 @@ namespace zorvil::mapdoc {
 MapDocument::MapDocument(Prototypes prototypes) : m_prototypes(std::move(prototypes)) {}
 MapDocument::~MapDocument() = default;
 
-std::optional<std::string> MapDocument::Load(const std::filesystem::path& path) {
+std::optional<std::string> MapDocument::Load(const std::filesystem::path& path, const SectionCallback& onSection) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "Cannot open map \"" + path.string() + "\": " + std::strerror(errno);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return "Cannot read map \"" + path.string() + "\": " + std::strerror(errno);
-  return LoadBytes(bytes, path.string());
+  return LoadBytes(bytes, path.string(), onSection);
 }
 
-std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes, const std::string& label) {
+std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes, const std::string& label,
+                                                  const SectionCallback& onSection) {
   try {
     // Header, variables, tiles, scripts and objects, in file order from one reader.
     gamedata::BeReader reader(bytes);
     CMap map;
     map.Read(reader);
     auto parts = std::make_unique<Parts>(map, m_prototypes);
+    if (onSection) onSection(Section::Tiles);
     parts->tiles.Read(reader, uint32_t(map.TileColumns() * map.TileRows()));
+    if (onSection) onSection(Section::Objects);
     parts->objects.Read(reader);
     parts->tiles.SetSpriteLoader(m_spriteLoader);
     m_parts = std::move(parts);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,11 +25,16 @@ class MapDocument {
   MapDocument(const MapDocument&) = delete;
   MapDocument& operator=(const MapDocument&) = delete;
 
+  // The sections a load reads after the header, announced as each begins.
+  enum class Section { Tiles, Objects };
+  using SectionCallback = std::function<void(Section)>;
+
   // Reads a map file. On failure returns the reason, naming the file, and
   // keeps whatever map the document held before.
-  std::optional<std::string> Load(const std::filesystem::path& path);
+  std::optional<std::string> Load(const std::filesystem::path& path, const SectionCallback& onSection = {});
   // The same from bytes (a file's contents or a snapshot); `label` names them in the error text.
-  std::optional<std::string> LoadBytes(std::span<const uint8_t> bytes, const std::string& label);
+  std::optional<std::string> LoadBytes(std::span<const uint8_t> bytes, const std::string& label,
+                                       const SectionCallback& onSection = {});
 
   bool HasMap() const { return m_parts != nullptr; }
   // The parts of the loaded map; only while HasMap().

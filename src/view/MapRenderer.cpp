@@ -152,11 +152,14 @@ void CMapRenderer::HexGridPass() {
     constexpr int kHalfH = drawing::kHexCellHeight / 2;
     for (int y = 0; y < drawing::kMapHexes; ++y) {
       for (int x = 0; x < drawing::kMapHexes; ++x) {
+        // Culled by the hex centre: a cell is drawn while its centre lies
+        // within a cell's size left of or above the area and inside it.
         const Point centre = drawing::HexToScreen(x, y);
-        const int64_t left = int64_t{centre.x} - m_view.scrollX - kHalfW;
-        const int64_t top = int64_t{centre.y} - m_view.scrollY - kHalfH;
-        if (InArea(left, top, drawing::kHexCellWidth, drawing::kHexCellHeight)) {
-          BlitSprite(cell, 0, 0, int(left), int(top));
+        const int64_t cx = int64_t{centre.x} - m_view.scrollX;
+        const int64_t cy = int64_t{centre.y} - m_view.scrollY;
+        if (cx + drawing::kHexCellWidth > 0 && cx < m_areaWidth && cy + drawing::kHexCellHeight > 0 &&
+            cy < m_areaHeight) {
+          BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
         }
       }
     }

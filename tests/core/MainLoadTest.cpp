@@ -320,7 +320,8 @@ TEST_F(EditorFixture, TheProgressWindowShowsTheStagesWhileTheMapLoads) {
   watch.start();
   Open(map);
   watch.stop();
-  const std::vector<QString> expected = {"Loading map data / Load header ...", "Loading map data / Load pro files ...",
+  const std::vector<QString> expected = {"Loading map data / Load header ...", "Loading map data / Load tileset ...",
+                                         "Loading map data / Load objects ...", "Loading map data / Load pro files ...",
                                          "Loading map data / Load frm files ..."};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(mdi->frmPBar, nullptr);

@@ -72,6 +72,17 @@ TEST_F(MdiFixture, TheConfigurationButtonStoresTheChoicesAndPointsTheOpenDialog)
   EXPECT_EQ(reread.DataDir, (dir / "mydata").string());
 }
 
+TEST_F(MdiFixture, TheNameListsAdvanceTheProgressCountOncePerList) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  auto mdi = Make();
+  mdi->ProgressCount = 99;
+  mdi->InitResources();  // fails at the palette: no lists read
+  EXPECT_EQ(mdi->ProgressCount, 99);
+  testing::WriteFile(dir / "color.pal", std::vector<uint8_t>(768, 0));  // found in the start folder
+  mdi->InitResources();
+  EXPECT_EQ(mdi->ProgressCount, 14);  // eight art lists and six prototype lists
+}
+
 TEST_F(MdiFixture, StartsWithOnlyTheFileToolBarUsable) {
   testing::ScopedCurrentDir cwd(dir.Path());
   testing::WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Vesk\\zorvil\\GamePath=/g\n"

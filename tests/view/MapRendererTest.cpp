@@ -179,6 +179,26 @@ TEST_F(MapRendererTest, BlockersOnTopFlagOrdersMarkersAndObjectsUnderTheRoof) {
   }
 }
 
+TEST_F(MapRendererTest, HexGridCellsAreCulledByTheirCentres) {
+  MapBuilder map;
+  map.Elevations(1);
+  Open(map);
+  // An area narrower than the surface: cells whose centre lies right of the
+  // area are not drawn, though their left halves would reach into it.
+  s.renderer->SetMapArea(320, 480);
+  s.View().visible[kShowHexGrid] = true;
+  Draw();
+  const uint32_t grid = s.Colour(render::kHexIndex);
+  int rightmost = -1;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (s.At(x, y) == grid) rightmost = std::max(rightmost, x);
+    }
+  }
+  EXPECT_GE(rightmost, 320 - drawing::kHexCellWidth / 2);
+  EXPECT_LT(rightmost, 320 + drawing::kHexCellWidth / 2);
+}
+
 TEST_F(MapRendererTest, HexGridLiesOverTheFloorAndUnderObjects) {
   MapBuilder map;
   map.Elevations(1).Floor(0, 50, 50, render::kFloorTile);

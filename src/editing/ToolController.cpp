@@ -422,7 +422,7 @@ const sprites::CFrame* ToolController::ObjectSprite(const mapdoc::RecordView& re
     return slot ? &frames.Frame(sprites::CFrmSet::kIntrface, *slot) : nullptr;
   }
   const uint32_t frmId = record.RawFrmId();
-  const uint32_t type = frmId >> 24;
+  const uint32_t type = gamedata::ArtType(frmId);
   if (type >= sprites::CFrmSet::kIntrface) return nullptr;
   size_t slot = frmId & 0xFFFF;
   if (type == sprites::CFrmSet::kCritters) {
@@ -464,7 +464,7 @@ void ToolController::PickAtPoint(Point at) {
     const sprites::CFrame* sprite = ObjectSprite(record);
     if (sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
     candidate = record.Pos();
-    m_state.lastSelectedKind = int(record.RawFrmId() >> 24);
+    m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;
     SetDrawingDirection(box->direction);
   });

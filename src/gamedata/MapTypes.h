@@ -23,6 +23,16 @@ enum ObjectType : uint32_t {
 inline constexpr int kProtoTypeCount = 6;  // items to misc
 inline constexpr int kArtTypeCount = 8;    // items to intrface
 
+// The type of an art identifier: its top byte, except that critter art keeps a
+// direction code in bits 28-30 (the animation file of one direction), so when
+// bits 24-27 name critters the type is critters whatever bits 28-31 hold. Any
+// other top byte is the type as it stands: a non-critter type with high bits
+// set stays outside the art lists.
+constexpr uint32_t ArtType(uint32_t frmId) {
+  const uint32_t low = (frmId >> 24) & 0xF;
+  return low == kCritters ? uint32_t{kCritters} : frmId >> 24;
+}
+
 // Hex numbers as stored in object records (word 0x04): column + 200 x row on
 // the 200 x 200 hexes of an elevation; -1 for an object that is not on the map
 // (an inventory entry).

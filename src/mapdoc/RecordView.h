@@ -28,10 +28,11 @@ struct TypedId {
   uint32_t index = 0;  // art index or prototype number
 };
 
-// Art identifier (record word 0x20): type in bits 24-31; index in bits 0-7 for
-// critters (their higher bits carry animation codes), 0-15 otherwise.
+// Art identifier (record word 0x20): type in bits 24-31 (24-27 for critters,
+// whose bits 28-30 carry the direction code); index in bits 0-7 for critters
+// (their higher bits carry animation codes), 0-15 otherwise.
 inline TypedId SplitFrmId(uint32_t fid) {
-  const uint32_t type = fid >> 24;
+  const uint32_t type = gamedata::ArtType(fid);
   return {type, type == gamedata::kCritters ? fid & 0xFF : fid & 0xFFFF};
 }
 // Prototype identifier (record word 0x2C): type in bits 24-31, number in bits 0-15.

@@ -179,7 +179,7 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
     uint32_t inventoryLeft = 0;
     for (auto record = objects.First(e, number); record; record = objects.Next(number, inventoryLeft, e)) {
       const uint32_t frmId = objects.RawFrmId();
-      const uint32_t type = frmId >> 24;
+      const uint32_t type = gamedata::ArtType(frmId);
       const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
       if (type > kIntrface || type == kIntrface || index >= m_lists.ArtLists[type].size()) {
         m_log.Write("WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
@@ -196,7 +196,7 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
 }
 
 bool CFrmSet::LoadObjectArt(uint32_t frmId) {
-  const uint32_t type = frmId >> 24;
+  const uint32_t type = gamedata::ArtType(frmId);
   if (type >= kIntrface) return false;
   const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
   if (index >= m_lists.ArtLists[type].size()) return false;

@@ -174,7 +174,7 @@ void CMapRenderer::HexGridPass() {
 void CMapRenderer::ObjectPass() {
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
     const uint32_t frmId = record.RawFrmId();
-    const uint32_t type = frmId >> 24;
+    const uint32_t type = gamedata::ArtType(frmId);
     // Sprite types index the visibility flags directly; other art types have no objects to draw.
     if (type >= CFrmSet::kIntrface || !m_view.Visible(int(type))) return;
     const mapdoc::TypedId proto = record.GetProtoId();

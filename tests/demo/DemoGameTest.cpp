@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "gamedata/DatFile.h"
 #include "gamedata/ListFiles.h"
@@ -260,6 +261,7 @@ TEST_P(DemoGameTest, LoadsEveryMapAndResavesItUnchanged) {
 
     // Every object's prototype is in the game; every sprite loads.
     std::map<int, int> kinds;
+    std::vector<uint32_t> oneDirectionCritters;  // art identifiers with a direction code
     mapdoc::CObjSet& objects = document.Objects();
     for (int e = 0; e < elevationCount; ++e) {
       uint32_t number = 0, left = 0;
@@ -269,6 +271,8 @@ TEST_P(DemoGameTest, LoadsEveryMapAndResavesItUnchanged) {
         ASSERT_GE(proto.index, 1u);
         ASSERT_LE(proto.index, proSet.ListCount(proto.type));
         if (!objects.IsInventoryEntry()) ++kinds[sprites::CFrmSet::BlockerKind(proto.type, proto.index)];
+        const uint32_t fid = objects.RawFrmId();
+        if (objects.GetFrmId().type == kCritters && (fid >> 28) != 0) oneDirectionCritters.push_back(fid);
       }
     }
     const std::string before = ReadText(demo.log->Path());
@@ -280,6 +284,16 @@ TEST_P(DemoGameTest, LoadsEveryMapAndResavesItUnchanged) {
     if (name == "demotown.map") {
       for (int kind = 7; kind <= 12; ++kind) EXPECT_GT(kinds[kind], 0) << "blocker kind " << kind;
       for (int k = 0; k < 5; ++k) EXPECT_GT(objects.Scripts().EntryCount(k), 0) << "script kind " << k;
+      // A critter drawn from the file of one direction.
+      ASSERT_FALSE(oneDirectionCritters.empty());
+      for (const uint32_t fid : oneDirectionCritters) {
+        const std::optional<size_t> slot = frames.CritterSlot(fid);
+        ASSERT_TRUE(slot.has_value()) << std::hex << fid;
+        EXPECT_TRUE(frames.Frame(kCritters, *slot).Loaded()) << std::hex << fid;
+        const std::string& file = frames.Frame(kCritters, *slot).Name();
+        EXPECT_TRUE(!file.empty() && std::isdigit(static_cast<unsigned char>(file.back())))
+            << file;  // ".fr0" to ".fr5"
+      }
     }
   }
 }

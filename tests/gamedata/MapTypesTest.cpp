@@ -28,5 +28,21 @@ TEST(MapTypesTest, HexNumbersAndBack) {
   static_assert(HexNumber(3, 2) == 403);
 }
 
+TEST(MapTypesTest, ArtTypeKeepsCritterDirectionCodesOutOfTheType) {
+  struct Case {
+    uint32_t frmId, type;
+  } const cases[] = {
+      {0x01000005, kCritters},  // all directions in one file
+      {0x41140000, kCritters},  // direction code 4: the file of direction 3
+      {0xF1FF0FFF, kCritters},  // every high bit set
+      {0x02000007, kScenery},   // other types as they stand
+      {0x12000000, 0x12},       // bit 28 of scenery: no critter by accident
+      {0x42000000, 0x42},       // bit 30 likewise
+      {0x09000000, 9},          // no art type
+      {0x00000000, kItems},     // items
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArtType(c.frmId), c.type) << std::hex << c.frmId;
+}
+
 }  // namespace
 }  // namespace zorvil::gamedata

@@ -274,6 +274,42 @@ TEST_F(FrmSetTest, OutOfListNumbersAreLoggedAndNeverUsed) {
   EXPECT_EQ(set.Frame(4, 100000).FrameWidth(0, 0), 0);
 }
 
+TEST_F(FrmSetTest, CritterDirectionCodesNameTheFileOfOneDirection) {
+  PutCritterList({"mahound"});
+  testing::WriteFile(render::Loose(dir.Path(), "art\\critters\\mahoundaa.frm"), render::SolidFrm(12, 20, 51));
+  testing::WriteFile(render::Loose(dir.Path(), "art\\critters\\mahoundba.fr3"), render::SolidFrm(14, 9, 52));
+  CFrmSet& set = Frames();
+  const uint32_t falling = CritterFid(0, 0, 20, 4);  // 0x41140000: falling, the file of direction 3
+  gamekit::MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Critter().Frm(falling).At(10, 10));
+  map.Add(0, render::Critter().Frm(CritterFid(0, 0, 0)).At(11, 10));  // all directions in one file
+  map.Add(0, render::Tree().Frm(0x12000000).At(12, 10));              // scenery with bit 28: not a critter
+  map.Add(0, render::Tree().Frm(0x42000000).At(13, 10));
+  mapdoc::MapDocument& doc = Load(map);
+  LoadArt(doc);
+
+  const std::optional<size_t> fallSlot = set.CritterSlot(falling);
+  ASSERT_TRUE(fallSlot.has_value());
+  EXPECT_EQ(*fallSlot, size_t(gamedata::CUtilites::FindCritterSuffix("ba.fr3")));
+  EXPECT_EQ(set.Frame(1, *fallSlot).Name(), "mahoundba.fr3");
+  EXPECT_EQ(set.Frame(1, *fallSlot).FrameWidth(0, 0), 14);
+  EXPECT_EQ(set.Frame(1, 1).Name(), "mahoundaa.frm");
+  EXPECT_EQ(set.UsedCount(1), 2);
+  EXPECT_EQ(set.UsedCount(2), 0);
+  EXPECT_EQ(LogCount("WARNING: FRM ID 0x41"), 0u);
+  EXPECT_EQ(LogCount("WARNING: FRM ID 0x12000000 of object 3 at elevation 0 is not in the art lists"), 1u);
+  EXPECT_EQ(LogCount("WARNING: FRM ID 0x42000000 of object 4 at elevation 0 is not in the art lists"), 1u);
+  EXPECT_TRUE(messages.messages.empty());
+
+  // An object placed later goes the same way.
+  set.ResetUsage();
+  EXPECT_TRUE(set.LoadObjectArt(falling));
+  EXPECT_TRUE(set.InUse(1, *fallSlot));
+  EXPECT_FALSE(set.LoadObjectArt(0x12000000));
+  EXPECT_EQ(set.UsedCount(2), 0);
+}
+
 TEST_F(FrmSetTest, BrokenAndMissingFilesLeaveTheSlotEmpty) {
   testing::WriteFile(render::Loose(dir.Path(), "art\\items\\broken.frm"), std::vector<uint8_t>(30, 0));
   CFrmSet& set = Frames();

@@ -155,6 +155,33 @@ TEST_F(MapRendererTest, ObjectsStandOnTheirHexWithShiftAndOffsets) {
   EXPECT_EQ(s.At(x, y), tree);
 }
 
+TEST_F(MapRendererTest, CritterFromTheFileOfOneDirection) {
+  // Falling (animation 20), direction code 4: "ba.fr3", the file of direction 3 alone.
+  constexpr uint8_t kFallIndex = 55;
+  std::string file = render::kCritterSprite.path;
+  file.replace(file.size() - 6, 6, "ba.fr3");
+  testing::WriteFile(render::Loose(s.dir.Path(), file), render::SolidFrm(14, 9, kFallIndex));
+  constexpr uint32_t kFalling = render::kCritterFid | (4u << 28) | (20u << 16);
+  MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Critter().Frm(kFalling).At(100, 100).Facing(3).Flags(kFlagNoBlock));
+  map.Add(0, render::Tree().Frm(0x12000000).At(110, 96).Flags(kFlagNoBlock));  // scenery with bit 28: drawn nowhere
+  Open(map);
+  Draw();
+  const Point hex = HexInView(100, 100);
+  const uint32_t fall = s.Colour(kFallIndex);
+  EXPECT_EQ(s.At(hex.x - 7, hex.y - 9), fall);
+  EXPECT_EQ(s.At(hex.x + 6, hex.y - 1), fall);
+  EXPECT_EQ(s.At(hex.x - 7, hex.y - 10), drawing::kBlack);
+  EXPECT_EQ(s.At(hex.x + 7, hex.y - 1), drawing::kBlack);
+  const Point tree = HexInView(110, 96);
+  EXPECT_EQ(s.At(tree.x, tree.y - 5), drawing::kBlack);
+  // Hiding the critters hides it: its type is critters, not 0x41.
+  s.View().visible[kShowCritters] = false;
+  Draw();
+  EXPECT_EQ(s.At(hex.x, hex.y - 5), drawing::kBlack);
+}
+
 TEST_F(MapRendererTest, BlockersOnTopFlagOrdersMarkersAndObjectsUnderTheRoof) {
   MapBuilder map;
   map.Elevations(1).Roof(0, 51, 53, render::kRoofTile);  // covers hex (100, 100) from above

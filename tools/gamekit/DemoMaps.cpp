@@ -514,13 +514,18 @@ void TownElevation2(MapPlan& plan) {
       .Holding(1, Loaded(plan.Make(kItems, item::ShortSword), 0, 0));
   plan.Place(2, {106, 99}, chest);
 
-  // The cave hound on guard, and the villager lying dead, drawn with the
-  // guard's death animation through his art list alias. (The falling-over
-  // animations, one file per direction, are in critter.dat but on no map: a
-  // direction code in an object's art identifier falls in the byte the editor
-  // reads as the object type.)
+  // The cave hound on guard, a second hound toppling over, and the villager
+  // lying dead, drawn with the guard's death animation through his art list
+  // alias. The falling-over animation comes one file per direction: the art
+  // identifier's direction code 4 names "mahoundba.fr3", the file of
+  // direction 3, the way the hound faces.
   MapObject caveHound = plan.Make(kCritters, critter::CaveHound).Facing(3);
   plan.Place(2, {100, 103}, plan.WithScript(caveHound, script::CaveHound));
+  plan.Place(2, {103, 105},
+             plan.Make(kCritters, critter::CaveHound)
+                 .Frm(critterart::Fid(critterart::Hound, critterart::Fall, 0, 3 + 1))
+                 .Facing(3)
+                 .Frame(2));
   plan.Place(
       2, {101, 108},
       plan.Make(kCritters, critter::Villager).Frm(critterart::Fid(critterart::Villager, critterart::Dead)).Facing(4));

@@ -33,6 +33,7 @@ size_t CArchiveFile::Read(void* buffer, size_t count) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     total += static_cast<size_t>(got);
+    m_bytesRead += static_cast<uint64_t>(got);
   }
   m_position += total;
   return total;
@@ -47,6 +48,7 @@ bool CArchiveFile::ReadAt(uint64_t position, void* buffer, size_t count) const {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     total += static_cast<size_t>(got);
+    m_bytesRead += static_cast<uint64_t>(got);
   }
   return true;
 }

@@ -28,11 +28,14 @@ class CArchiveFile {
   size_t Read(void* buffer, size_t count);
   // Reads exactly `count` bytes at `position` without moving the position.
   bool ReadAt(uint64_t position, void* buffer, size_t count) const;
+  // All bytes read from the file so far, through either read.
+  uint64_t BytesRead() const { return m_bytesRead; }
 
  private:
   int m_fd = -1;
   uint64_t m_size = 0;
   uint64_t m_position = 0;
+  mutable uint64_t m_bytesRead = 0;
 };
 
 }  // namespace zorvil::gamedata

@@ -40,6 +40,50 @@ uint64_t MostUnpacked(uint64_t packed, bool stored, bool isDat1) {
   return isDat1 ? packed * 9 : packed * 1032;
 }
 
+// Reads from the start of an archive file, loading the bytes as the reads
+// reach them, a chunk at a time (never past the file's end). A read or a count
+// that needs more than the file holds is a FormatError. A span handed out stays
+// valid until the next read.
+class HeadReader {
+ public:
+  static constexpr size_t kChunk = 64 * 1024;
+
+  explicit HeadReader(const CArchiveFile& file) : m_file(file) {}
+
+  uint8_t U8(const char* what) { return *Take(1, what); }
+  uint32_t U32(const char* what) { return ReadBE32(Take(4, what)); }
+  std::span<const uint8_t> Bytes(size_t count, const char* what) { return {Take(count, what), count}; }
+  void Skip(size_t count, const char* what) { Take(count, what); }
+  // Fails unless count * size more bytes are in the file; loads nothing.
+  void RequireItems(uint64_t count, size_t size, const char* what) const {
+    if (count > (m_file.Size() - m_pos) / size) throw FormatError(std::string("count too large for ") + what, m_pos);
+  }
+  size_t Offset() const { return m_pos; }
+  // The bytes loaded so far, from the start of the file.
+  std::span<const uint8_t> Loaded() const { return m_bytes; }
+
+ private:
+  const uint8_t* Take(size_t count, const char* what) {
+    if (count > m_file.Size() - m_pos) throw FormatError(std::string("file ends inside ") + what, m_pos);
+    const size_t end = m_pos + count;
+    if (end > m_bytes.size()) {
+      const size_t loaded = m_bytes.size();
+      const auto target = static_cast<size_t>(std::min<uint64_t>(m_file.Size(), std::max(end, loaded + kChunk)));
+      m_bytes.resize(target);
+      if (!m_file.ReadAt(loaded, m_bytes.data() + loaded, target - loaded)) {
+        throw FormatError(std::string("unreadable ") + what, loaded);
+      }
+    }
+    const uint8_t* p = m_bytes.data() + m_pos;
+    m_pos = end;
+    return p;
+  }
+
+  const CArchiveFile& m_file;
+  std::vector<uint8_t> m_bytes;
+  size_t m_pos = 0;
+};
+
 }  // namespace
 
 TDatFile::TDatFile(const std::filesystem::path& path) : m_file(path) {
@@ -105,70 +149,58 @@ bool TDatFile::ReadTree2(uint32_t treeSize) {
 // unused bytes and F entries of a length byte, the file name, attributes,
 // offset, real size and packed size. Converted to version-2 entries whose
 // names carry the directory and a backslash (none for a one-character name,
-// the root "."). The directory lies at the start of the file; it is read
-// through a window that grows until it holds the whole directory.
+// the root "."). The directory lies at the start of the file and is loaded as
+// its reads reach it; counts that need more bytes than the file holds refuse
+// the archive before anything more is read.
 bool TDatFile::ReadTree1() {
-  const uint64_t size = m_file.Size();
-  size_t window = static_cast<size_t>(std::min<uint64_t>(size, 256 * 1024));
-  while (true) {
-    std::vector<uint8_t> bytes(window);
-    if (!m_file.ReadAt(0, bytes.data(), bytes.size())) return false;
-    try {
-      BeReader r{bytes};
-      const uint32_t dirCount = r.U32("directory count");
-      r.Skip(12, "archive header");
-      r.RequireItems(dirCount, 1, "directory names");
-      std::vector<std::string> prefixes;
-      for (uint32_t d = 0; d < dirCount; ++d) {
-        const uint8_t length = r.U8("directory name length");
-        const std::span<const uint8_t> name = r.Bytes(length, "directory name");
-        prefixes.push_back(length <= 1 ? std::string() : std::string(name.begin(), name.end()) + '\\');
-      }
-      const size_t blocksStart = r.Offset();
-      // First pass: the size of the converted tree.
-      size_t treeSize = 0;
-      for (const std::string& prefix : prefixes) {
-        const uint32_t fileCount = r.U32("file count");
-        r.Skip(12, "directory block header");
-        r.RequireItems(fileCount, 17, "file entries");
-        for (uint32_t f = 0; f < fileCount; ++f) {
-          const uint8_t length = r.U8("file name length");
-          r.Skip(length + 16u, "file entry");
-          treeSize += prefix.size() + length + kEntryFixed;
-        }
-      }
-      // Second pass: the entries in the version-2 form.
-      m_tree.clear();
-      m_tree.reserve(treeSize);
-      r.Seek(blocksStart, "directory blocks");
-      for (const std::string& prefix : prefixes) {
-        const uint32_t fileCount = r.U32("file count");
-        r.Skip(12, "directory block header");
-        for (uint32_t f = 0; f < fileCount; ++f) {
-          const uint8_t length = r.U8("file name length");
-          const std::span<const uint8_t> name = r.Bytes(length, "file name");
-          const uint32_t attributes = r.U32("attributes");
-          const uint32_t offset = r.U32("offset");
-          const uint32_t realSize = r.U32("real size");
-          const uint32_t packedSize = r.U32("packed size");
-          m_entryOffsets.push_back(static_cast<uint32_t>(m_tree.size()));
-          AppendLE32(m_tree, static_cast<uint32_t>(prefix.size() + length));
-          m_tree.insert(m_tree.end(), prefix.begin(), prefix.end());
-          m_tree.insert(m_tree.end(), name.begin(), name.end());
-          m_tree.push_back(attributes == 0x40 ? 1 : 0);
-          AppendLE32(m_tree, realSize);
-          AppendLE32(m_tree, packedSize);
-          AppendLE32(m_tree, offset);
-        }
-      }
-      return true;
-    } catch (const FormatError&) {
-      m_tree.clear();
-      m_entryOffsets.clear();
-      if (window == size) return false;
-      window = static_cast<size_t>(std::min<uint64_t>(size, uint64_t{window} * 4));
+  HeadReader head{m_file};
+  const uint32_t dirCount = head.U32("directory count");
+  head.Skip(12, "archive header");
+  head.RequireItems(dirCount, 1, "directory names");
+  std::vector<std::string> prefixes;
+  for (uint32_t d = 0; d < dirCount; ++d) {
+    const uint8_t length = head.U8("directory name length");
+    const std::span<const uint8_t> name = head.Bytes(length, "directory name");
+    prefixes.push_back(length <= 1 ? std::string() : std::string(name.begin(), name.end()) + '\\');
+  }
+  const size_t blocksStart = head.Offset();
+  // First pass: checks the blocks, loads them and sizes the converted tree.
+  size_t treeSize = 0;
+  for (const std::string& prefix : prefixes) {
+    const uint32_t fileCount = head.U32("file count");
+    head.Skip(12, "directory block header");
+    head.RequireItems(fileCount, 17, "file entries");
+    for (uint32_t f = 0; f < fileCount; ++f) {
+      const uint8_t length = head.U8("file name length");
+      head.Skip(length + 16u, "file entry");
+      treeSize += prefix.size() + length + kEntryFixed;
     }
   }
+  // Second pass over the loaded directory: the entries in the version-2 form.
+  m_tree.clear();
+  m_tree.reserve(treeSize);
+  BeReader r{head.Loaded(), blocksStart};
+  for (const std::string& prefix : prefixes) {
+    const uint32_t fileCount = r.U32("file count");
+    r.Skip(12, "directory block header");
+    for (uint32_t f = 0; f < fileCount; ++f) {
+      const uint8_t length = r.U8("file name length");
+      const std::span<const uint8_t> name = r.Bytes(length, "file name");
+      const uint32_t attributes = r.U32("attributes");
+      const uint32_t offset = r.U32("offset");
+      const uint32_t realSize = r.U32("real size");
+      const uint32_t packedSize = r.U32("packed size");
+      m_entryOffsets.push_back(static_cast<uint32_t>(m_tree.size()));
+      AppendLE32(m_tree, static_cast<uint32_t>(prefix.size() + length));
+      m_tree.insert(m_tree.end(), prefix.begin(), prefix.end());
+      m_tree.insert(m_tree.end(), name.begin(), name.end());
+      m_tree.push_back(attributes == 0x40 ? 1 : 0);
+      AppendLE32(m_tree, realSize);
+      AppendLE32(m_tree, packedSize);
+      AppendLE32(m_tree, offset);
+    }
+  }
+  return true;
 }
 
 // DirIndex lists each run of entries of one directory (upper case, ASCII

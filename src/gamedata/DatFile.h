@@ -56,6 +56,8 @@ class TDatFile {
   // The file is open and its directory was read.
   bool IsUsable() const { return m_usable; }
   bool IsDat1() const { return m_isDat1; }
+  // Bytes read from the archive file so far (the directory and any members).
+  uint64_t BytesRead() const { return m_file.BytesRead(); }
 
   // Index of the entry a lookup of `path` reaches, or -1; opens nothing.
   int64_t FindEntry(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/Bytes.h"
 #include "gamedata/GamePath.h"
 #include "gamekit/DatWriter.h"
 #include "support/TestSupport.h"
@@ -252,6 +253,33 @@ TEST_F(ArchiveFixture, BrokenVersionOneDirectories) {
   longName[35] = 0xFF;
   const auto dat = Open(longName);
   EXPECT_EQ(dat->FindFile("AB\\X.TXT"), TDatFile::kNotFound);
+}
+
+// A file of another kind whose first word reads as a version-1 directory count:
+// the directory is given up (or found empty) after the bytes its counts need,
+// not after loading the whole file.
+TEST_F(ArchiveFixture, MisreadVersionOneDirectoryReadsOnlyWhatItsCountsNeed) {
+  constexpr size_t kSize = 4 * 1024 * 1024;
+  struct Case {
+    uint8_t first;       // the directory count
+    uint32_t fileCount;  // of the first block (after one empty directory name)
+    bool usable;
+  };
+  const Case cases[] = {
+      {1, 0x00100000, false},  // a million entries cannot fit in 4 MiB
+      {1, 0xFFFFFFFF, false},
+      {51, 0, true},  // 51 empty names and empty blocks: an empty archive
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes(kSize, 0);
+    bytes[3] = c.first;
+    WriteBE32(bytes.data() + 16 + 1, c.fileCount);
+    const auto dat = Open(bytes);
+    EXPECT_TRUE(dat->IsDat1()) << int{c.first};
+    EXPECT_EQ(dat->IsUsable(), c.usable) << int{c.first};
+    EXPECT_EQ(dat->EntryCount(), 0u);
+    EXPECT_LT(dat->BytesRead(), kSize / 32) << int{c.first} << " " << c.fileCount;
+  }
 }
 
 // Archives with bytes changed at random: every entry is opened, read and sought

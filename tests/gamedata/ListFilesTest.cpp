@@ -16,7 +16,7 @@ TEST(ListFilesTest, ReadsEveryListInOrderAndCountsLines) {
   GameFolder game;
   game.Put("art\\items\\items.lst", LstText({"ammo.frm", "  gun.frm ; spaced", ""}));
   game.Put("proto\\items\\items.lst", LstText({"00000001.pro", "00000002.pro"}));
-  game.Put("art\\critters\\critters.lst", LstText({"hmjmps,11,1"}));
+  game.Put("art\\critters\\critters.lst", LstText({"hmguard,11,1"}));
   game.Put("art\\intrface\\intrface.lst", LstText({"blank.frm", "hex.frm"}));
   game.Put("proto\\misc\\misc.lst", LstText({"00000001.pro"}));
   game.Put("scripts\\scripts.lst", LstText({"door.int ; A door # local_vars=1"}));
@@ -27,7 +27,7 @@ TEST(ListFilesTest, ReadsEveryListInOrderAndCountsLines) {
   EXPECT_FALSE(lists.Failed());
   EXPECT_EQ(steps, 14);  // eight art lists and six prototype lists
   EXPECT_EQ(lists.ArtLists[0], (Lines{"ammo.frm", "  gun.frm ; spaced", ""}));
-  EXPECT_EQ(lists.ArtLists[1], (Lines{"hmjmps,11,1"}));
+  EXPECT_EQ(lists.ArtLists[1], (Lines{"hmguard,11,1"}));
   EXPECT_EQ(lists.ArtLists[7], (Lines{"blank.frm", "hex.frm"}));
   EXPECT_TRUE(lists.ArtLists[2].empty());  // missing files leave empty lists
   EXPECT_EQ(lists.ProtoLists[0], (Lines{"00000001.pro", "00000002.pro"}));

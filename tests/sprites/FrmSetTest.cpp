@@ -124,7 +124,7 @@ TEST(BlockerKindTest, PrototypesDrawnAsMarkers) {
 
 TEST_F(FrmSetTest, CritterPathsAndSlots) {
   // Entry 0 names entry 11 as its alias, entry 1 entry 12.
-  std::vector<std::string> entries{"hmjmps,11,1", "hfprim,12,0"};
+  std::vector<std::string> entries{"hmguard,11,1", "hfvillg,12,0"};
   for (int i = 2; i < 12; ++i) entries.push_back("filler" + std::to_string(i));
   entries.push_back("nmvalt,11,1");
   PutCritterList(entries);
@@ -136,12 +136,12 @@ TEST_F(FrmSetTest, CritterPathsAndSlots) {
     size_t suffixPosition;  // in the known suffixes; 0 for an unknown suffix
   };
   const Case cases[] = {
-      {0, 0, 0, 0, "art\\critters\\hmjmpsaa.frm", 1},
-      {0, 3, 1, 0, "art\\critters\\hmjmpsfb.frm", 138},
-      {0, 4, 18, 0, "art\\critters\\hmjmpsgm.frm", 150},
-      {0, 0, 20, 2, "art\\critters\\hmjmpsba.fr1", 16},    // direction code 2 is the digit 1
+      {0, 0, 0, 0, "art\\critters\\hmguardaa.frm", 1},
+      {0, 3, 1, 0, "art\\critters\\hmguardfb.frm", 138},
+      {0, 4, 18, 0, "art\\critters\\hmguardgm.frm", 150},
+      {0, 0, 20, 2, "art\\critters\\hmguardba.fr1", 16},   // direction code 2 is the digit 1
       {0, 0, 30, 1, "art\\critters\\filler11bk.fr0", 84},  // animation 30 takes the alias's art
-      {1, 0, 0, 0, "art\\critters\\hfprimaa.frm", 1},      // animation 0 keeps the entry's own
+      {1, 0, 0, 0, "art\\critters\\hfvillgaa.frm", 1},     // animation 0 keeps the entry's own
       {1, 0, 29, 0, "art\\critters\\nmvaltbj.frm", 0},     // BJ.FRM is not a known suffix
       {2, 0, 29, 0, "art\\critters\\filler2bj.frm", 0},    // no alias: the identifier's own entry
   };
@@ -171,7 +171,7 @@ TEST_F(FrmSetTest, CritterPathsAndSlots) {
 }
 
 TEST_F(FrmSetTest, BadCritterEntriesAndCodesIgnoreTheObject) {
-  PutCritterList({"hmjmps,11,1", "broken,abc,1", "far,99,1", "plain"});
+  PutCritterList({"hmguard,11,1", "broken,abc,1", "far,99,1", "plain"});
   CFrmSet& set = Frames();
   struct Case {
     uint32_t fid;
@@ -220,7 +220,7 @@ TEST_F(FrmSetTest, MapArtMarksUsageAndLoadsEachSpriteOnce) {
   EXPECT_TRUE(set.Frame(4, render::kRoofTile).Loaded());
   EXPECT_TRUE(set.Frame(2, 0).Loaded());
   EXPECT_TRUE(set.Frame(1, 1).Loaded());  // entry 0, suffix AA.FRM
-  EXPECT_EQ(set.Frame(1, 1).Name(), "hmjmpsaa.frm");
+  EXPECT_EQ(set.Frame(1, 1).Name(), "hmguardaa.frm");
   EXPECT_EQ(set.UsedCount(1), 1);
   EXPECT_EQ(set.UsedCount(7), 13);
   for (const MarkerFile& m : kMarkerFiles) EXPECT_TRUE(set.Frame(7, size_t(m.slot)).Loaded()) << m.file;

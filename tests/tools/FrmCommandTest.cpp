@@ -45,14 +45,16 @@ TEST_F(FrmCommandTest, InfoDescribesEveryDirectionAndFrame) {
                   {SolidFrame(6, 1, 5), SolidFrame(1, 6, 6)}};
   const ToolResult r = Run({"frm", "info", Put("three.frm", WriteFrm(s))});
   ASSERT_EQ(r.code, 0) << r.err;
+  // Compact JSON with the keys in alphabetical order, as QJsonDocument writes them.
   EXPECT_EQ(r.out,
-            "{\"directions\": 3, \"framesPerDirection\": 2, \"shifts\": [[1, 4], [-2, 5], [3, -6]], \"frames\": ["
-            "[{\"width\": 3, \"height\": 2, \"offsetX\": 7, \"offsetY\": -8}, "
-            "{\"width\": 5, \"height\": 4, \"offsetX\": 0, \"offsetY\": 0}], "
-            "[{\"width\": 1, \"height\": 1, \"offsetX\": 0, \"offsetY\": 0}, "
-            "{\"width\": 2, \"height\": 2, \"offsetX\": -1, \"offsetY\": 1}], "
-            "[{\"width\": 6, \"height\": 1, \"offsetX\": 0, \"offsetY\": 0}, "
-            "{\"width\": 1, \"height\": 6, \"offsetX\": 0, \"offsetY\": 0}]]}\n");
+            "{\"directions\":3,\"frames\":["
+            "[{\"height\":2,\"offsetX\":7,\"offsetY\":-8,\"width\":3},{\"height\":4,\"offsetX\":0,\"offsetY\":0,"
+            "\"width\":5}],"
+            "[{\"height\":1,\"offsetX\":0,\"offsetY\":0,\"width\":1},{\"height\":2,\"offsetX\":-1,\"offsetY\":1,"
+            "\"width\":2}],"
+            "[{\"height\":1,\"offsetX\":0,\"offsetY\":0,\"width\":6},{\"height\":6,\"offsetX\":0,\"offsetY\":0,"
+            "\"width\":1}]],"
+            "\"framesPerDirection\":2,\"shifts\":[[1,4],[-2,5],[3,-6]]}\n");
 }
 
 TEST_F(FrmCommandTest, RefusedOrMissingFilesExitOneWithTheReason) {

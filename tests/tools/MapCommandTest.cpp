@@ -2,6 +2,10 @@
 // by MapBuilder, with loose prototype and message files in the start folder.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
 #include "gamekit/MapBuilder.h"
 #include "gamekit/ProWriter.h"
 #include "gamekit/TextWriters.h"
@@ -68,10 +72,25 @@ MapBuilder Village() {
 TEST_F(MapCommandTest, InfoDescribesTheMapAsJson) {
   const ToolResult r = Run({"map", "info", Map("village.map", Village())});
   EXPECT_EQ(r.code, 0) << r.err;
+  // Compact JSON with the keys in alphabetical order, as QJsonDocument writes them.
   EXPECT_EQ(r.out,
-            "{\"version\": 19, \"name\": \"VILLAGE.MAP\", \"localVars\": 1, \"globalVars\": 2, \"elevationFlags\": 8, "
-            "\"elevations\": 2, \"scripts\": [0, 0, 0, 2, 1], \"objects\": {\"total\": 4, \"perElevation\": [2, 2, 0], "
-            "\"inventoryEntries\": 3}, \"trailingBytes\": 6}\n");
+            "{\"elevationFlags\":8,\"elevations\":2,\"globalVars\":2,\"localVars\":1,\"name\":\"VILLAGE.MAP\","
+            "\"objects\":{\"inventoryEntries\":3,\"perElevation\":[2,2,0],\"total\":4},\"scripts\":[0,0,0,2,1],"
+            "\"trailingBytes\":6,\"version\":19}\n");
+}
+
+// A name with quotes, a backslash, a control byte and bytes above 0x7F still
+// gives valid JSON; the bytes read back as Latin-1 characters.
+TEST_F(MapCommandTest, InfoEscapesTheMapName) {
+  MapBuilder map(19);
+  map.Name("A\"B\\C\x01\xE9\xFF").Elevations(1);
+  const ToolResult r = Run({"map", "info", Map("odd.map", map)});
+  ASSERT_EQ(r.code, 0) << r.err;
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+  EXPECT_EQ(json.object().value("name").toString(), QString::fromLatin1("A\"B\\C\x01\xE9\xFF"));
+  EXPECT_TRUE(json.object().value("version").isDouble());
 }
 
 TEST_F(MapCommandTest, ResaveWritesTheMapUnderItsNewName) {

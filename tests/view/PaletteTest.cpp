@@ -295,7 +295,7 @@ TEST_F(PaletteTest, EntriesWithoutTheirPictureShowTheBadImageOrTheFirstItem) {
       {kTabInventory, 1, "crate.frm"},  // no inventory picture
       {kTabInventory, int32_t(render::kBadInvenProto), "crate.frm"},
       {kTabInventory, 4, "crate.frm"},
-      {kTabCritters, int32_t(render::kCritterProto), "hmjmpsaa.frm"},
+      {kTabCritters, int32_t(render::kCritterProto), "hmguardaa.frm"},
       {kTabCritters, 2, "crate.frm"},
       {kTabTiles, 2, "floor.frm"},
       {kTabTiles, render::kPaletteTileEntries, "crate.frm"},

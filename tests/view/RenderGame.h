@@ -50,7 +50,7 @@ struct SpriteSpec {
 };
 inline constexpr SpriteSpec kScenerySprite{"art\\scenery\\tree.frm", 20, 30, 3, -2, kSceneryIndex};
 inline constexpr SpriteSpec kItemSprite{"art\\items\\crate.frm", 10, 10, 0, 0, kItemIndex};
-inline constexpr SpriteSpec kCritterSprite{"art\\critters\\hmjmpsaa.frm", 12, 20, 0, 0, kCritterIndex};
+inline constexpr SpriteSpec kCritterSprite{"art\\critters\\hmguardaa.frm", 12, 20, 0, 0, kCritterIndex};
 inline constexpr SpriteSpec kWallSprite{"art\\walls\\wall.frm", 16, 40, 0, 0, kWallIndex};
 inline constexpr SpriteSpec kMiscSprite{"art\\misc\\misc.frm", 8, 8, 0, 0, kMiscIndex};
 // Markers: 32 x 16, shifted (0, 8) so that they sit centred on their hex.
@@ -126,7 +126,7 @@ inline void WriteRenderGame(const std::filesystem::path& dir) {
 
   put("art\\scenery\\scenery.lst", gamekit::LstText({"tree.frm"}));
   put("art\\items\\items.lst", gamekit::LstText({"crate.frm"}));
-  put("art\\critters\\critters.lst", gamekit::LstText({"hmjmps,11,1"}));
+  put("art\\critters\\critters.lst", gamekit::LstText({"hmguard,11,1"}));
   put("art\\walls\\walls.lst", gamekit::LstText({"wall.frm"}));
   put("art\\misc\\misc.lst", gamekit::LstText({"misc.frm"}));
   for (const SpriteSpec& s : {kScenerySprite, kItemSprite, kCritterSprite, kWallSprite, kMiscSprite}) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QJsonObject;
+
 namespace zorvil::tool {
 
 using Args = std::vector<std::string>;
@@ -26,6 +28,8 @@ const std::vector<Command>& Commands();
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback = {});
 // True when the flag `--name` was present (removed from args).
 bool TakeFlag(Args& args, const std::string& name);
+// Writes `object` as one line of compact JSON (keys in QJsonObject's order, alphabetical).
+void WriteJson(std::ostream& out, const QJsonObject& object);
 
 }  // namespace zorvil::tool
 

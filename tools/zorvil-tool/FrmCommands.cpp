@@ -1,6 +1,8 @@
 // zorvil-tool frm info | png: what an FRM sprite file holds, and its atlas as a
 // picture, decoded exactly as the editor decodes it. FRM is a plain file path.
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <algorithm>
 #include <fstream>
@@ -83,20 +85,22 @@ int RunFrmInfo(const Args& arguments, std::ostream& out, std::ostream& err) {
   if (!LoadFrm(arguments[0], GreyRamp(), frame, err)) return 1;
   const int directions = frame.Directions();
   const int frames = frame.FramesPerDirection();
-  out << "{\"directions\": " << directions << ", \"framesPerDirection\": " << frames << ", \"shifts\": [";
+  QJsonArray shifts;
+  QJsonArray frameSizes;
   for (int d = 0; d < directions; ++d) {
-    out << (d ? ", " : "") << "[" << frame.ShiftX(d) << ", " << frame.ShiftY(d) << "]";
-  }
-  out << "], \"frames\": [";
-  for (int d = 0; d < directions; ++d) {
-    out << (d ? ", " : "") << "[";
+    shifts.append(QJsonArray{frame.ShiftX(d), frame.ShiftY(d)});
+    QJsonArray direction;
     for (int f = 0; f < frames; ++f) {
-      out << (f ? ", " : "") << "{\"width\": " << frame.FrameWidth(d, f) << ", \"height\": " << frame.FrameHeight(d, f)
-          << ", \"offsetX\": " << frame.FrameOffsetX(d, f) << ", \"offsetY\": " << frame.FrameOffsetY(d, f) << "}";
+      direction.append(QJsonObject{{"width", frame.FrameWidth(d, f)},
+                                   {"height", frame.FrameHeight(d, f)},
+                                   {"offsetX", frame.FrameOffsetX(d, f)},
+                                   {"offsetY", frame.FrameOffsetY(d, f)}});
     }
-    out << "]";
+    frameSizes.append(direction);
   }
-  out << "]}\n";
+  WriteJson(
+      out, QJsonObject{
+               {"directions", directions}, {"framesPerDirection", frames}, {"shifts", shifts}, {"frames", frameSizes}});
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // zorvil-tool map info | resave | items: a map file read as the editor reads
 // it, with the prototypes of the game given by --game/--data/--start.
-#include <cstdio>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
 #include <ostream>
 
 #include "Command.h"
@@ -52,25 +54,6 @@ std::unique_ptr<LoadedMap> Load(Args& args, size_t words, const std::string& usa
   return loaded;
 }
 
-// A JSON string: the bytes as Latin-1 characters, control characters escaped.
-std::string JsonString(const std::string& text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
 int RunMapInfo(const Args& arguments, std::ostream& out, std::ostream& err) {
   Args args = arguments;
   int code = 0;
@@ -78,16 +61,26 @@ int RunMapInfo(const Args& arguments, std::ostream& out, std::ostream& err) {
   if (!loaded) return code;
   const mapdoc::CMap& map = loaded->document->Map();
   const mapdoc::CObjSet& objects = loaded->document->Objects();
-  out << "{\"version\": " << map.Version() << ", \"name\": " << JsonString(map.Name())
-      << ", \"localVars\": " << map.LocalCount() << ", \"globalVars\": " << map.GlobalCount()
-      << ", \"elevationFlags\": " << map.ElevationFlags() << ", \"elevations\": " << map.ElevationCount()
-      << ", \"scripts\": [";
+  QJsonArray scripts;
   for (int kind = 0; kind < mapdoc::CScriptBuf::kKinds; ++kind)
-    out << (kind ? ", " : "") << objects.Scripts().FileCount(kind);
-  out << "], \"objects\": {\"total\": " << objects.Total() << ", \"perElevation\": [";
-  for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) out << (e ? ", " : "") << objects.Count(e);
-  out << "], \"inventoryEntries\": " << objects.InventoryEntryCount()
-      << "}, \"trailingBytes\": " << objects.TrailingBytes() << "}\n";
+    scripts.append(qint64{objects.Scripts().FileCount(kind)});
+  QJsonArray perElevation;
+  for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) perElevation.append(qint64{objects.Count(e)});
+  // The name's bytes are taken as Latin-1 characters.
+  const std::string name = map.Name();
+  WriteJson(out, QJsonObject{
+                     {"version", qint64{map.Version()}},
+                     {"name", QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))},
+                     {"localVars", qint64{map.LocalCount()}},
+                     {"globalVars", qint64{map.GlobalCount()}},
+                     {"elevationFlags", qint64{map.ElevationFlags()}},
+                     {"elevations", map.ElevationCount()},
+                     {"scripts", scripts},
+                     {"objects", QJsonObject{{"total", qint64{objects.Total()}},
+                                             {"perElevation", perElevation},
+                                             {"inventoryEntries", static_cast<qint64>(objects.InventoryEntryCount())}}},
+                     {"trailingBytes", static_cast<qint64>(objects.TrailingBytes())},
+                 });
   return 0;
 }
 

@@ -1,5 +1,7 @@
 // zorvil-tool: inspect and make game files from the command line.
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <iostream>
 #include <sstream>
@@ -55,6 +57,10 @@ bool TakeFlag(Args& args, const std::string& name) {
   return true;
 }
 
+void WriteJson(std::ostream& out, const QJsonObject& object) {
+  out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() << "\n";
+}
+
 }  // namespace zorvil::tool
 
 int main(int argc, char** argv) {
@@ -72,7 +78,8 @@ int main(int argc, char** argv) {
   size_t bestLength = 0;
   for (const Command& c : Commands()) {
     const std::vector<std::string> name = Words(c.name);
-    if (name.size() <= words.size() && name.size() > bestLength && std::equal(name.begin(), name.end(), words.begin())) {
+    if (name.size() <= words.size() && name.size() > bestLength &&
+        std::equal(name.begin(), name.end(), words.begin())) {
       best = &c;
       bestLength = name.size();
     }

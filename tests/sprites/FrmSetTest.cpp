@@ -126,7 +126,7 @@ TEST_F(FrmSetTest, CritterPathsAndSlots) {
   // Entry 0 names entry 11 as its alias, entry 1 entry 12.
   std::vector<std::string> entries{"hmguard,11,1", "hfvillg,12,0"};
   for (int i = 2; i < 12; ++i) entries.push_back("filler" + std::to_string(i));
-  entries.push_back("nmvalt,11,1");
+  entries.push_back("nmfarmr,11,1");
   PutCritterList(entries);
   CFrmSet& set = Frames();
 
@@ -142,7 +142,7 @@ TEST_F(FrmSetTest, CritterPathsAndSlots) {
       {0, 0, 20, 2, "art\\critters\\hmguardba.fr1", 16},   // direction code 2 is the digit 1
       {0, 0, 30, 1, "art\\critters\\filler11bk.fr0", 84},  // animation 30 takes the alias's art
       {1, 0, 0, 0, "art\\critters\\hfvillgaa.frm", 1},     // animation 0 keeps the entry's own
-      {1, 0, 29, 0, "art\\critters\\nmvaltbj.frm", 0},     // BJ.FRM is not a known suffix
+      {1, 0, 29, 0, "art\\critters\\nmfarmrbj.frm", 0},     // BJ.FRM is not a known suffix
       {2, 0, 29, 0, "art\\critters\\filler2bj.frm", 0},    // no alias: the identifier's own entry
   };
   for (const Case& c : cases) {

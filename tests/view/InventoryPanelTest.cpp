@@ -87,17 +87,8 @@ class InventoryPanelTest : public ::testing::Test {
     }
     return true;
   }
-  // The filled rectangle of a palette index: its corners have the colour, the pixels just outside do not.
-  void ExpectPicture(const drawing::Rect& r, uint8_t index) {
-    const uint32_t colour = s.Colour(index);
-    const int right = r.x + r.w - 1, bottom = r.y + r.h - 1;
-    for (const auto& [x, y] : {std::pair{r.x, r.y}, {right, r.y}, {r.x, bottom}, {right, bottom}}) {
-      EXPECT_EQ(surface.Pixel(x, y), colour) << "inside at " << x << "," << y;
-    }
-    for (const auto& [x, y] : {std::pair{r.x - 1, r.y}, {right + 1, r.y}, {r.x, r.y - 1}, {right, bottom + 1}}) {
-      EXPECT_NE(surface.Pixel(x, y), colour) << "outside at " << x << "," << y;
-    }
-  }
+  // The filled rectangle of a palette index.
+  void ExpectPicture(const drawing::Rect& r, uint8_t index) { testing::ExpectFilledRect(surface, r, s.Colour(index)); }
   // Whether the top of row `row` (inside a frame, above a crate's picture) holds exactly `text` in green.
   ::testing::AssertionResult AmountIs(int row, const std::string& text) const {
     const int top = kInventoryRowHeight * row;

@@ -39,17 +39,8 @@ class PaletteTest : public ::testing::Test {
     if (position >= 0) palette.SetScrollPosition(position);
   }
   void Draw(int32_t pick = -1, int32_t highlight = -1) { palette.Draw(surface, s.Sources(), pick, highlight); }
-  // The filled rectangle of a palette index: its corners have the colour, the pixels just outside do not.
-  void ExpectPicture(const drawing::Rect& r, uint8_t index) {
-    const uint32_t colour = s.Colour(index);
-    const int right = r.x + r.w - 1, bottom = r.y + r.h - 1;
-    for (const auto& [x, y] : {std::pair{r.x, r.y}, {right, r.y}, {r.x, bottom}, {right, bottom}}) {
-      EXPECT_EQ(surface.Pixel(x, y), colour) << "inside at " << x << "," << y;
-    }
-    for (const auto& [x, y] : {std::pair{r.x - 1, r.y}, {right + 1, r.y}, {r.x, r.y - 1}, {right, bottom + 1}}) {
-      EXPECT_NE(surface.Pixel(x, y), colour) << "outside at " << x << "," << y;
-    }
-  }
+  // The filled rectangle of a palette index.
+  void ExpectPicture(const drawing::Rect& r, uint8_t index) { testing::ExpectFilledRect(surface, r, s.Colour(index)); }
   // The label area of a cell, from its start to the next cell's label.
   static drawing::Rect LabelArea(int cell) {
     return {Centre(cell) - 40, kPaletteLabelY, kPaletteCellWidth, kPanelHeight - kPaletteLabelY};

@@ -12,6 +12,7 @@ bool ValidKind(int kind) { return kind >= 0 && kind < CScriptBuf::kKinds; }
 
 void CScriptBuf::Read(gamedata::BeReader& reader) {
   CScriptBuf read;
+  const size_t start = reader.Offset();
   for (int k = 0; k < kKinds; ++k) {
     const std::string what = "the scripts of kind " + std::to_string(k);
     const uint32_t count = reader.U32(what.c_str());
@@ -31,6 +32,9 @@ void CScriptBuf::Read(gamedata::BeReader& reader) {
       reader.Skip(kFooterSize, what.c_str());  // used slots, then 0: not needed for reading
     }
   }
+  const std::span<const uint8_t> section = reader.Data().subspan(start, reader.Offset() - start);
+  read.m_read.assign(section.begin(), section.end());
+  read.m_asRead = true;
   *this = std::move(read);
 }
 
@@ -41,6 +45,7 @@ void CScriptBuf::ReserveKind(int kind, uint32_t count) {
 
 void CScriptBuf::AddEntry(std::span<const uint8_t> entry, int kind) {
   if (!ValidKind(kind) || entry.size() < EntrySize(kind)) return;
+  m_asRead = false;
   Kind& k = m_kinds[size_t(kind)];
   k.entries.insert(k.entries.end(), entry.begin(), entry.begin() + EntrySize(kind));
   const int32_t number = gamedata::ReadBE16(entry.data() + 2);
@@ -50,6 +55,7 @@ void CScriptBuf::AddEntry(std::span<const uint8_t> entry, int kind) {
 
 uint32_t CScriptBuf::CreateScript(int kind) {
   if (!ValidKind(kind)) return kNoScript;
+  m_asRead = false;
   Kind& k = m_kinds[size_t(kind)];
   const uint32_t number = uint32_t(k.highest + 1);
   const uint32_t id = (uint32_t(kind) << 24) + number;
@@ -68,7 +74,9 @@ void CScriptBuf::SetScriptIndex(uint32_t id, uint32_t index) {
   Kind& k = m_kinds[size_t(kind)];
   const size_t size = EntrySize(kind);
   for (size_t at = 0; at < k.entries.size(); at += size) {
-    if (gamedata::ReadBE32(k.entries.data() + at) == id) gamedata::WriteBE32(k.entries.data() + at + kIndexWord, index);
+    if (gamedata::ReadBE32(k.entries.data() + at) != id) continue;
+    if (gamedata::ReadBE32(k.entries.data() + at + kIndexWord) != index) m_asRead = false;
+    gamedata::WriteBE32(k.entries.data() + at + kIndexWord, index);
   }
 }
 
@@ -100,6 +108,10 @@ uint32_t CScriptBuf::LiveCount(int kind) const {
 }
 
 void CScriptBuf::WriteTo(std::vector<uint8_t>& out) const {
+  if (m_asRead) {
+    out.insert(out.end(), m_read.begin(), m_read.end());
+    return;
+  }
   auto appendWord = [&out](uint32_t value) {
     uint8_t word[4];
     gamedata::WriteBE32(word, value);

@@ -30,7 +30,9 @@ class CScriptBuf {
 
   // Reads the five kinds from the reader's position and leaves it at the
   // objects section. Throws FormatError when a count is larger than the bytes
-  // left or the data ends inside a block. Replaces what was held only on success.
+  // left or the data ends inside a block. Replaces what was held only on
+  // success. The section's bytes are kept as read (leftover bytes in empty
+  // slots and their sizes included) until an entry is created or changed.
   void Read(gamedata::BeReader& reader);
 
   // Zero-filled room for `count` entries of the kind.
@@ -53,9 +55,12 @@ class CScriptBuf {
   // Entries whose index (word 3) is not -1: those a save writes.
   uint32_t LiveCount(int kind) const;
 
-  // Appends the section: per kind the live count, then the live entries in
-  // blocks of 16 slots with their footers, the last block filled with 0xCC slots.
+  // Appends the section. Unchanged since it was read, exactly the bytes read;
+  // otherwise per kind the live count, then the live entries in blocks of 16
+  // slots with their footers, the last block filled with 0xCC slots.
   void WriteTo(std::vector<uint8_t>& out) const;
+  // Whether the section will be written exactly as read.
+  bool AsRead() const { return m_asRead; }
 
  private:
   struct Kind {
@@ -65,6 +70,8 @@ class CScriptBuf {
     std::vector<uint8_t> entries;  // count * EntrySize(kind) bytes
   };
   std::array<Kind, kKinds> m_kinds;
+  std::vector<uint8_t> m_read;  // the section's bytes as read
+  bool m_asRead = false;        // nothing changed since: m_read is what is written
 };
 
 }  // namespace zorvil::mapdoc

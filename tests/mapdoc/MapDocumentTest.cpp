@@ -48,8 +48,9 @@ TEST(MapDocumentTest, UnchangedMapsAreWrittenBackByteForByte) {
   for (uint32_t version : {19u, 20u}) {
     for (int elevations = 1; elevations <= 3; ++elevations) {
       SCOPED_TRACE("version " + std::to_string(version) + ", " + std::to_string(elevations) + " elevations");
+      // A detached script entry too: unedited, the section is written as read.
       const MapBuilder read = RichMap(version, elevations, true);
-      const MapBuilder expected = RichMap(version, elevations, false);  // the detached entry is dropped
+      const MapBuilder& expected = read;
       MapDocument doc(Prototypes{read.SubtypeLookup(), {}});
       LoadBuilt(doc, read);
       EXPECT_EQ(doc.Map().ElevationCount(), elevations);

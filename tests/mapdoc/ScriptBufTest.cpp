@@ -85,17 +85,16 @@ TEST(ScriptBufTest, SeventeenEntriesGetAFilledSecondBlock) {
   EXPECT_EQ(out.size(), at + 12);
 }
 
-TEST(ScriptBufTest, DetachedEntriesAreDroppedOnWriting) {
+TEST(ScriptBufTest, DetachedEntriesAreDroppedOnceTheSectionChanges) {
   MapBuilder withDetached(20);
   withDetached.Elevations(1).Script(3, 0, 4).Script(3, 1, -1).Script(3, 2, 8);
-  MapBuilder without(20);
-  without.Elevations(1).Script(3, 0, 4).Script(3, 2, 8);
   CScriptBuf scripts = ReadScripts(ScriptsSection(withDetached));
   EXPECT_EQ(scripts.EntryCount(3), 3u);
   EXPECT_EQ(scripts.LiveCount(3), 2u);
-  EXPECT_EQ(Written(scripts), ScriptsSection(without));
+  // Unchanged, the section goes out as read.
+  EXPECT_EQ(Written(scripts), ScriptsSection(withDetached));
 
-  // Detaching one more lowers the count again; the numbers of the rest stay.
+  // Detaching one more writes the live entries only; the numbers of the rest stay.
   scripts.SetScriptIndex(0x03000000, CScriptBuf::kNoScript);
   MapBuilder last(20);
   last.Elevations(1).Script(3, 2, 8);
@@ -130,6 +129,32 @@ TEST(ScriptBufTest, SlotsOfAnotherKindAndSurplusSlotsAreSkipped) {
   ASSERT_EQ(scripts.EntryCount(3), 2u);
   EXPECT_EQ(Word({scripts.Entry(3, 1).begin(), scripts.Entry(3, 1).end()}, 0), 0x03000002u);
   EXPECT_EQ(scripts.EntryCount(4), 0u);
+}
+
+// Leftover bytes in empty slots, and an empty slot whose first byte makes it
+// 72 bytes long, survive until an entry changes; then the section is written
+// with live entries, 0xCC fillers and footers.
+TEST(ScriptBufTest, LeftoverFillerBytesAreKeptUntilAnEntryChanges) {
+  MapBuilder built(20);
+  built.Elevations(1).Script(0, 1, 5);
+  std::vector<uint8_t> section = ScriptsSection(built);
+  // Kind 0: its count, the entry (64 bytes), then 15 filler slots of 64 bytes.
+  const size_t fillers = 4 + 64;
+  for (size_t i = 0; i < 15 * 64; ++i) section[fillers + i] = uint8_t(0x40 + i % 7);
+  section[fillers] = 1;  // the first empty slot is 72 bytes long
+  section.insert(section.begin() + long(fillers + 64), {9, 8, 7, 6, 5, 4, 3, 2});
+  size_t end = 0;
+  CScriptBuf scripts = ReadScripts(section, &end);
+  EXPECT_EQ(end, section.size());
+  EXPECT_TRUE(scripts.AsRead());
+  EXPECT_EQ(Written(scripts), section);
+
+  scripts.SetScriptIndex(0x00000001, 5);  // the same index: nothing changes
+  EXPECT_EQ(Written(scripts), section);
+  scripts.SetScriptIndex(0x00000001, 7);
+  MapBuilder changed(20);
+  changed.Elevations(1).Script(0, 1, 7);
+  EXPECT_EQ(Written(scripts), ScriptsSection(changed));
 }
 
 TEST(ScriptBufTest, CountsAndBlocksBeyondTheDataAreRefused) {

@@ -99,7 +99,7 @@ TEST_F(MapCommandTest, ResaveWritesTheMapUnderItsNewName) {
   EXPECT_EQ(r.code, 0) << r.err;
   MapBuilder expected(19);
   expected.Name("COPY-OF-VILLAGE.").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
-  expected.Script(3, 0, 5).Script(4, 0, 6);  // the detached script is dropped
+  expected.Script(3, 0, 5).Script(3, 1, -1).Script(4, 0, 6);  // the scripts section as read, detached entry too
   expected.Add(0, MapObject::Item(ItemSubtype::Drug, 1).At(5, 5));
   expected.Add(0,
                MapObject::Item(ItemSubtype::Container, 2).At(6, 5).Holding(3, MapObject::Item(ItemSubtype::Ammo, 3)));

@@ -442,7 +442,7 @@ std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::Recor
   const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
   const view::SpritePlace place = view::PlaceOnHex(*sprite, d, 0, record.RawHex(), record.GetOffsetX(),
                                                    record.GetOffsetY(), view.scrollX, view.scrollY);
-  return Box{place.x, place.y, place.w, place.h, d};
+  return Box{place.x, place.y, place.w, place.h, d, sprite};
 }
 
 void ToolController::PickAtPoint(Point at) {
@@ -461,8 +461,7 @@ void ToolController::PickAtPoint(Point at) {
     const int64_t x = int64_t{at.x} - box->left;
     const int64_t y = int64_t{at.y} - box->top;
     if (x < 0 || x >= box->w || y < 0 || y >= box->h) return;
-    const sprites::CFrame* sprite = ObjectSprite(record);
-    if (sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
+    if (box->sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
     candidate = record.Pos();
     m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;

@@ -181,10 +181,12 @@ class ToolController {
   bool Pickable(const mapdoc::RecordView& record) const;
   // The sprite an object is drawn and picked with, or nullptr.
   const sprites::CFrame* ObjectSprite(const mapdoc::RecordView& record) const;
+  // Where an object's sprite is drawn, and the sprite.
   struct Box {
     int64_t left, top;
     int w, h;
     int direction;
+    const sprites::CFrame* sprite;
   };
   std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
   bool HexBlocked(int32_t hex) const;

@@ -26,7 +26,6 @@ constexpr size_t kPortalOpenField = 0x58;
 // An open portal lets everything through: "No Block", "LightThru" and "ShootThru".
 constexpr uint32_t kOpenPortalFlags = 0xA0000010;
 constexpr int kPortalKind = 8;
-constexpr uint16_t kNoTile = 1;
 
 // One rotation step among n directions; a direction beyond them is first brought into range.
 uint32_t Step(uint32_t d, int n, bool left) {
@@ -175,14 +174,7 @@ void ToolController::Delete() {
     // The deletion happens all the same; a later Undo finds no snapshot.
     if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
   }
-  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
-  if (tiles.SelectionKind() == mapdoc::CTileSet::kFloorSelection) {
-    const mapdoc::TileRect& r = tiles.FloorSelection();
-    tiles.FillFloor(r.x1, r.r1, r.x2, r.r2, kNoTile);
-  } else if (tiles.SelectionKind() == mapdoc::CTileSet::kRoofSelection) {
-    const mapdoc::TileRect& r = tiles.RoofSelection();
-    tiles.FillRoof(r.x1, r.r1, r.x2, r.r2, kNoTile);
-  }
+  m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() > 0) objects.DeleteSelected();
   m_state.lastSelected.reset();

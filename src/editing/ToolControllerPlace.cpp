@@ -177,20 +177,12 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
   if (tab == kPickTiles) {
     m_host.SetPanelText(kNamePanel, "");
     // A picked tile fills the selected floor or roof rectangle.
-    const int selection = tiles.SelectionKind();
-    if (selection == mapdoc::CTileSet::kFloorSelection) {
-      const mapdoc::TileRect& r = tiles.FloorSelection();
-      tiles.FillFloor(r.x1, r.r1, r.x2, r.r2, uint16_t(entry));
-    } else if (selection == mapdoc::CTileSet::kRoofSelection) {
-      const mapdoc::TileRect& r = tiles.RoofSelection();
-      tiles.FillRoof(r.x1, r.r1, r.x2, r.r2, uint16_t(entry));
-    }
-    if (selection != mapdoc::CTileSet::kNoSelection) {
+    const bool filled = tiles.FillSelection(uint16_t(entry));
+    if (filled) {
       m_host.Redraw(true);
       MarkModified();
     }
-    if (selection == mapdoc::CTileSet::kNoSelection && m_state.tool != kToolDrawRoof &&
-        m_state.tool != kToolDrawFloor) {
+    if (!filled && m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) {
       if (m_state.blockerToolActive) {
         m_host.PressNone();
         m_state.blockerToolActive = false;

@@ -77,6 +77,20 @@ void CTileSet::SelectArea(int kind, int x1, int r1, int x2, int r2) {
   }
 }
 
+bool CTileSet::FillSelection(uint16_t n) {
+  if (m_selectionKind == kFloorSelection) {
+    const TileRect& r = m_floorSelection;
+    FillFloor(r.x1, r.r1, r.x2, r.r2, n);
+    return true;
+  }
+  if (m_selectionKind == kRoofSelection) {
+    const TileRect& r = m_roofSelection;
+    FillRoof(r.x1, r.r1, r.x2, r.r2, n);
+    return true;
+  }
+  return false;
+}
+
 void CTileSet::ClearFloorSelection() {
   m_floorSelection = {};
   if (m_selectionKind == kFloorSelection) m_selectionKind = kNoSelection;

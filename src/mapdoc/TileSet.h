@@ -64,6 +64,10 @@ class CTileSet {
   void FillFloor(int x1, int r1, int x2, int r2, uint16_t n);
   void FillRoof(int x1, int r1, int x2, int r2, uint16_t n);
 
+  // Fills the selected floor or roof rectangle with tile n; false (nothing
+  // changed) when there is no selection.
+  bool FillSelection(uint16_t n);
+
   // Kind 3 selects floor tiles, any other kind roof tiles (stored shifted by (+2, +3)).
   void SelectArea(int kind, int x1, int r1, int x2, int r2);
   void ClearFloorSelection();

@@ -33,6 +33,8 @@ class CMap {
   // Header offset 0x28 masked with 0x0E: 0x00, 0x08 or 0x0C.
   uint32_t ElevationFlags() const { return Word(0x28) & kElevationMask; }
   int ElevationCount() const { return m_elevationCount; }
+  // Whether elevation `elevation` (0 to 2) is in the map.
+  bool HasElevation(int elevation) const { return elevation >= 0 && elevation < m_elevationCount; }
   int TileColumns() const { return 100; }
   int TileRows() const { return 100 * m_elevationCount; }
 

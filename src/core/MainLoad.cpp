@@ -76,6 +76,8 @@ void TfrmEnv::Load(const QString& path) {
     return;
   }
   m_renderer->SetDocument(&m_doc.Tiles(), &m_doc.Objects());
+  // A map may leave out elevation 0: the view starts on its first elevation.
+  if (!m_doc.Map().HasElevation(View().elevation)) View().elevation = m_doc.Map().Elevations().First();
 
   // 11.
   ShowMapInfo();

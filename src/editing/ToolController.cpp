@@ -159,7 +159,7 @@ void ToolController::Click() {
           tile.x + mapdoc::CTileSet::kRoofShiftX < mapdoc::CTileSet::kColumns &&
           tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
           tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
-          view.elevation < tiles.ElevationCount()) {
+          tiles.HasElevation(view.elevation)) {
         tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
         MarkModified();
@@ -167,7 +167,7 @@ void ToolController::Click() {
       break;
     case kToolDrawFloor:
       if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
-          tile.y < mapdoc::CTileSet::kRowsPerElevation && view.elevation < tiles.ElevationCount()) {
+          tile.y < mapdoc::CTileSet::kRowsPerElevation && tiles.HasElevation(view.elevation)) {
         tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
         MarkModified();

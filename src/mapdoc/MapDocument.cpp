@@ -29,7 +29,7 @@ std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes
     map.Read(reader);
     auto parts = std::make_unique<Parts>(map, m_prototypes);
     if (onSection) onSection(Section::Tiles);
-    parts->tiles.Read(reader, uint32_t(map.TileColumns() * map.TileRows()));
+    parts->tiles.Read(reader, map.Elevations());
     if (onSection) onSection(Section::Objects);
     parts->objects.Read(reader);
     parts->tiles.SetSpriteLoader(m_spriteLoader);

@@ -76,7 +76,7 @@ class MapDocument {
 
  private:
   struct Parts {
-    Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.ElevationCount(), prototypes) {}
+    Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.Elevations(), prototypes) {}
     CMap map;
     CTileSet tiles;
     CObjSet objects;

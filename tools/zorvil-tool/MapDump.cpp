@@ -152,10 +152,14 @@ std::string ElevationList(const mapdoc::CMap& map) {
 
 std::string HeaderWordName(size_t offset) {
   switch (offset) {
-    case 0x00: return "version";
-    case 0x20: return "local vars";
-    case 0x28: return "flags";
-    case 0x30: return "global vars";
+    case 0x00:
+      return "version";
+    case 0x20:
+      return "local vars";
+    case 0x28:
+      return "flags";
+    case 0x30:
+      return "global vars";
     default: {
       char text[12];
       std::snprintf(text, sizeof text, "[0x%02zX]", offset);

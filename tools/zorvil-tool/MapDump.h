@@ -34,7 +34,7 @@ struct DumpGame {
 
 // ---- Texts shared by the dump and the diff.
 
-std::string Hex32(uint32_t value);  // "0x" and eight lower-case digits
+std::string Hex32(uint32_t value);   // "0x" and eight lower-case digits
 std::string Signed(uint32_t value);  // the word as a signed decimal number
 // The 16 bytes of the name field in double quotes, without its trailing zero
 // bytes; quotes, backslashes and bytes outside printable ASCII escaped (\xHH).

@@ -145,7 +145,8 @@ void DiffTiles(const mapdoc::CTileSet& ta, const mapdoc::CTileSet& tb, int eleva
       }
       int end = x;
       while (end + 1 < kSize && tile(ta, end + 1, y) != tile(tb, end + 1, y)) ++end;
-      const auto same = std::find_if(open.begin(), open.end(), [&](const TileRectangle& r) { return r.x1 == x && r.x2 == end; });
+      const auto same =
+          std::find_if(open.begin(), open.end(), [&](const TileRectangle& r) { return r.x1 == x && r.x2 == end; });
       if (same != open.end()) {
         next.push_back({x, same->y1, end, y});
         open.erase(same);
@@ -158,8 +159,9 @@ void DiffTiles(const mapdoc::CTileSet& ta, const mapdoc::CTileSet& tb, int eleva
     open = std::move(next);
   }
   done.insert(done.end(), open.begin(), open.end());
-  std::sort(done.begin(), done.end(),
-            [](const TileRectangle& p, const TileRectangle& q) { return std::pair(p.y1, p.x1) < std::pair(q.y1, q.x1); });
+  std::sort(done.begin(), done.end(), [](const TileRectangle& p, const TileRectangle& q) {
+    return std::pair(p.y1, p.x1) < std::pair(q.y1, q.x1);
+  });
   const std::string layer = std::string(roof ? "roof" : "floor") + " elevation " + std::to_string(elevation) + " ";
   for (const TileRectangle& r : done) {
     const auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
@@ -190,9 +192,9 @@ void DiffHeader(const mapdoc::CMap& a, const mapdoc::CMap& b, Lines& lines) {
     const uint32_t after = gamedata::ReadBE32(hb + offset);
     if (before == after) continue;
     const bool number = offset == 0x00 || offset == 0x20 || offset == 0x30;
-    lines.push_back("header " + HeaderWordName(offset) + ": " +
-                    (number ? std::to_string(before) + " -> " + std::to_string(after)
-                            : Hex32(before) + " -> " + Hex32(after)));
+    lines.push_back(
+        "header " + HeaderWordName(offset) + ": " +
+        (number ? std::to_string(before) + " -> " + std::to_string(after) : Hex32(before) + " -> " + Hex32(after)));
   }
   if (ElevationList(a) != ElevationList(b))
     lines.push_back("header elevations: " + ElevationList(a) + " -> " + ElevationList(b));
@@ -224,7 +226,8 @@ std::vector<std::pair<uint32_t, std::span<const uint8_t>>> LiveScripts(const map
 }
 
 std::string ScriptText(std::span<const uint8_t> entry) {
-  return "script " + Hex32(gamedata::ReadBE32(entry.data())) + " index " + Signed(gamedata::ReadBE32(entry.data() + 12));
+  return "script " + Hex32(gamedata::ReadBE32(entry.data())) + " index " +
+         Signed(gamedata::ReadBE32(entry.data() + 12));
 }
 
 // Entries matched by identifier (and order among equals); changed ones list their changed words.
@@ -251,8 +254,8 @@ void DiffScripts(const mapdoc::CScriptBuf& sa, const mapdoc::CScriptBuf& sb, Lin
         const uint32_t after = gamedata::ReadBE32(other.data() + w * 4);
         if (before == after) continue;
         words += words.empty() ? ": " : ", ";
-        words += (w == 3 ? std::string("index") : "w" + std::to_string(w)) + " " + Signed(before) + " -> " +
-                 Signed(after);
+        words +=
+            (w == 3 ? std::string("index") : "w" + std::to_string(w)) + " " + Signed(before) + " -> " + Signed(after);
       }
       if (!words.empty()) changed.push_back("changed script " + Hex32(gamedata::ReadBE32(entry.data())) + words);
     }

@@ -183,10 +183,11 @@ void DiffTiles(const mapdoc::CTileSet& ta, const mapdoc::CTileSet& tb, int eleva
 void DiffHeader(const mapdoc::CMap& a, const mapdoc::CMap& b, Lines& lines) {
   const uint8_t* ha = a.Header().data();
   const uint8_t* hb = b.Header().data();
-  if (!std::equal(ha + mapdoc::CMap::kNameOffset, ha + mapdoc::CMap::kNameOffset + mapdoc::CMap::kNameSize,
-                  hb + mapdoc::CMap::kNameOffset))
-    lines.push_back("header name: " + QuotedName(a) + " -> " + QuotedName(b));
   for (size_t offset = 0; offset < mapdoc::CMap::kHeaderSize; offset += 4) {
+    // The name field's 16 bytes as one.
+    if (offset == mapdoc::CMap::kNameOffset &&
+        !std::equal(ha + offset, ha + offset + mapdoc::CMap::kNameSize, hb + offset))
+      lines.push_back("header name: " + QuotedName(a) + " -> " + QuotedName(b));
     if (offset >= mapdoc::CMap::kNameOffset && offset < mapdoc::CMap::kNameOffset + mapdoc::CMap::kNameSize) continue;
     const uint32_t before = gamedata::ReadBE32(ha + offset);
     const uint32_t after = gamedata::ReadBE32(hb + offset);

@@ -9,9 +9,12 @@
 
 #include <QMdiSubWindow>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/Surface.h"
 #include "editing/ToolController.h"
@@ -45,6 +48,13 @@ struct MapArea {
 };
 MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight);
 
+// A map's contents given in place of its file (a map restored from its
+// recovery file): the bytes and the file they were read from.
+struct MapContents {
+  std::vector<uint8_t> bytes;
+  std::filesystem::path from;
+};
+
 class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   Q_OBJECT
 
@@ -64,8 +74,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Builds the window and loads the map at `fileName`; the main window's
   // shared resources must be ready (InitResources succeeded). A file that cannot be
   // opened or that the map document refuses leaves the window without a map
-  // (logged, and the reason shown in a message box).
-  TfrmEnv(TfrmMDI& mdi, const QString& fileName);
+  // (logged, and the reason shown in a message box). With `contents` the map
+  // is read from them instead, as the map at `fileName`, and is modified.
+  TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* contents = nullptr);
   ~TfrmEnv() override;
 
   bool HasMap() const { return m_doc.HasMap(); }
@@ -232,7 +243,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void LayOutSidePanels();
   // Makes the surface of a drawing panel at the panel's size, logged.
   void AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel);
-  void Load(const QString& path);
+  void Load(const QString& path, const MapContents* contents);
   // Lets the progress window paint; user input waits until the map window is complete.
   void LetMessagesThrough();
   // Moves the view to a mini map pixel (the press and the drag).

@@ -149,6 +149,8 @@ void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
     popupMapPopup();
     popupMap->popup(imgMap->mapToGlobal(QPoint(mouse.x, mouse.y)));
   }
+  // A recovery write held back by the drag may come now.
+  m_mdi.KeepRecovery();
 }
 
 void TfrmEnv::imgMapMouseLeave() {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "FailingFileOps.h"
 #include "MapFixtures.h"
 #include "support/TestSupport.h"
 
@@ -193,6 +197,71 @@ TEST(MapDocumentTest, FailedSaveReportsTheFileAndKeepsTheOldOne) {
   EXPECT_EQ(ReadFile(existing), built.Bytes());
   EXPECT_EQ(std::filesystem::status(existing).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each step of the safe writer fails in turn, over an existing map and for a
+// new one: the file on disk is as it was, nothing else is left in the folder,
+// and the map in memory is still the edited, modified map.
+TEST(MapDocumentTest, AFailedStepOfTheSaveLeavesTheOldFileAndTheMapAsTheyWere) {
+  MapBuilder built(20);
+  built.Name("OLD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapBuilder onDisk(20);
+  onDisk.Name("VILLAGE.MAP").Elevations(1).Floor(0, 5, 5, 3);
+  for (const FailureCase& c : FailureCases()) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? ", over an existing map" : ", a new map"));
+      MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+      LoadBuilt(doc, built);
+      doc.Tiles().SetFloor(3, 4, 0, 9);
+      doc.MarkModified();
+      const std::vector<uint8_t> before = doc.Snapshot();
+      TempDir dir;
+      const auto target = dir / "village.map";
+      if (existing) WriteFile(target, onDisk.Bytes());
+
+      FailingFileOps ops(c.step, c.error);
+      const std::optional<std::string> error = doc.Save(target, ops);
+      ASSERT_TRUE(error);
+      EXPECT_EQ(*error, "Cannot save map \"" + target.string() + "\": " + std::strerror(c.error));
+      if (existing) {
+        EXPECT_EQ(ReadFile(target), onDisk.Bytes());
+      }
+      EXPECT_EQ(FilesIn(dir.Path()), existing ? std::vector<std::string>{"village.map"} : std::vector<std::string>{});
+      EXPECT_EQ(doc.Snapshot(), before);
+      EXPECT_EQ(doc.Map().Name(), "OLD.MAP");
+      EXPECT_TRUE(doc.Modified());  // Save stays enabled
+    }
+  }
+}
+
+TEST(MapDocumentTest, TheSaveSyncsTheFolderAfterTheRenameAndKeepsTheOldMapUntilThen) {
+  MapBuilder built(20);
+  built.Name("VILLAGE.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  TempDir dir;
+  const auto target = dir / "village.map";
+  WriteFile(target, std::string("old contents"));
+  FailingFileOps ops;
+  ASSERT_FALSE(doc.Save(target, ops));
+  EXPECT_EQ(ops.calls, (std::vector<std::string>{"CreateTemp", "Write", "Sync", "Close", "Link", "Rename", "SyncFolder",
+                                                 "Remove"}));
+  EXPECT_EQ(ReadFile(target), built.Bytes());
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"village.map"});
+
+  // A file system without hard links still takes the save.
+  WriteFile(target, std::string("old contents"));
+  FailingFileOps noLinks(FailingFileOps::Step::Link, EPERM);
+  ASSERT_FALSE(doc.Save(target, noLinks));
+  EXPECT_EQ(ReadFile(target), built.Bytes());
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"village.map"});
 }
 
 TEST(MapDocumentTest, SavingThroughALinkWritesTheLinkedMapAndKeepsTheLink) {

@@ -152,7 +152,7 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
   EXPECT_THAT(r.out, HasSubstr("objects elevation 1: 3\n"
                                "object elevation 1 hex 1008 (8,5) proto 0x02000001 [Type: SCENERY; SubType: Ladder "
                                "Down]\n"));
-  EXPECT_THAT(r.out, EndsWith("  [0x54] Unknown12: 0\ntrailing bytes: 4\n  00 00 00 00\n"));
+  EXPECT_THAT(r.out, EndsWith("  [0x54] Unknown12: 0\nabsent elevation counts: 1\ntrailing bytes: 0\n"));
 }
 
 TEST_F(MapDumpTest, DumpShowsCarriedHeaderWordsAndTrailingBytes) {
@@ -162,8 +162,8 @@ TEST_F(MapDumpTest, DumpShowsCarriedHeaderWordsAndTrailingBytes) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("  name: \"A\\\"B\\\\\\x01\"\n"));
   EXPECT_THAT(r.out, HasSubstr("  elevations: 0\n  [0x34]: 0x0000abcd\nglobals\n"));
-  // The section's bytes after the block: the absent elevations' zero counts, then ours.
-  EXPECT_THAT(r.out, EndsWith("objects elevation 0: 0\ntrailing bytes: 10\n  00 00 00 00 00 00 00 00 ab 01\n"));
+  // After the block: the missing elevations' zero counts, then the bytes carried.
+  EXPECT_THAT(r.out, EndsWith("objects elevation 0: 0\nabsent elevation counts: 2\ntrailing bytes: 2\n  ab 01\n"));
 }
 
 struct DiffCase {
@@ -215,8 +215,8 @@ TEST_F(MapDumpTest, DiffListsWhatChanged) {
   }
 }
 
-// An elevation taken away: its objects are removed, its tiles not compared; the
-// zero count words of absent elevations are carried after the last block.
+// An elevation taken away: its objects are removed, its tiles not compared, and
+// the map carries one more zero count of a missing elevation.
 TEST_F(MapDumpTest, DiffOfARemovedElevation) {
   const ToolResult r = Run({"map", "diff", Map("a.map", Town({.extraDrug = true}).Bytes()),
                             Map("b.map", Town({.upperFloor = false}).Bytes())});
@@ -230,7 +230,7 @@ TEST_F(MapDumpTest, DiffOfARemovedElevation) {
             "removed object elevation 1 hex 4020 (20,20) proto 0x02000002 [Type: SCENERY; SubType: Generic]\n"
             "removed object elevation 1 hex 4020 (20,20) proto 0x02000002 [Type: SCENERY; SubType: Generic]\n"
             "removed object elevation 1 hex 1809 (9,9) proto 0x00000001 [Type: ITEMS; SubType: Drug]\n"
-            "trailing bytes changed: 4 -> 8 bytes\n");
+            "absent elevation counts: 1 -> 2\n");
 }
 
 TEST_F(MapDumpTest, RefusedMapsAndBadArguments) {

@@ -235,7 +235,9 @@ std::string MapDumpText(const mapdoc::MapDocument& document) {
     out += "objects elevation " + std::to_string(e) + ": " + std::to_string(objects.Count(e)) + "\n";
     for (const mapdoc::RecordView& record : TopLevel(objects, e)) AppendRecord(out, objects, record, 0);
   }
-  // Bytes after the last elevation's block, 32 to a line.
+  // The zero counts of the missing elevations after the last present one,
+  // then any bytes after them, 32 to a line.
+  out += "absent elevation counts: " + std::to_string(objects.AbsentCountWords()) + "\n";
   const std::span<const uint8_t> image = objects.Image();
   const size_t trailing = objects.TrailingBytes();
   out += "trailing bytes: " + std::to_string(trailing) + "\n";

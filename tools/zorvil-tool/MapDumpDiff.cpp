@@ -302,6 +302,9 @@ std::string MapDiffText(const mapdoc::MapDocument& a, const mapdoc::MapDocument&
     lines.push_back("objects total: " + std::to_string(a.Objects().Total()) + " -> " +
                     std::to_string(b.Objects().Total()));
   for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) DiffObjects(a, b, e, lines);
+  if (a.Objects().AbsentCountWords() != b.Objects().AbsentCountWords())
+    lines.push_back("absent elevation counts: " + std::to_string(a.Objects().AbsentCountWords()) + " -> " +
+                    std::to_string(b.Objects().AbsentCountWords()));
   const std::span<const uint8_t> ia = a.Objects().Image();
   const std::span<const uint8_t> ib = b.Objects().Image();
   const size_t na = a.Objects().TrailingBytes();

@@ -24,19 +24,22 @@ constexpr const char* kName = "ART\\ITEMS\\MEMBER.FRM";
 
 enum Kind : uint8_t { kStored2, kZlib2, kStored1, kLzss1, kPackZlib, kPackLzss, kBlock, kKinds };
 
+// A version-2 archive whose first four bytes read 1 or 51 big-endian is taken
+// for version 1, so its first member is a fixed one that never starts so.
 std::vector<uint8_t> ArchiveOf(Kind kind, std::span<const uint8_t> bytes, uint32_t realSize) {
   const std::vector<uint8_t> packed(bytes.begin(), bytes.end());
+  const auto v2 = [] { return gamekit::DatWriter2{}.Add("FIRST", std::string_view("FIRST")); };
   switch (kind) {
     case kStored2:
-      return gamekit::DatWriter2{}.AddRaw(kName, packed, 0, realSize).Bytes();
+      return v2().AddRaw(kName, packed, 0, realSize).Bytes();
     case kZlib2:
-      return gamekit::DatWriter2{}.AddRaw(kName, packed, 1, realSize).Bytes();
+      return v2().AddRaw(kName, packed, 1, realSize).Bytes();
     case kStored1:
       return gamekit::DatWriter1{}.AddRaw(kName, packed, 0x20, realSize).Bytes();
     case kLzss1:
       return gamekit::DatWriter1{}.AddRaw(kName, packed, 0x40, realSize).Bytes();
     case kPackZlib:
-      return gamekit::DatWriter2{}.Add(kName, bytes, Compress::Zlib).Bytes();
+      return v2().Add(kName, bytes, Compress::Zlib).Bytes();
     default:
       return gamekit::DatWriter1{}.Add(kName, bytes, Compress::Lzss).Bytes();
   }

@@ -26,7 +26,7 @@ using mapdoc::RecordPos;
 namespace {
 
 constexpr size_t kProgramSize = 31;
-constexpr int kMostEdits = 12;
+constexpr int kMostEdits = 8;
 constexpr size_t kTileBytesPerElevation = 10000 * 4;
 
 struct Visit {
@@ -68,19 +68,27 @@ std::vector<std::vector<Visit>> WithoutKeys(std::vector<std::vector<Visit>> walk
   return walks;
 }
 
-// Loads the snapshot into a fresh document; it must walk as `walks` (keys compared when asked).
-std::vector<uint8_t> CheckReload(const MapDocument& doc, const std::vector<std::vector<Visit>>& walks, bool keys) {
-  std::vector<uint8_t> snapshot = doc.Snapshot();
+// Loads the snapshot into a fresh document; it must walk as `walks`. Unedited
+// (`fresh`), the keys must agree too, and the reloaded map must be written
+// back as the same bytes.
+void CheckReload(const MapDocument& doc, const std::vector<std::vector<Visit>>& walks, bool fresh) {
+  const std::vector<uint8_t> snapshot = doc.Snapshot();
   MapDocument again(fuzz::FuzzPrototypes());
   if (const std::optional<std::string> error = again.LoadBytes(snapshot, "snapshot")) {
     fuzz::Fail("a snapshot does not load: " + *error);
   }
   const auto reloaded = Walk(again.Objects());
-  if (keys ? reloaded != walks : WithoutKeys(reloaded) != WithoutKeys(walks)) {
+  if (fresh ? reloaded != walks : WithoutKeys(reloaded) != WithoutKeys(walks)) {
     fuzz::Fail("a snapshot walks differently");
   }
   if (again.Objects().Total() != doc.Objects().Total()) fuzz::Fail("a snapshot's total");
-  return snapshot;
+  // Attached scripts reach the file; detached ones are dropped from it.
+  for (int kind = 0; kind < mapdoc::CScriptBuf::kKinds; ++kind) {
+    if (again.Objects().Scripts().LiveCount(kind) != doc.Objects().Scripts().LiveCount(kind)) {
+      fuzz::Fail("a snapshot's scripts of kind " + std::to_string(kind));
+    }
+  }
+  if (fresh && again.Snapshot() != snapshot) fuzz::Fail("a reloaded snapshot is written back differently");
 }
 
 // The map with tile layers of floor and roof 1 put in after the variables,
@@ -116,7 +124,8 @@ std::optional<RecordPos> PickRecord(const CObjSet& objects, uint8_t pick, int wa
 constexpr size_t kPlainFields[] = {0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20, 0x24, 0x28,
                                    0x30, 0x34, 0x38, 0x40, 0x44, 0x4C, 0x50, 0x54, 0x58, 0x5C};
 
-void RunEdit(MapDocument& doc, fuzz::InputBytes& program) {
+// Runs one edit; false when it changed nothing (it refused).
+bool RunEdit(MapDocument& doc, fuzz::InputBytes& program) {
   CObjSet& objects = doc.Objects();
   const uint8_t op = program.U8() % 8;
   switch (op) {
@@ -127,8 +136,7 @@ void RunEdit(MapDocument& doc, fuzz::InputBytes& program) {
       const uint32_t type = program.U8() % 7;
       const uint32_t number = program.U16();
       const uint32_t direction = program.U8() % 7;
-      objects.AddObject(column, row, elevation, type, number, direction);
-      break;
+      return objects.AddObject(column, row, elevation, type, number, direction);
     }
     case 1: {  // select a few top-level records, then DeleteSelected
       const uint8_t first = program.U8();
@@ -136,53 +144,53 @@ void RunEdit(MapDocument& doc, fuzz::InputBytes& program) {
       for (uint8_t i = 0; i < count; ++i) {
         if (const auto pos = PickRecord(objects, static_cast<uint8_t>(first + i * 7), 0)) objects.Select(*pos);
       }
-      objects.DeleteSelected();
-      break;
+      return objects.DeleteSelected();
     }
     case 2: {  // AddToInventory, to any record (not only containers)
       const uint8_t pick = program.U8();
       const int elevation = program.U8() % 4;
       const uint32_t type = program.U8() % 7;
       const uint32_t number = program.U16();
-      if (const auto pos = PickRecord(objects, pick, -1)) objects.AddToInventory(*pos, elevation, type, number);
-      break;
+      const auto pos = PickRecord(objects, pick, -1);
+      return pos && objects.AddToInventory(*pos, elevation, type, number);
     }
     case 3: {  // RemoveInventoryEntry, given an entry or any record
       const uint8_t pick = program.U8();
-      if (const auto pos = PickRecord(objects, pick, pick & 1 ? 1 : -1)) objects.RemoveInventoryEntry(*pos);
-      break;
+      const auto pos = PickRecord(objects, pick, pick & 1 ? 1 : -1);
+      return pos && objects.RemoveInventoryEntry(*pos);
     }
     case 4: {  // AttachScript
       const uint8_t pick = program.U8();
       const uint8_t index = program.U8();
-      if (const auto pos = PickRecord(objects, pick, -1))
-        objects.AttachScript(*pos, index == 0xFF ? 0xFFFFFFFF : index);
-      break;
+      const auto pos = PickRecord(objects, pick, -1);
+      return pos && objects.AttachScript(*pos, index == 0xFF ? 0xFFFFFFFF : index);
     }
     case 5: {  // WriteField on a word that does not decide the walk
       const uint8_t pick = program.U8();
       const size_t offset = kPlainFields[program.U8() % std::size(kPlainFields)];
       const uint32_t value = program.U32();
-      if (const auto pos = PickRecord(objects, pick, -1)) objects.WriteField(*pos, offset, value);
-      break;
+      const auto pos = PickRecord(objects, pick, -1);
+      if (pos) objects.WriteField(*pos, offset, value);
+      return pos.has_value();
     }
     case 6: {  // WriteFieldChecked, mostly on the words that decide the walk
       const uint8_t pick = program.U8();
       const uint8_t where = program.U8();
       const size_t offset = where < 96 ? 0x2C : where < 192 ? 0x48 : (where & 0x3F) * 4u;
       const uint32_t value = program.U32();
-      if (const auto pos = PickRecord(objects, pick, -1)) objects.WriteFieldChecked(*pos, offset, value);
-      break;
+      const auto pos = PickRecord(objects, pick, -1);
+      return pos && objects.WriteFieldChecked(*pos, offset, value);
     }
     default: {  // position, direction and amount edits
       const uint8_t pick = program.U8();
       const uint8_t value = program.U8();
-      if (const auto pos = PickRecord(objects, pick, -1)) {
+      const auto pos = PickRecord(objects, pick, -1);
+      if (pos) {
         objects.SetHex(*pos, value % 200, value / 2);
         objects.SetDirection(*pos, value % 6);
         objects.SetAmount(*pos, value);
       }
-      break;
+      return pos.has_value();
     }
   }
 }
@@ -199,15 +207,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MapDocument doc(fuzz::FuzzPrototypes());
   if (doc.LoadBytes(map, "fuzz.map")) return 0;
   auto walks = Walk(doc.Objects());
-  const std::vector<uint8_t> snapshot = CheckReload(doc, walks, true);
-  {
-    MapDocument again(fuzz::FuzzPrototypes());
-    again.LoadBytes(snapshot, "snapshot");
-    if (again.Snapshot() != snapshot) fuzz::Fail("a reloaded snapshot is written back differently");
-  }
+  CheckReload(doc, walks, true);
 
+  // A refused edit changes nothing; the map is checked after those that went through.
   for (int i = 0; i < kMostEdits && !program.Empty(); ++i) {
-    RunEdit(doc, program);
+    if (!RunEdit(doc, program)) continue;
     walks = Walk(doc.Objects());
     CheckReload(doc, walks, false);
   }

@@ -2,6 +2,7 @@
 // which and whether texts are converted between code pages); every message
 // number the file names is looked up, and every line is cut into its groups.
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (messages.Failed()) fuzz::Fail("the message files were not read");
 
   const std::vector<std::string>& lines = messages.Lists[type];
+  size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
   size_t looked = 0;
   for (const std::string& line : lines) {
     for (int n = -1; n <= 4; ++n) {
@@ -28,14 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (field.size() > line.size()) fuzz::Fail("a message group longer than its line");
       if (n <= 0 && !field.empty()) fuzz::Fail("group 0 or below is not empty");
     }
-    // The first group as a number: that message is found, and its text is the line's third group
-    // unless an earlier line has the same number.
+    // The first group as a number: that message is found (maybe on an earlier line of the same number).
     const std::string key = gamedata::MsgField(line, 1);
     uint32_t number = 0;
     const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
     if (error == std::errc() && end == key.data() + key.size() && key == std::to_string(number) && looked++ < 64) {
       const std::string text = messages.GetMsg(static_cast<uint32_t>(type), number);
-      if (!game.Utilites().ConvertStrings && text.size() > line.size()) fuzz::Fail("a message longer than its line");
+      if (!game.Utilites().ConvertStrings && text.size() > longest) fuzz::Fail("a message longer than any line");
     }
   }
   for (uint32_t t : {6u, 0x100u + static_cast<uint32_t>(type), 0xFFFFFFFFu}) (void)messages.GetMsg(t, 0);

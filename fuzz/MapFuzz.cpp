@@ -42,6 +42,7 @@ struct Visit {
 std::vector<std::vector<Visit>> Walk(CObjSet& objects) {
   std::vector<std::vector<Visit>> walks(static_cast<size_t>(objects.ElevationCount()));
   size_t records = 0;
+  size_t entries = 0;
   for (int e = 0; e < objects.ElevationCount(); ++e) {
     uint32_t number = 0;
     uint32_t left = 0;
@@ -51,6 +52,21 @@ std::vector<std::vector<Visit>> Walk(CObjSet& objects) {
       if (view->Pos() + view->Length() > objects.Image().size()) fuzz::Fail("a record runs past the section");
       if (view->IsInventoryEntry() != objects.IsInventoryEntry()) fuzz::Fail("an entry's kind");
       if (walks[size_t(e)].size() > objects.Image().size()) fuzz::Fail("the walk does not end");
+      // The cursor's reads, the key and the inventory agree with the view.
+      const uint32_t amountWord = objects.IsInventoryEntry() ? 4 : 0;
+      if (objects.CurrentLength() != view->Length() + amountWord) fuzz::Fail("the cursor's record length");
+      if (objects.RecordKind() != objects.RecordKind(*pos)) fuzz::Fail("a record kind");
+      (void)mapdoc::CObjSet::RecordKindCaption(objects.RecordKind());
+      if (objects.GetHex().column != view->GetHex().column || objects.GetFrmId().type != view->GetFrmId().type) {
+        fuzz::Fail("the cursor and the view read different words");
+      }
+      (void)objects.GetAmount();
+      const std::optional<mapdoc::RecordView> found = objects.Find(view->Key());
+      if (!found || found->Pos() != *pos || objects.KeyOf(*pos) != view->Key()) fuzz::Fail("a record's key");
+      for (const mapdoc::RecordView& held : objects.Entries(*pos)) {
+        if (!held.IsInventoryEntry() || held.Pos() <= *pos) fuzz::Fail("an inventory entry before its owner");
+      }
+      entries += objects.IsInventoryEntry();
       walks[size_t(e)].push_back({*pos, number, left, objects.IsInventoryEntry(), view->Key().id});
       ++records;
     }
@@ -58,6 +74,7 @@ std::vector<std::vector<Visit>> Walk(CObjSet& objects) {
   size_t listed = 0;
   objects.ForEachRecord([&](const mapdoc::RecordView&) { ++listed; });
   if (listed != records) fuzz::Fail("the cursor walk and the record list disagree");
+  if (entries != objects.InventoryEntryCount()) fuzz::Fail("the inventory entry count");
   return walks;
 }
 

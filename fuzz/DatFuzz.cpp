@@ -1,5 +1,7 @@
 // Archive directories of both versions: the input is a whole archive file. Every
-// entry the directory gives is looked up by name, opened and read in part.
+// entry the directory gives is looked up by name, opened and read in part; the
+// first few are then read whole through the game-file lookup, with the archive
+// as the game's master.dat.
 
 #include <algorithm>
 #include <string>
@@ -18,9 +20,9 @@ constexpr uint32_t kMostBytesPerMember = 64 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path path = fuzz::ScratchFolder() / "archive.dat";
-  fuzz::WriteBytes(path, {data, size});
-  gamedata::TDatFile archive(path);
+  fuzz::ScratchGame game;
+  game.PutArchive("master.dat", {data, size});
+  gamedata::TDatFile archive(game.ArchivePath("master.dat"));
   if (!archive.IsUsable()) {
     if (archive.EntryCount() != 0 || archive.FindFile("a\\b") != gamedata::TDatFile::kNotFound) {
       fuzz::Fail("an unusable archive finds something");
@@ -58,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (got > again.size()) fuzz::Fail("a read delivers more than asked");
     if (!std::equal(again.begin(), again.begin() + got, head.begin())) fuzz::Fail("a member reads differently twice");
     if (found >= 0) archive.FindFile(name);
+  }
+
+  for (size_t i = 0; i < std::min<size_t>(entries, 4); ++i) {
+    const std::string name(archive.Entry(i).name);
+    const std::optional<std::vector<uint8_t>> whole = game.Utilites().ReadWholeGameFile(name);
+    if (!whole) continue;  // a name the lookup refuses (an absolute path, a ".." part)
+    // zlib gives at most 1032 bytes per packed byte.
+    if (whole->size() > uint64_t{size} * 1032)
+      fuzz::Fail("a member read through the lookup is longer than its data can give");
   }
   return 0;
 }

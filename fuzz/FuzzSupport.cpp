@@ -76,6 +76,14 @@ void ScratchGame::Put(const std::string& gamePath, std::span<const uint8_t> byte
   WriteBytes(LoosePath(gamePath), bytes);
 }
 
+void ScratchGame::PutArchive(const std::string& name, std::span<const uint8_t> bytes) {
+  WriteBytes(ArchivePath(name), bytes);
+}
+
+std::filesystem::path ScratchGame::ArchivePath(const std::string& name) const {
+  return ScratchFolder() / "game" / name;
+}
+
 void ScratchGame::Put(const std::string& gamePath, const std::string& text) {
   Put(gamePath, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

@@ -35,6 +35,9 @@ class ScratchGame {
   // Writes a loose game file ("proto\items\items.lst") before the first lookup.
   void Put(const std::string& gamePath, std::span<const uint8_t> bytes);
   void Put(const std::string& gamePath, const std::string& text);
+  // Writes a file into the game folder ("master.dat"), where the lookup finds the archives.
+  void PutArchive(const std::string& name, std::span<const uint8_t> bytes);
+  std::filesystem::path ArchivePath(const std::string& name) const;
   gamedata::CUtilites& Utilites() { return m_utilites; }
 
  private:

@@ -191,8 +191,6 @@ class ToolController {
   void PastePreview(bool force);
 
   // ---- Predicates.
-  bool CanCopy() const;
-  bool CanCut() const { return CanCopy(); }
   bool CanChangeMode() const;
   bool CanPickObjectToDraw() const;  // also Open/Close object
   bool CanShowTileInPalette() const;

@@ -28,17 +28,6 @@ uint32_t RecordWord(const std::vector<uint8_t>& record, size_t offset) {
 
 // ---- Copy and cut --------------------------------------------------------------------
 
-bool ToolController::CanCopy() const {
-  if (!m_res.doc.HasMap()) return false;
-  if (m_res.doc.Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection) return true;
-  if (m_res.doc.Objects().SelectedCount() == 0) return false;
-  bool any = false;
-  m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation, [&any](const mapdoc::RecordView& r) {
-    any = any || (r.IsSelected() && r.RawHex() >= 0 && r.RawHex() < gamedata::kMapHexes * gamedata::kMapHexes);
-  });
-  return any;
-}
-
 std::optional<MapClip> ToolController::Copy() const {
   if (!m_res.doc.HasMap()) return std::nullopt;
   if (TileTool(m_state.tool)) {

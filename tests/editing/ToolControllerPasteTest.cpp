@@ -1,6 +1,7 @@
 // Copy, cut and paste through the tool controller: the clip following the
 // pointer, the click that drops it, and what Esc, a right click and the
 // placement rules leave of the map.
+#include "editing/Commands.h"
 #include "editing/ToolFixture.h"
 #include "view/MapRenderer.h"
 
@@ -228,6 +229,29 @@ TEST_F(PasteTest, AClipOfTheOtherGameOrForAMissingElevationDoesNotStart) {
   EXPECT_EQ(tools->StartPaste(clip),
             "The clipboard holds a copy from a Cindral 1 map; it cannot be pasted into a Cindral 2 map.");
   EXPECT_FALSE(tools->Pasting());
+}
+
+TEST_F(PasteTest, CopyAndPasteAreEnabledByWhatIsSelectedAndOnTheClipboard) {
+  MapBuilder map = Grove();
+  map.Add(0, Tree().AtHex(-1));  // a top-level object off the grid
+  Open(map);
+  const mapdoc::MapDocument* doc = session.doc.get();
+  EXPECT_FALSE(CanCopy(doc, 0));
+  Objects().ForEachObject(0, [this](const mapdoc::RecordView& r) {
+    if (r.RawHex() == -1) Objects().Select(r.Pos());
+  });
+  EXPECT_FALSE(CanCopy(doc, 0));  // nothing that could be pasted back
+  SelectAt({{100, 100}});
+  EXPECT_TRUE(CanCopy(doc, 0));
+  EXPECT_TRUE(CanCut(doc, 0));
+  EXPECT_FALSE(CanCopy(doc, 1));  // the selection is not on the shown elevation
+  Objects().DeselectAll();
+  session.doc->Tiles().SelectArea(1, 5, 5, 6, 6);
+  EXPECT_TRUE(CanCopy(doc, 1));
+  EXPECT_FALSE(CanCopy(nullptr, 0));
+  EXPECT_TRUE(CanPaste(doc, true));
+  EXPECT_FALSE(CanPaste(doc, false));
+  EXPECT_FALSE(CanPaste(nullptr, true));
 }
 
 }  // namespace

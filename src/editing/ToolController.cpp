@@ -146,8 +146,9 @@ void ToolController::Move(const MouseInput& input) {
 }
 
 void ToolController::Click() {
-  if (m_state.paste && m_state.pastePress) {
-    DropPaste(m_state.downPoint);
+  // A click whose press was made while pasting is the paste's, even when Esc ended it meanwhile.
+  if (m_state.pastePress) {
+    if (m_state.paste) DropPaste(m_state.downPoint);
     return;
   }
   const view::ViewState& view = m_res.renderer.View();

@@ -157,6 +157,14 @@ TEST_F(PasteTest, EscAndARightClickCancelAndChangeNothing) {
   EXPECT_FALSE(tools->Pasting());
   EXPECT_EQ(State().tool, kToolDrawObjects);
   EXPECT_EQ(AllHexes().size(), 4u);
+
+  // Esc between the press and the release: the click is still the paste's, so the draw tool places nothing.
+  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  tools->Press({Button::Left, kModNone, HexCentre(140, 120)});
+  tools->KeyDown(kKeyEscape, kModNone);
+  tools->Click();
+  tools->Release({Button::Left, kModNone, HexCentre(140, 120)});
+  EXPECT_EQ(AllHexes().size(), 4u);
   EXPECT_NE(session.doc->Snapshot(), before);  // the placed tree alone
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gamekit/DemoMaps.h"
 #include "mapdoc/MapFixtures.h"
 
 namespace zorvil::editing {
@@ -16,6 +17,8 @@ using mapdoc::testing::MapObject;
 using mapdoc::testing::SameBytes;
 
 constexpr uint32_t kNoBlock = 0x10;
+
+uint32_t Word(const std::vector<uint8_t>& record, size_t offset) { return gamedata::ReadBE32(record.data() + offset); }
 
 // The prototypes every map of these tests knows: items 3 (misc) and 4 (a container).
 MapBuilder Map(int elevations, uint32_t version = 20) {
@@ -296,6 +299,81 @@ TEST(ClipboardTest, TileRectanglesPasteAtAnOffsetAndClipAtTheEdge) {
   expected.Floor(1, 99, 0, 100).Floor(1, 99, 1, 110);
   for (int x = 0; x < 3; ++x) expected.Roof(1, 51 + x, 99, uint16_t(200 + x));
   EXPECT_TRUE(SameBytes(doc.Saved(), expected.Bytes()));
+}
+
+// The demo town's house (walls, door with its script, furniture, a chest and
+// its contents) pasted into the town's cave and into the outpost: both maps
+// read back with every copied object on its hex, inventories and scripts included.
+TEST(ClipboardTest, TheDemoTownsHouseGoesIntoTheCaveAndIntoTheOutpost) {
+  const gamekit::demo::DemoProtos protos;
+  const std::vector<gamekit::demo::DemoMap> maps = gamekit::demo::DemoMaps(2, protos);
+  const mapdoc::Prototypes prototypes{[&protos](uint32_t type, uint32_t number) -> std::optional<uint32_t> {
+                                        try {
+                                          return protos.Get(type, number).subtype;
+                                        } catch (const std::out_of_range&) {
+                                          return std::nullopt;
+                                        }
+                                      },
+                                      {}};
+  auto load = [](mapdoc::MapDocument& doc, std::span<const uint8_t> bytes) {
+    const std::optional<std::string> error = doc.LoadBytes(bytes, "demo");
+    ASSERT_FALSE(error.has_value()) << *error;
+  };
+  auto bytesOf = [&maps](const std::string& name) {
+    return std::find_if(maps.begin(), maps.end(), [&](const auto& m) { return m.fileName == name; })->bytes;
+  };
+
+  mapdoc::MapDocument town(prototypes);
+  load(town, bytesOf("demotown.map"));
+  // Everything standing inside the house's tiles (42..48, 44..49 and their walls).
+  std::vector<mapdoc::RecordPos> house;
+  town.Objects().ForEachObject(0, [&house](const mapdoc::RecordView& r) {
+    const mapdoc::HexPosition hex = r.GetHex();
+    if (hex.column >= 84 && hex.column <= 98 && hex.row >= 86 && hex.row <= 100) house.push_back(r.Pos());
+  });
+  for (const mapdoc::RecordPos pos : house) town.Objects().Select(pos);
+  const std::optional<MapClip> clip = CopyObjects(town, 0);
+  ASSERT_TRUE(clip.has_value());
+  ASSERT_GT(clip->objects.size(), 20u);
+  size_t entries = 0;
+  size_t scripted = 0;
+  for (const ClipObject& object : clip->objects) {
+    entries += object.entries.size();
+    scripted += Word(object.record, 0x44) != 0xFFFFFFFF;
+  }
+  ASSERT_GT(entries, 0u);
+  ASSERT_GT(scripted, 0u);
+
+  mapdoc::MapDocument outpost(prototypes);
+  load(outpost, bytesOf("outpost.map"));
+  struct Target {
+    mapdoc::MapDocument& doc;
+    int elevation;
+  };
+  for (const Target& t : {Target{town, 2}, Target{outpost, 0}}) {
+    const uint32_t objects = t.doc.Objects().Count(t.elevation);
+    const size_t inventory = t.doc.Objects().InventoryEntryCount();
+    const Point anchor{clip->anchor.x + 40, clip->anchor.y + 40};
+    const DropResult result = DropClip(*clip, t.doc, t.elevation, anchor, true);
+    ASSERT_FALSE(result.error.has_value()) << *result.error;
+
+    mapdoc::MapDocument reopened(prototypes);
+    t.doc.Objects().DeselectAll();
+    load(reopened, t.doc.Snapshot());
+    EXPECT_EQ(reopened.Objects().Count(t.elevation), objects + clip->objects.size());
+    EXPECT_EQ(reopened.Objects().InventoryEntryCount(), inventory + entries);
+    const std::vector<Point> targets = ObjectTargets(*clip, anchor);
+    for (size_t i = 0; i < targets.size(); ++i) {
+      bool found = false;
+      reopened.Objects().ForEachObject(t.elevation, [&](const mapdoc::RecordView& r) {
+        found =
+            found || (r.RawHex() == gamedata::HexNumber(targets[i].x, targets[i].y) &&
+                      r.Word(0x2C) == Word(clip->objects[i].record, 0x2C) &&
+                      (r.GetScriptListIndex() == 0xFFFFFFFF) == (Word(clip->objects[i].record, 0x44) == 0xFFFFFFFF));
+      });
+      EXPECT_TRUE(found) << "object " << i;
+    }
+  }
 }
 
 }  // namespace

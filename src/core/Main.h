@@ -157,6 +157,15 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void imgMapMouseLeave();
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  // ---- Copy and paste through the application's clipboard (Ctrl+C, Ctrl+X,
+  // Ctrl+V and the popup menu): the selection goes there as a map clip
+  // (editing::kClipMimeType) with a text form; Paste starts the controller's
+  // paste of the clip found there, or shows why it cannot be pasted.
+  void CopyClick();
+  void CutClick();
+  void PasteClick();
+  // Whether the application's clipboard holds a map clip.
+  static bool ClipboardHasClip();
 
   // ---- Object palette.
   const view::CObjectPalette& Palette() const { return m_palette; }
@@ -180,6 +189,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QAction* piUseObject = nullptr;
   QAction* piTilesToNavigator = nullptr;
   QAction* piProperties = nullptr;
+  QAction* piCut = nullptr;
+  QAction* piCopy = nullptr;
+  QAction* piPaste = nullptr;
   QAction* piDelete = nullptr;
   QToolButton* btnAdd = nullptr;
   QToolButton* btnChange = nullptr;
@@ -276,6 +288,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   int m_redrawCount = 0;
   int64_t m_lastRedrawMicroseconds = 0;
   int m_screenCursor = 0;
+  bool m_pasteCancelledByRight = false;  // the right press ended a paste: its release shows no popup menu
 };
 
 }  // namespace zorvil::core

@@ -201,6 +201,15 @@ class CObjSet {
   bool RemoveInventoryEntry(RecordPos entry);
   // Attaches script list index `index` (or -1 to detach) to a record.
   bool AttachScript(RecordPos record, uint32_t index);
+  // Inserts whole objects into elevation `elevation` in one rebuild. Each
+  // element holds one top-level record followed by its inventory entries as
+  // they stand in an image (an amount word before each entry's record); each
+  // goes where AddObject would put a record of its hex (word 0x04), several on
+  // one place in ascending hex order. Returns the positions of every inserted
+  // record, entries included, in image order; nullopt (nothing changed) for
+  // an elevation that is not present, an element shorter than a record, or
+  // bytes the walk cannot read.
+  std::optional<std::vector<RecordPos>> InsertObjects(int elevation, const std::vector<std::vector<uint8_t>>& objects);
 
   // The record the editor builds for a prototype (zero-filled but for the
   // fields it sets), or empty when the prototype has no defined length.

@@ -317,4 +317,58 @@ bool CObjSet::AttachScript(RecordPos record, uint32_t index) {
   return true;
 }
 
+// ---- The whole image -------------------------------------------------------------
+
+void CObjSet::UnselectedImage(std::vector<uint8_t>& out) const {
+  out.assign(m_image.begin(), m_image.end());
+  for (const RecordInfo& r : m_records) {
+    if (r.length > kSelectionByte) out[r.pos + kSelectionByte] = 0;
+  }
+}
+
+void CObjSet::Layout(std::vector<uint32_t>& starts, std::vector<uint32_t>& countWords) const {
+  countWords.clear();
+  countWords.push_back(0);
+  for (int e = 0; e < m_elevationCount; ++e) countWords.push_back(uint32_t(m_blocks[size_t(e)].countPos));
+  std::sort(countWords.begin(), countWords.end());
+  countWords.erase(std::unique(countWords.begin(), countWords.end()), countWords.end());
+  starts.clear();
+  starts.reserve(m_records.size() + countWords.size() + 2);
+  // Records and count words both ascend; the count words are merged in below.
+  for (const RecordInfo& r : m_records) starts.push_back(r.entry ? r.pos - 4 : r.pos);
+  const size_t records = starts.size();
+  starts.insert(starts.end(), countWords.begin(), countWords.end());
+  starts.push_back(uint32_t(m_tail));
+  starts.push_back(uint32_t(m_image.size()));
+  std::inplace_merge(starts.begin(), starts.begin() + long(records), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+}
+
+bool CObjSet::ReplaceImage(std::vector<uint8_t> image, std::span<const ImageEdit> edits) {
+  if (image.size() < 4) return false;
+  const auto oldBlocks = m_blocks;
+  const size_t oldTail = m_tail;
+  m_image.swap(image);
+  if (!Scan(m_spareRecords, nullptr)) {
+    m_image.swap(image);
+    m_blocks = oldBlocks;
+    m_tail = oldTail;
+    return false;
+  }
+  std::vector<Splice> splices;
+  splices.reserve(edits.size());
+  for (const ImageEdit& e : edits) splices.push_back({e.pos, e.oldLength, std::vector<uint8_t>(e.newLength)});
+  TakeRecords(splices);
+  m_spareImage = std::move(image);
+  m_total = WordAt(0);
+  m_cursor.reset();
+  m_lastSelected.reset();
+  m_selectedCount = int(std::count_if(m_records.begin(), m_records.end(), [this](const RecordInfo& r) {
+    return !r.entry && m_image[r.pos + kSelectionByte] != 0;
+  }));
+  ShowStatus(kObjectsPanel, "Objects: ", m_total);
+  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
+  return true;
+}
+
 }  // namespace zorvil::mapdoc

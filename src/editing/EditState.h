@@ -61,6 +61,8 @@ enum KeyCode : int {
   kKeyB = 0x42,
   kKeyH = 0x48,
   kKeyP = 0x50,
+  kKeyY = 0x59,
+  kKeyZ = 0x5A,
   kKeyReturn = 0x01000004,
   kKeyEnter = 0x01000005,
   kKeyDelete = 0x01000007,

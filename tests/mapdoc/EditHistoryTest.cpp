@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "MapFixtures.h"
 #include "mapdoc/MapDocument.h"
@@ -167,6 +168,71 @@ TEST_F(HistoryTest, UndoAndRedoWalkEverySequenceThroughItsStates) {
     while (doc.UndoStep()) {
     }
     EXPECT_TRUE(SameBytes(Bytes(), loaded));
+  }
+}
+
+// Many steps of random edits (one to three each), on both elevations: every
+// undo and redo lands exactly on the bytes recorded for its position.
+TEST_F(HistoryTest, RandomStepsUndoAndRedoExactly) {
+  std::mt19937 random(20261215);
+  auto pick = [&random](int n) { return int(random() % uint32_t(n)); };
+  // Any top-level record of an elevation, or none when it has none.
+  auto anyObject = [&](int elevation) -> std::optional<RecordPos> {
+    std::vector<RecordPos> all;
+    doc.Objects().ForEachObject(elevation, [&](const RecordView& r) { all.push_back(r.Pos()); });
+    if (all.empty()) return std::nullopt;
+    return all[size_t(pick(int(all.size())))];
+  };
+  std::vector<std::vector<uint8_t>> states{Bytes()};
+  for (int step = 0; step < 150; ++step) {
+    const int edits = 1 + pick(3);
+    for (int e = 0; e < edits; ++e) {
+      const int elevation = pick(2);
+      CObjSet& objects = doc.Objects();
+      switch (pick(7)) {
+        case 0:
+          doc.Tiles().SetFloor(pick(100), pick(100), elevation, uint16_t(2 + pick(50)));
+          break;
+        case 1:
+          objects.AddObject(pick(200), pick(200), elevation, 3, uint32_t(1 + pick(2)), uint32_t(pick(6)));
+          break;
+        case 2:
+          if (const auto pos = anyObject(elevation)) objects.SetHex(*pos, pick(200), pick(200));
+          break;
+        case 3:
+          objects.DeselectAll();
+          for (int k = pick(3); k >= 0; --k) {
+            if (const auto pos = anyObject(pick(2))) objects.Select(*pos);
+          }
+          objects.DeleteSelected();
+          break;
+        case 4:
+          if (const auto pos = anyObject(elevation)) objects.AddToInventory(*pos, elevation, 0, 6);
+          break;
+        case 5: {
+          std::vector<RecordPos> entries;
+          objects.ForEachRecord([&](const RecordView& r) {
+            if (r.IsInventoryEntry()) entries.push_back(r.Pos());
+          });
+          if (!entries.empty()) objects.RemoveInventoryEntry(entries[size_t(pick(int(entries.size())))]);
+          break;
+        }
+        default:
+          if (const auto pos = anyObject(elevation)) objects.AttachScript(*pos, uint32_t(pick(3)));
+          break;
+      }
+    }
+    if (doc.CommitStep()) states.push_back(Bytes());
+  }
+  ASSERT_GT(states.size(), 100u);
+  ASSERT_EQ(doc.History().Position(), states.size() - 1);
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    ASSERT_TRUE(doc.UndoStep());
+    ASSERT_TRUE(SameBytes(Bytes(), states[i - 1])) << "after undoing step " << i;
+  }
+  for (size_t i = 1; i < states.size(); ++i) {
+    ASSERT_TRUE(doc.RedoStep());
+    ASSERT_TRUE(SameBytes(Bytes(), states[i])) << "after redoing step " << i;
   }
 }
 

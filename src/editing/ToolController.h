@@ -133,6 +133,8 @@ class ToolController {
   void Undo();
   // The item list in the information window.
   void ItemList();
+  // One log line for every selected object of every elevation.
+  void SelectionReport();
 
   // ---- The edit history.
   // Ends the step in progress: the changes since the last step become one
@@ -143,8 +145,6 @@ class ToolController {
   // selected, and the windows follow as after any edit.
   void UndoStep();
   void RedoStep();
-  // One log line for every selected object of every elevation.
-  void SelectionReport();
 
   // ---- The inventory panel and inventory editing.
   // Forgets the panel's owner, rows, picked row and scroll position; the

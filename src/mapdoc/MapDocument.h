@@ -97,6 +97,12 @@ class MapDocument {
   bool RedoStep();
 
  private:
+  // Reads the map's parts from bytes in place of those held; nothing else changes.
+  std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
+                                       const SectionCallback& onSection);
+  // After an undo or redo: the objects it wrote are selected, the edit state follows.
+  void StepTaken(const EditHistory::Applied& applied);
+
   struct Parts {
     Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.ElevationCount(), prototypes) {}
     CMap map;
@@ -106,11 +112,6 @@ class MapDocument {
   Prototypes m_prototypes;
   StatusCallback m_status;
   CTileSet::SpriteLoader m_spriteLoader;
-  std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
-                                       const SectionCallback& onSection);
-  // After an undo or redo: the objects it wrote are selected, the edit state follows.
-  void StepTaken(const EditHistory::Applied& applied);
-
   std::unique_ptr<Parts> m_parts;
   EditHistory m_history;
   bool m_modified = false;

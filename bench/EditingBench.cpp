@@ -1,6 +1,6 @@
 // The tools on a crowded map: picking the object under a point, a band
-// selection, and Delete of 100 objects with its Undo, on an elevation of
-// 5,000 objects with every sprite cached.
+// selection, Delete of 100 objects with its Undo, and the edit history's undo
+// and redo, on an elevation of 5,000 objects with every sprite cached.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -127,5 +127,115 @@ void BM_Delete100AndUndo5000Objects(benchmark::State& state) {
   state.counters["objects"] = crowd.session.doc->Objects().Total();
 }
 BENCHMARK(BM_Delete100AndUndo5000Objects)->Unit(benchmark::kMillisecond);
+
+// One object moved by a hex (a step), then that step undone and redone, each
+// pair timed: what Ctrl+Z and Ctrl+Y cost on the map of 5,000 objects.
+void BM_UndoRedoMove5000Objects(benchmark::State& state) {
+  Crowd& crowd = TheCrowd();
+  mapdoc::CObjSet& objects = crowd.session.doc->Objects();
+  objects.DeselectAll();
+  int n = 0;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (n++ == 2500) objects.Select(r.Pos());
+  });
+  crowd.tools->MoveSelected(1, 0);
+  for (auto _ : state) {
+    crowd.tools->UndoStep();
+    crowd.tools->RedoStep();
+  }
+  state.counters["objects"] = objects.Total();
+}
+BENCHMARK(BM_UndoRedoMove5000Objects)->Unit(benchmark::kMillisecond);
+
+// The same for a step that deleted 100 objects spread over the section.
+void BM_UndoRedoDelete100Of5000Objects(benchmark::State& state) {
+  Crowd& crowd = TheCrowd();
+  mapdoc::CObjSet& objects = crowd.session.doc->Objects();
+  objects.DeselectAll();
+  int n = 0;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (n++ % 50 == 0) objects.Select(r.Pos());
+  });
+  crowd.tools->Delete();
+  for (auto _ : state) {
+    crowd.tools->UndoStep();
+    crowd.tools->RedoStep();
+  }
+  crowd.tools->UndoStep();
+  state.counters["objects"] = objects.Total();
+}
+BENCHMARK(BM_UndoRedoDelete100Of5000Objects)->Unit(benchmark::kMillisecond);
+
+// An edit with the end of its step: one object moved by a hex, which compares
+// the map with the state of the last step.
+void BM_MoveStep5000Objects(benchmark::State& state) {
+  Crowd& crowd = TheCrowd();
+  mapdoc::CObjSet& objects = crowd.session.doc->Objects();
+  objects.DeselectAll();
+  int n = 0;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (n++ == 1000) objects.Select(r.Pos());
+  });
+  int dx = 1;
+  for (auto _ : state) {
+    crowd.tools->MoveSelected(dx, 0);
+    dx = -dx;
+  }
+}
+BENCHMARK(BM_MoveStep5000Objects)->Unit(benchmark::kMicrosecond);
+
+// The memory of 1,000 steps on the map of 5,000 objects, in turn an object
+// moved, a floor tile drawn, an object placed and an object turned, after a
+// deletion of 100 objects: the counters give the steps' bytes.
+void BM_HistoryOf1000Steps(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto crowd = std::make_unique<Crowd>();
+    mapdoc::MapDocument& doc = *crowd->session.doc;
+    state.ResumeTiming();
+    mapdoc::CObjSet& objects = doc.Objects();
+    int n = 0;
+    objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+      if (n++ % 50 == 0) objects.Select(r.Pos());
+    });
+    crowd->tools->Delete();
+    // Edits that change nothing (turning nothing) make no step: on until there are 1,000.
+    for (int i = 1; doc.History().StepCount() < 1000 && i < 4000; ++i) {
+      switch (i % 4) {
+        case 0: {
+          objects.DeselectAll();
+          int k = 0;
+          objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+            if (k++ == (i * 37) % 4000) objects.Select(r.Pos());
+          });
+          crowd->tools->MoveSelected(1, 0);
+          break;
+        }
+        case 1:
+          doc.Tiles().SetFloor(i % 100, (i / 100) % 100, 0, 3);
+          doc.CommitStep();
+          break;
+        case 2:
+          objects.AddObject(60 + i % 80, 150, 0, 2, testing::render::kTreeProto, 0);
+          doc.CommitStep();
+          break;
+        default:
+          objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+            if (r.IsSelected()) objects.SetDirection(r.Pos(), uint32_t(i % 6));
+          });
+          doc.CommitStep();
+          break;
+      }
+    }
+    state.counters["steps"] = double(doc.History().StepCount());
+    state.counters["history_bytes"] = double(doc.History().StepBytes());
+    state.counters["bytes_per_step"] = double(doc.History().StepBytes()) / double(doc.History().StepCount());
+    state.counters["map_bytes"] = double(doc.Snapshot().size());
+    state.PauseTiming();
+    crowd.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HistoryOf1000Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace zorvil::editing {
 inline bool CanSave(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->HasMap() && doc->Modified(); }
 // Save As: a map is open.
 inline bool CanSaveAs(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->HasMap(); }
+// Undo and redo a step of the edit history: a map is open and has a step done / undone.
+inline bool CanUndoStep(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->CanUndoStep(); }
+inline bool CanRedoStep(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->CanRedoStep(); }
 
 // Copy and Cut: a floor or roof rectangle is selected, or an object on the grid
 // of the shown elevation.

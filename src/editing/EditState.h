@@ -64,6 +64,8 @@ enum KeyCode : int {
   kKeyB = 0x42,
   kKeyH = 0x48,
   kKeyP = 0x50,
+  kKeyY = 0x59,
+  kKeyZ = 0x5A,
   kKeyEscape = 0x01000000,
   kKeyReturn = 0x01000004,
   kKeyEnter = 0x01000005,

@@ -137,7 +137,11 @@ std::string CPropertiesModel::Description() const {
 
 // ---- Editing -------------------------------------------------------------------------
 
-void CPropertiesModel::Changed() { m_doc->MarkModified(); }
+// Every edit of the window is a step of the edit history of its own.
+void CPropertiesModel::Changed() {
+  m_doc->MarkModified();
+  m_doc->CommitStep();
+}
 
 CPropertiesModel::ApplyResult CPropertiesModel::Apply(int row, std::string_view text) {
   if (!HasObject() || row < 0 || row >= m_rows) return {};

@@ -31,6 +31,11 @@ ToolController::ToolController(ToolResources resources, ToolHost& host) : m_res(
 
 void ToolController::MarkModified() {
   m_res.doc.MarkModified();
+  if (m_state.leftDown) {
+    m_stepPending = true;
+  } else {
+    m_res.doc.CommitStep();
+  }
   m_host.RecordsChanged();
   m_host.CommandStatesChanged();
 }
@@ -244,6 +249,7 @@ void ToolController::Release(const MouseInput& input) {
     default:
       break;
   }
+  if (m_stepPending) CommitStep();
 }
 
 void ToolController::EndPan() {
@@ -286,6 +292,19 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
       break;
     case kKeyF5:
       if (selected > 0) SelectionReport();
+      break;
+    case kKeyZ:
+      // Ctrl+Z undoes a step, Ctrl+Shift+Z redoes one, as Ctrl+Y does.
+      if (ctrl) {
+        if ((modifiers & kModShift) != 0) {
+          RedoStep();
+        } else {
+          UndoStep();
+        }
+      }
+      break;
+    case kKeyY:
+      if (ctrl) RedoStep();
       break;
     case kKeyComma:
     case kKeyLess:

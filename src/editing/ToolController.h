@@ -137,6 +137,16 @@ class ToolController {
   // One log line for every selected object of every elevation.
   void SelectionReport();
 
+  // ---- The edit history.
+  // Ends the step in progress: the changes since the last step become one
+  // step. Every edit of the tools and commands ends its own step, a drag with
+  // the button's release, so that a whole drag is one step.
+  void CommitStep();
+  // Undoes the last step / redoes the next one; the objects it put back are
+  // selected, and the windows follow as after any edit.
+  void UndoStep();
+  void RedoStep();
+
   // ---- The inventory panel and inventory editing.
   // Forgets the panel's owner, rows, picked row and scroll position; the
   // owner is then looked for on the shown elevation. Done after every
@@ -197,6 +207,8 @@ class ToolController {
   bool CanShowProperties() const;
   bool CanDelete() const;
   bool CanUndo() const;
+  bool CanUndoStep() const;
+  bool CanRedoStep() const;
   // Add to inventory: one object selected, the last one picked an item
   // container or a critter, an item picked in the ITEMS or INVENTORY tab.
   bool CanAddToInventory() const;
@@ -227,7 +239,10 @@ class ToolController {
   bool HexBlocked(int32_t hex) const;
   // The selected record (the last one picked), when it is still there.
   std::optional<mapdoc::RecordView> LastSelectedRecord() const;
+  // Every edit: the map is modified and its step ends (at the release, while the left button is down).
   void MarkModified();
+  // After an undo or redo of a step (`taken`: there was one).
+  void StepTaken(bool taken);
   // The picked inventory entry, when it is still there.
   std::optional<mapdoc::RecordView> SelectedInventoryEntry() const;
   std::string ObjectName(int kind, uint32_t number) const;
@@ -235,6 +250,7 @@ class ToolController {
   ToolResources m_res;
   ToolHost& m_host;
   EditState m_state;
+  bool m_stepPending = false;  // an edit made while the left button is down ends its step at the release
 };
 
 }  // namespace zorvil::editing

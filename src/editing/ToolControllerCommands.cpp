@@ -3,6 +3,7 @@
 // undo snapshot, the item list and the selection report.
 #include <algorithm>
 
+#include "editing/Commands.h"
 #include "editing/ToolController.h"
 #include "editing/Undo.h"
 #include "gamedata/Log.h"
@@ -61,6 +62,8 @@ bool ToolController::CanDelete() const {
 }
 
 bool ToolController::CanUndo() const { return m_res.doc.HasMap() && m_res.doc.UndoAvailable(); }
+bool ToolController::CanUndoStep() const { return editing::CanUndoStep(&m_res.doc); }
+bool ToolController::CanRedoStep() const { return editing::CanRedoStep(&m_res.doc); }
 
 std::optional<mapdoc::RecordView> ToolController::LastSelectedRecord() const {
   if (!m_state.lastSelected) return std::nullopt;
@@ -183,6 +186,7 @@ void ToolController::Delete() {
   m_host.Redraw(true);
   m_res.doc.SetModified(true);
   m_res.doc.SetUndoAvailable(true);
+  m_res.doc.CommitStep();
   m_host.CommandStatesChanged();
 }
 
@@ -195,16 +199,16 @@ void ToolController::Undo() {
     m_host.CommandStatesChanged();
     return;
   }
-  // The restored map still differs from the file on disk.
-  const bool modified = m_res.doc.Modified();
   m_res.renderer.SetDocument(nullptr, nullptr);
-  if (const std::optional<std::string> error = m_res.doc.LoadBytes(*bytes, m_res.undoFile.string())) {
+  if (const std::optional<std::string> error = m_res.doc.RestoreBytes(*bytes, m_res.undoFile.string())) {
     if (m_res.log != nullptr) m_res.log->Write(*error);
   }
-  m_res.doc.SetModified(modified);
   m_res.renderer.SetDocument(&m_res.doc.Tiles(), &m_res.doc.Objects());
-  // Nothing is selected in the map read back.
+  // Nothing is selected in the map read back. The restore is a step of the
+  // edit history, after which the map is modified unless that leads back to
+  // the saved state.
   m_res.doc.Objects().DeselectAll();
+  m_res.doc.CommitStep();
   m_state.lastSelected.reset();
   m_state.lastSelectedKind = kNoKind;
   RefreshAfterSelectionChange();
@@ -226,6 +230,37 @@ void ToolController::SelectionReport() {
                      std::to_string(uint16_t(gamedata::HexColumn(hex))) + ", " +
                      std::to_string(uint16_t(gamedata::HexRow(hex))) + "]");
   });
+}
+
+// ---- The edit history -------------------------------------------------------------
+
+void ToolController::CommitStep() {
+  m_stepPending = false;
+  if (!m_res.doc.HasMap()) return;
+  m_res.doc.CommitStep();
+  m_host.CommandStatesChanged();
+}
+
+void ToolController::UndoStep() {
+  m_stepPending = false;
+  StepTaken(m_res.doc.UndoStep());
+}
+
+void ToolController::RedoStep() {
+  m_stepPending = false;
+  StepTaken(m_res.doc.RedoStep());
+}
+
+void ToolController::StepTaken(bool taken) {
+  if (taken) {
+    // The selection is what the step put back; the last picked object is no longer known.
+    m_state.lastSelected.reset();
+    m_state.lastSelectedKind = kNoKind;
+    m_host.RecordsChanged();
+    RefreshAfterSelectionChange();
+    m_host.Redraw(true);
+  }
+  m_host.CommandStatesChanged();
 }
 
 }  // namespace zorvil::editing

@@ -19,6 +19,20 @@ std::optional<std::string> MapDocument::Load(const std::filesystem::path& path, 
 
 std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes, const std::string& label,
                                                   const SectionCallback& onSection) {
+  std::optional<std::string> error = ReadParts(bytes, label, onSection);
+  if (error) return error;
+  m_modified = false;
+  m_undoAvailable = false;
+  m_history.Reset(*this);
+  return std::nullopt;
+}
+
+std::optional<std::string> MapDocument::RestoreBytes(std::span<const uint8_t> bytes, const std::string& label) {
+  return ReadParts(bytes, label, {});
+}
+
+std::optional<std::string> MapDocument::ReadParts(std::span<const uint8_t> bytes, const std::string& label,
+                                                  const SectionCallback& onSection) {
   try {
     // Header, variables, tiles, scripts and objects, in file order from one reader.
     gamedata::BeReader reader(bytes);
@@ -31,8 +45,6 @@ std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes
     parts->objects.Read(reader);
     parts->tiles.SetSpriteLoader(m_spriteLoader);
     m_parts = std::move(parts);
-    m_modified = false;
-    m_undoAvailable = false;
     m_parts->objects.SetStatusCallback(m_status);
     if (m_status) m_status(CObjSet::kObjectsPanel, "Objects: " + std::to_string(m_parts->objects.Total()));
     return std::nullopt;
@@ -69,6 +81,11 @@ std::optional<std::string> MapDocument::WriteFile(const std::filesystem::path& p
 
 std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, SafeFileOps& ops) {
   if (!m_parts) return "Cannot save map \"" + path.string() + "\": no map is loaded";
+  // Changes not yet ended as a step become one, so that the saved state is a
+  // position of the history; the flags change only when the save succeeds.
+  const bool modified = m_modified;
+  CommitStep();
+  m_modified = modified;
   const CMap before = m_parts->map;
   m_parts->map.SetNameFromPath(path.string());
   m_parts->tiles.ClearFloorSelection();
@@ -81,7 +98,54 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, 
   }
   m_modified = false;
   m_undoAvailable = false;
+  m_history.MarkSaved(*this);
   return std::nullopt;
+}
+
+bool MapDocument::CommitStep() {
+  if (!m_parts) return false;
+  const bool step = m_history.Commit(*this);
+  m_modified = !m_history.AtSavedState();
+  return step;
+}
+
+bool MapDocument::UndoStep() {
+  if (!m_parts) return false;
+  CommitStep();
+  const std::optional<EditHistory::Applied> applied = m_history.Undo(*this);
+  if (!applied) return false;
+  StepTaken(*applied);
+  return true;
+}
+
+bool MapDocument::RedoStep() {
+  if (!m_parts) return false;
+  CommitStep();
+  const std::optional<EditHistory::Applied> applied = m_history.Redo(*this);
+  if (!applied) return false;
+  StepTaken(*applied);
+  return true;
+}
+
+void MapDocument::StepTaken(const EditHistory::Applied& applied) {
+  m_modified = !m_history.AtSavedState();
+  m_undoAvailable = false;
+  if (!applied.objects) return;
+  // The top-level objects whose bytes (or whose inventory's) the step wrote.
+  // Both the records and the ranges ascend.
+  CObjSet& objects = m_parts->objects;
+  std::vector<RecordPos> touched;
+  size_t next = 0;
+  RecordPos top = 0;
+  objects.ForEachRecord([&](const RecordView& record) {
+    if (!record.IsInventoryEntry()) top = record.Pos();
+    const size_t begin = record.IsInventoryEntry() ? record.Pos() - 4 : record.Pos();
+    const size_t end = record.Pos() + record.Length();
+    while (next < applied.ranges.size() && applied.ranges[next].second <= begin) ++next;
+    if (next < applied.ranges.size() && applied.ranges[next].first < end && (touched.empty() || touched.back() != top))
+      touched.push_back(top);
+  });
+  for (const RecordPos pos : touched) objects.Select(pos);
 }
 
 }  // namespace zorvil::mapdoc

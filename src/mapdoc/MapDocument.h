@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdoc/EditHistory.h"
 #include "mapdoc/Map.h"
 #include "mapdoc/ObjSet.h"
 #include "mapdoc/SafeFile.h"
@@ -36,6 +37,11 @@ class MapDocument {
   // The same from bytes (a file's contents or a snapshot); `label` names them in the error text.
   std::optional<std::string> LoadBytes(std::span<const uint8_t> bytes, const std::string& label,
                                        const SectionCallback& onSection = {});
+
+  // Reads a map from bytes in place of the one held, as the undo snapshot is
+  // read back: like LoadBytes, but the edit history and the edit state stay
+  // (the next CommitStep makes the change a step).
+  std::optional<std::string> RestoreBytes(std::span<const uint8_t> bytes, const std::string& label);
 
   bool HasMap() const { return m_parts != nullptr; }
   // The parts of the loaded map; only while HasMap().
@@ -76,7 +82,29 @@ class MapDocument {
   void SetModified(bool modified) { m_modified = modified; }
   void SetUndoAvailable(bool available) { m_undoAvailable = available; }
 
+  // ---- The edit history. A load starts it afresh; a save marks where it stands.
+  const EditHistory& History() const { return m_history; }
+  void SetHistoryLimit(size_t bytes) { m_history.SetLimit(bytes); }
+  // Ends a step: what changed since the last one becomes a step. Modified()
+  // then says whether the map differs from its last saved state, which is
+  // where the steps done lead. False when nothing changed.
+  bool CommitStep();
+  bool CanUndoStep() const { return HasMap() && m_history.CanUndo(); }
+  bool CanRedoStep() const { return HasMap() && m_history.CanRedo(); }
+  // Ends the step in progress, then undoes the last step / redoes the next
+  // one. The objects it put back are then the selection (untouched when it
+  // changed no object). Either is an edit: the undo snapshot is given up.
+  // False when there was no step to take.
+  bool UndoStep();
+  bool RedoStep();
+
  private:
+  // Reads the map's parts from bytes in place of those held; nothing else changes.
+  std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
+                                       const SectionCallback& onSection);
+  // After an undo or redo: the objects it wrote are selected, the edit state follows.
+  void StepTaken(const EditHistory::Applied& applied);
+
   struct Parts {
     Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.Elevations(), prototypes) {}
     CMap map;
@@ -87,6 +115,7 @@ class MapDocument {
   StatusCallback m_status;
   CTileSet::SpriteLoader m_spriteLoader;
   std::unique_ptr<Parts> m_parts;
+  EditHistory m_history;
   bool m_modified = false;
   bool m_undoAvailable = false;
 };

@@ -273,11 +273,9 @@ bool CObjSet::SetCurrent(RecordPos position) {
 }
 
 bool CObjSet::Rescan() {
-  const auto oldBlocks = m_blocks;
-  const size_t oldTail = m_tail;
+  const WalkLayout old = SavedLayout();
   if (!Scan(m_spareRecords, nullptr)) {
-    m_blocks = oldBlocks;
-    m_tail = oldTail;
+    RestoreLayout(old);
     return false;
   }
   TakeRecords({});

@@ -211,6 +211,28 @@ class CObjSet {
   // bytes the walk cannot read.
   std::optional<std::vector<RecordPos>> InsertObjects(int elevation, const std::vector<std::vector<uint8_t>>& objects);
 
+  // ---- The whole image, for the edit history.
+  // The section image with every record's selection mark cleared, into `out`.
+  void UnselectedImage(std::vector<uint8_t>& out) const;
+  // Where the last complete walk found the parts of the image to begin,
+  // ascending: the total word, each present elevation's count word, each
+  // record (an inventory entry at its amount word), the bytes after the last
+  // block and the end of the image. `countWords` gets the count words alone
+  // (the total and the elevations' counts).
+  void Layout(std::vector<uint32_t>& starts, std::vector<uint32_t>& countWords) const;
+  // A replaced range of the image: `oldLength` bytes at `pos` became `newLength` bytes.
+  struct ImageEdit {
+    size_t pos;
+    size_t oldLength;
+    size_t newLength;
+  };
+  // Takes `image` in place of the section image, from which it differs by
+  // `edits` (ascending old positions, not overlapping), and walks it. Records
+  // outside the edits keep their keys; the cursor and the last selected record
+  // are cleared and the selection is what the image's marks say. False, with
+  // the held image kept, when the new image cannot be walked.
+  bool ReplaceImage(std::vector<uint8_t> image, std::span<const ImageEdit> edits);
+
   // The record the editor builds for a prototype (zero-filled but for the
   // fields it sets), or empty when the prototype has no defined length.
   std::vector<uint8_t> BuildRecord(int32_t hex, uint32_t direction, int elevation, uint32_t type,
@@ -315,6 +337,18 @@ class CObjSet {
   std::array<Block, kMaxElevations> m_blocks{};
   size_t m_tail = 0;                  // where the bytes after the last present block begin
   int m_absentCounts = 0;             // count words of missing elevations at m_tail
+  // What a walk finds of the section's layout, kept to be put back when a walk of changed bytes fails.
+  struct WalkLayout {
+    std::array<Block, kMaxElevations> blocks;
+    size_t tail;
+    int absentCounts;
+  };
+  WalkLayout SavedLayout() const { return {m_blocks, m_tail, m_absentCounts}; }
+  void RestoreLayout(const WalkLayout& layout) {
+    m_blocks = layout.blocks;
+    m_tail = layout.tail;
+    m_absentCounts = layout.absentCounts;
+  }
   std::vector<RecordInfo> m_records;  // every record, by position, from the last complete walk
   // Where each elevation's records begin in m_records (the last entry: where they end).
   std::array<size_t, kMaxElevations + 1> m_firstRecord{};

@@ -86,17 +86,13 @@ bool CObjSet::WriteFieldChecked(RecordPos pos, size_t offset, uint32_t value) {
   // The walk must get through, and every elevation's block must still end
   // where it did: a record read with another length that the bytes after it
   // happen to fit would otherwise pass.
-  const auto oldBlocks = m_blocks;
-  const size_t oldTail = m_tail;
-  const int oldAbsentCounts = m_absentCounts;
-  bool readable = Scan(m_spareRecords, nullptr) && m_tail == oldTail;
+  const WalkLayout oldLayout = SavedLayout();
+  bool readable = Scan(m_spareRecords, nullptr) && m_tail == oldLayout.tail;
   for (int e = 0; readable && e < kMaxElevations; ++e)
-    readable = m_blocks[size_t(e)].countPos == oldBlocks[size_t(e)].countPos;
+    readable = m_blocks[size_t(e)].countPos == oldLayout.blocks[size_t(e)].countPos;
   if (!readable) {
     gamedata::WriteBE32(word, old);
-    m_blocks = oldBlocks;
-    m_tail = oldTail;
-    m_absentCounts = oldAbsentCounts;
+    RestoreLayout(oldLayout);
     return false;
   }
   TakeRecords({});
@@ -193,15 +189,11 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
   }
 
   // Keep the old state until the new image has passed a complete walk.
-  const auto oldBlocks = m_blocks;
-  const size_t oldTail = m_tail;
-  const int oldAbsentCounts = m_absentCounts;
+  const WalkLayout old = SavedLayout();
   m_image.swap(m_spareImage);
   if (!Scan(m_spareRecords, nullptr)) {
     m_image.swap(m_spareImage);
-    m_blocks = oldBlocks;
-    m_tail = oldTail;
-    m_absentCounts = oldAbsentCounts;
+    RestoreLayout(old);
     return false;
   }
   TakeRecords(splices);
@@ -318,6 +310,58 @@ bool CObjSet::AttachScript(RecordPos record, uint32_t index) {
   }
   m_cursor = cursor;
   m_cursorIsEntry = cursorIsEntry;
+  return true;
+}
+
+// ---- The whole image -------------------------------------------------------------
+
+void CObjSet::UnselectedImage(std::vector<uint8_t>& out) const {
+  out.assign(m_image.begin(), m_image.end());
+  for (const RecordInfo& r : m_records) {
+    if (r.length > kSelectionByte) out[r.pos + kSelectionByte] = 0;
+  }
+}
+
+void CObjSet::Layout(std::vector<uint32_t>& starts, std::vector<uint32_t>& countWords) const {
+  countWords.clear();
+  countWords.push_back(0);
+  for (int e = 0; e <= m_elevations.Last(); ++e) countWords.push_back(uint32_t(m_blocks[size_t(e)].countPos));
+  std::sort(countWords.begin(), countWords.end());
+  countWords.erase(std::unique(countWords.begin(), countWords.end()), countWords.end());
+  starts.clear();
+  starts.reserve(m_records.size() + countWords.size() + 2);
+  // Records and count words both ascend; the count words are merged in below.
+  for (const RecordInfo& r : m_records) starts.push_back(r.entry ? r.pos - 4 : r.pos);
+  const size_t records = starts.size();
+  starts.insert(starts.end(), countWords.begin(), countWords.end());
+  starts.push_back(uint32_t(m_tail));
+  starts.push_back(uint32_t(m_image.size()));
+  std::inplace_merge(starts.begin(), starts.begin() + long(records), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+}
+
+bool CObjSet::ReplaceImage(std::vector<uint8_t> image, std::span<const ImageEdit> edits) {
+  if (image.size() < 4) return false;
+  const WalkLayout old = SavedLayout();
+  m_image.swap(image);
+  if (!Scan(m_spareRecords, nullptr)) {
+    m_image.swap(image);
+    RestoreLayout(old);
+    return false;
+  }
+  std::vector<Splice> splices;
+  splices.reserve(edits.size());
+  for (const ImageEdit& e : edits) splices.push_back({e.pos, e.oldLength, std::vector<uint8_t>(e.newLength)});
+  TakeRecords(splices);
+  m_spareImage = std::move(image);
+  m_total = WordAt(0);
+  m_cursor.reset();
+  m_lastSelected.reset();
+  m_selectedCount = int(std::count_if(m_records.begin(), m_records.end(), [this](const RecordInfo& r) {
+    return !r.entry && m_image[r.pos + kSelectionByte] != 0;
+  }));
+  ShowStatus(kObjectsPanel, "Objects: ", m_total);
+  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
   return true;
 }
 

@@ -140,4 +140,10 @@ void CScriptBuf::WriteTo(std::vector<uint8_t>& out) const {
   }
 }
 
+size_t CScriptBuf::HeldBytes() const {
+  size_t bytes = sizeof(*this) + m_read.size();
+  for (const Kind& kind : m_kinds) bytes += kind.entries.size();
+  return bytes;
+}
+
 }  // namespace zorvil::mapdoc

@@ -62,12 +62,18 @@ class CScriptBuf {
   // Whether the section will be written exactly as read.
   bool AsRead() const { return m_asRead; }
 
+  // Same entries, same bytes as read and the same choice of what a save writes.
+  friend bool operator==(const CScriptBuf&, const CScriptBuf&) = default;
+  // The bytes the buffer holds (what a copy of it costs).
+  size_t HeldBytes() const;
+
  private:
   struct Kind {
     uint32_t count = 0;
     uint32_t fileCount = 0;
     int32_t highest = -1;
     std::vector<uint8_t> entries;  // count * EntrySize(kind) bytes
+    friend bool operator==(const Kind&, const Kind&) = default;
   };
   std::array<Kind, kKinds> m_kinds;
   std::vector<uint8_t> m_read;  // the section's bytes as read

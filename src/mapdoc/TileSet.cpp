@@ -112,4 +112,14 @@ void CTileSet::ClearRoofSelection() {
 
 void CTileSet::WriteTo(std::vector<uint8_t>& out) const { out.insert(out.end(), m_words.begin(), m_words.end()); }
 
+void CTileSet::WriteWords(size_t offset, std::span<const uint8_t> bytes) {
+  if (offset >= m_words.size()) return;
+  const size_t n = std::min(bytes.size(), m_words.size() - offset);
+  std::copy_n(bytes.begin(), n, m_words.begin() + long(offset));
+  for (size_t word = offset / 4 * 4; word < offset + n; word += 4) {
+    EnsureSprite(gamedata::ReadBE16(m_words.data() + word + size_t(Half::Roof)));
+    EnsureSprite(gamedata::ReadBE16(m_words.data() + word + size_t(Half::Floor)));
+  }
+}
+
 }  // namespace zorvil::mapdoc

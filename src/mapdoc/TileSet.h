@@ -85,6 +85,10 @@ class CTileSet {
   const TileRect& RoofSelection() const { return m_roofSelection; }
 
   std::span<const uint8_t> Words() const { return m_words; }
+  // Stores raw bytes of the tile words from byte `offset` on (what lies past
+  // the layers is left out), making sure the sprites of the tile numbers in
+  // the words they touch are cached. The edit history puts tiles back so.
+  void WriteWords(size_t offset, std::span<const uint8_t> bytes);
   // Appends every tile word exactly as held.
   void WriteTo(std::vector<uint8_t>& out) const;
 

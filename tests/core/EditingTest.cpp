@@ -161,6 +161,45 @@ TEST_F(EditingFixture, PropertiesDeleteAndUndoThroughTheWindows) {
   EXPECT_EQ(testing::ReadFile(path), moved.Bytes());
 }
 
+TEST_F(EditingFixture, CtrlZUndoesEditsToTheLoadedBytesAndCtrlYRedoesThem) {
+  mapdoc::MapDocument& doc = Env().Document();
+  auto bytes = [&doc] {
+    doc.Objects().DeselectAll();
+    return doc.Snapshot();
+  };
+  const std::vector<uint8_t> loaded = bytes();
+  // A scenery object placed, a tile drawn, a field applied in the properties window, the item deleted.
+  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  PickCell(0);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 350));
+  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  PickCell(3);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 250));
+  mapdoc::CObjSet& objects = doc.Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
+  });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Return);
+  mdi->frmProperties->lv->setCurrentItem(mdi->frmProperties->lv->topLevelItem(2));
+  mdi->frmProperties->ed->clear();
+  QTest::keyClicks(mdi->frmProperties->ed, "5");
+  mdi->frmProperties->sb1->click();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+  EXPECT_EQ(doc.History().Position(), 4u);
+  const std::vector<uint8_t> edited = bytes();
+  ASSERT_NE(edited, loaded);
+
+  for (int i = 0; i < 4; ++i) QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(bytes(), loaded);
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  for (int i = 0; i < 4; ++i) QTest::keyClick(Env().KeyControl, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(bytes(), edited);
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");  // one placed, one deleted
+}
+
 TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
   const int redraws = Env().RedrawCount();
   const int paints = Env().imgMap->PaintCount();

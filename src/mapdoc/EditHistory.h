@@ -1,0 +1,111 @@
+#pragma once
+// EditHistory: the steps by which a map can be undone and redone. It keeps
+// the map's sections as they stood at the last step (header and variables,
+// tile words, scripts, the objects image without selection marks); ending a
+// step compares the document with them and keeps only what changed: the
+// bytes of the changed tile words and object records, before and after, and
+// the header or the scripts whole when they changed. Undo and redo write
+// those bytes back. The steps' bytes are bounded; the oldest steps go first.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "mapdoc/Map.h"
+#include "mapdoc/ScriptBuf.h"
+
+namespace zorvil::mapdoc {
+
+class MapDocument;
+
+class EditHistory {
+ public:
+  // What the steps may hold together before the oldest are dropped.
+  static constexpr size_t kDefaultLimit = size_t{256} << 20;
+
+  // What an undo or redo put back into the objects image: the ranges it
+  // wrote, as [begin, end) positions of the image after it.
+  struct Applied {
+    bool objects = false;  // the objects image was replaced
+    std::vector<std::pair<size_t, size_t>> ranges;
+  };
+
+  explicit EditHistory(size_t limit = kDefaultLimit) : m_limit(limit) {}
+
+  // Forgets every step and takes the document's map as it stands as the
+  // state of the last save. Without a map the history stays empty.
+  void Reset(const MapDocument& doc);
+  // Ends a step: what changed in the document since the last step becomes a
+  // new step, and steps undone before it are dropped. False when nothing
+  // changed (selection marks and tile selections do not count).
+  bool Commit(const MapDocument& doc);
+  bool CanUndo() const { return m_position > 0; }
+  bool CanRedo() const { return m_position < m_steps.size(); }
+  // Puts the document back as it was before the last step / after the next
+  // one. The document must hold no change made since the last Commit. Nothing
+  // happens (nullopt) when there is no such step.
+  std::optional<Applied> Undo(MapDocument& doc);
+  std::optional<Applied> Redo(MapDocument& doc);
+
+  // The document was saved as it stands: this position is the saved state,
+  // and the header (whose name field a save may change) is taken as it is.
+  void MarkSaved(const MapDocument& doc);
+  // Whether the steps done lead exactly to the saved state.
+  bool AtSavedState() const { return m_saved == m_position; }
+
+  size_t StepCount() const { return m_steps.size(); }
+  // Steps done (undoable); StepCount() - Position() can be redone.
+  size_t Position() const { return m_position; }
+  // Memory the steps hold, in bytes.
+  size_t StepBytes() const { return m_bytes; }
+  size_t Limit() const { return m_limit; }
+  void SetLimit(size_t bytes);
+
+ private:
+  // Bytes replaced at one place: `before` at `oldPos` of the section as it
+  // was, `after` at `newPos` of the section as it became.
+  struct Change {
+    uint32_t oldPos = 0;
+    uint32_t newPos = 0;
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+  };
+  struct Step {
+    // Before and after, held apart: most steps change neither.
+    std::unique_ptr<std::pair<CMap, CMap>> map;
+    std::unique_ptr<std::pair<CScriptBuf, CScriptBuf>> scripts;
+    std::vector<Change> tiles;
+    std::vector<Change> objects;  // ascending, not overlapping
+    size_t bytes = 0;
+  };
+
+  std::optional<Applied> Apply(MapDocument& doc, const Step& step, bool forward);
+  void Push(Step step);
+  void Trim();
+  // The changes between two objects images of different lengths, their
+  // layouts (CObjSet::Layout) given.
+  void DiffObjects(std::vector<Change>& out) const;
+
+  size_t m_limit;
+  bool m_ready = false;
+  std::deque<Step> m_steps;
+  size_t m_position = 0;
+  std::optional<size_t> m_saved = 0;  // none once the saved state is no longer reachable
+  size_t m_bytes = 0;
+
+  // The sections as of the last step.
+  CMap m_map;
+  CScriptBuf m_scripts;
+  std::vector<uint8_t> m_tiles;
+  std::vector<uint8_t> m_image;  // selection marks cleared
+  std::vector<uint32_t> m_starts, m_counts;
+  // The document's image and layout while a step is compared (kept for reuse).
+  std::vector<uint8_t> m_current;
+  std::vector<uint32_t> m_currentStarts, m_currentCounts;
+};
+
+}  // namespace zorvil::mapdoc

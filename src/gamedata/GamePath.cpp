@@ -18,16 +18,6 @@ std::string AsciiLower(std::string_view text) {
   return out;
 }
 
-enum class Kind { None, Dir, File, Other };
-
-Kind KindOf(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Kind::None;
-  if (S_ISDIR(st.st_mode)) return Kind::Dir;
-  if (S_ISREG(st.st_mode)) return Kind::File;
-  return Kind::Other;
-}
-
 }  // namespace
 
 namespace {
@@ -104,29 +94,50 @@ std::optional<std::filesystem::path> FolderCache::FindFile(const std::filesystem
   return FindFrom(base, components, 0);
 }
 
+FolderCache::Kind FolderCache::KindOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+  if (S_ISDIR(st.st_mode)) return Kind::Dir;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  return Kind::Other;
+}
+
 // Depth first: when two spellings of a folder exist side by side ("PROTO" and
-// "proto"), the file may lie under either of them.
+// "proto"), the file may lie under either of them. Names and their kinds come
+// from the folder's listing, so a level costs one stat (the listing's check)
+// whatever the spelling asked for.
 std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem::path& dir,
                                                            const std::vector<std::string>& components, size_t index) {
   const bool last = index + 1 == components.size();
   const Kind wanted = last ? Kind::File : Kind::Dir;
   const std::string& name = components[index];
-  const std::filesystem::path exact = dir / name;
-  if (KindOf(exact) == wanted) {
-    if (last) return exact;
-    if (std::optional<std::filesystem::path> found = FindFrom(exact, components, index + 1)) return found;
-  }
+  const auto descend = [&](const std::filesystem::path& path) -> std::optional<std::filesystem::path> {
+    if (last) return path;
+    return FindFrom(path, components, index + 1);
+  };
+
   const Listing* listing = ListingOf(dir);
-  if (listing == nullptr) return std::nullopt;
+  if (listing == nullptr) {
+    // A folder that may be passed through but not listed: only the exact spelling can be found.
+    const std::filesystem::path exact = dir / name;
+    if (KindOf(exact) == wanted) return descend(exact);
+    return std::nullopt;
+  }
   const auto it = listing->names.find(AsciiLower(name));
   if (it == listing->names.end()) return std::nullopt;
   // Listings are nodes of the cache: they stay in place while deeper folders are listed.
-  for (const std::string& real : it->second) {
-    if (real == name) continue;
-    const std::filesystem::path other = dir / real;
-    if (KindOf(other) != wanted) continue;
-    if (last) return other;
-    if (std::optional<std::filesystem::path> found = FindFrom(other, components, index + 1)) return found;
+  const std::vector<Entry>& entries = it->second;
+  const auto kindOf = [&](const Entry& entry) {
+    return entry.kind != Kind::Unknown ? entry.kind : KindOf(dir / entry.name);
+  };
+  // The exact spelling first, then the others in byte order.
+  for (const Entry& entry : entries) {
+    if (entry.name != name || kindOf(entry) != wanted) continue;
+    if (std::optional<std::filesystem::path> found = descend(dir / entry.name)) return found;
+  }
+  for (const Entry& entry : entries) {
+    if (entry.name == name || kindOf(entry) != wanted) continue;
+    if (std::optional<std::filesystem::path> found = descend(dir / entry.name)) return found;
   }
   return std::nullopt;
 }
@@ -145,10 +156,17 @@ const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& 
   while (const dirent* entry = ::readdir(handle)) {
     const std::string real = entry->d_name;
     if (real == "." || real == "..") continue;
-    listing.names[AsciiLower(real)].push_back(real);
+    // The kind as the folder tells it; links and file systems that do not tell are asked when needed.
+    const Kind kind = entry->d_type == DT_DIR                                  ? Kind::Dir
+                      : entry->d_type == DT_REG                                ? Kind::File
+                      : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN ? Kind::Unknown
+                                                                               : Kind::Other;
+    listing.names[AsciiLower(real)].push_back({real, kind});
   }
   ::closedir(handle);
-  for (auto& [key, names] : listing.names) std::sort(names.begin(), names.end());
+  for (auto& [key, names] : listing.names) {
+    std::sort(names.begin(), names.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  }
   return &listing;
 }
 

@@ -31,8 +31,9 @@ std::string JoinGamePath(const std::vector<std::string>& components);
 
 // Finds game-relative paths under real folders, component by component: an
 // exact match first, else the matches ignoring case in byte order, trying
-// each spelling of a folder until the file is found. Folder listings are kept and reused until the
-// folder's modification time changes, so repeated misses cost one stat per level.
+// each spelling of a folder until the file is found. Folder listings, with the
+// kind of each entry, are kept and reused until the folder's modification time
+// changes, so a lookup costs one stat per level, found or not.
 class FolderCache {
  public:
   // The existing regular file under `base` named by `components`, or nullopt.
@@ -40,11 +41,18 @@ class FolderCache {
                                                 const std::vector<std::string>& components);
 
  private:
+  // Unknown: a link, or a file system whose listings do not tell; asked with stat when needed.
+  enum class Kind : uint8_t { Unknown, Missing, Dir, File, Other };
+  struct Entry {
+    std::string name;
+    Kind kind = Kind::Unknown;
+  };
   struct Listing {
     int64_t modifiedNs = 0;
     // ASCII-lower-cased name -> the real names, sorted.
-    std::unordered_map<std::string, std::vector<std::string>> names;
+    std::unordered_map<std::string, std::vector<Entry>> names;
   };
+  static Kind KindOf(const std::filesystem::path& path);
   std::optional<std::filesystem::path> FindFrom(const std::filesystem::path& dir,
                                                 const std::vector<std::string>& components, size_t index);
   const Listing* ListingOf(const std::filesystem::path& dir);

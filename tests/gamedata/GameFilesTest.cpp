@@ -78,6 +78,20 @@ TEST_F(LookupFixture, FoldersAreNotFiles) {
   EXPECT_EQ(u.OpenGameFile("art\\tiles"), kInvalidGameFile);
 }
 
+// A folder listing does not say what a link leads to: links to files and
+// folders are followed, a link to nothing is not a file.
+TEST_F(LookupFixture, LinksAreFollowedInAnyCase) {
+  WriteFile(dir / "elsewhere" / "tiles" / "grass.frm", "grass");
+  std::filesystem::create_directories(dir / "data" / "art");
+  std::filesystem::create_directory_symlink(dir / "elsewhere" / "tiles", dir / "data" / "art" / "Tiles");
+  std::filesystem::create_symlink(dir / "elsewhere" / "tiles" / "grass.frm", dir / "data" / "art" / "Rock.FRM");
+  std::filesystem::create_symlink(dir / "nothing.frm", dir / "data" / "art" / "dirt.frm");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "grass");
+  EXPECT_EQ(Read("art\\rock.frm"), "grass");
+  EXPECT_EQ(Read("art\\tiles"), "<not found>");
+  EXPECT_EQ(Read("art\\dirt.frm"), "<not found>");
+}
+
 TEST_F(LookupFixture, LooseFileSeekReadSizeAndClose) {
   WriteFile(dir / "data" / "x.bin", "0123456789");
   const GameFileHandle h = u.OpenGameFile("X.BIN");

@@ -30,14 +30,14 @@ constexpr int kEntries = 70;
 // Top-level objects per elevation.
 constexpr std::array<int, 3> kPerElevation{2000, 1700, 1300};
 
-// Folders as game folders spell them: the case differs from type to type.
-const char* const kArtFolders[8] = {"art/items", "art/Critters", "Art/Scenery", "ART/WALLS",
-                                    "ART/TILES", "Art/Misc",     "art/Inven",   "art/intrface"};
+// Folders as game folders spell them: one spelling each, but the case differs from folder to folder.
+const char* const kArtFolders[8] = {"art/Items", "art/Critters", "art/SCENERY", "art/walls",
+                                    "art/Tiles", "art/MISC",     "art/inven",   "art/intrface"};
 const char* const kArtLists[8] = {"ART\\ITEMS\\ITEMS.LST", "art\\critters\\critters.lst", "Art\\Scenery\\scenery.lst",
                                   "ART\\WALLS\\WALLS.LST", "ART\\TILES\\TILES.LST",       "art\\misc\\misc.lst",
                                   "ART\\INVEN\\INVEN.LST", "art\\intrface\\intrface.lst"};
-const char* const kProtoFolders[6] = {"Proto/Items", "proto/Critters", "PROTO/SCENERY",
-                                      "Proto/walls", "proto/tiles",    "proto/Misc"};
+const char* const kProtoFolders[6] = {"Proto/Items", "Proto/critters", "Proto/Scenery",
+                                      "Proto/WALLS", "Proto/tiles",    "Proto/Misc"};
 const char* const kProtoLists[6] = {"PROTO\\ITEMS\\ITEMS.LST",     "proto\\critters\\critters.lst",
                                     "Proto\\Scenery\\scenery.lst", "proto\\walls\\walls.lst",
                                     "proto\\tiles\\tiles.lst",     "PROTO\\MISC\\MISC.LST"};

@@ -89,9 +89,9 @@ std::string JoinGamePath(const std::vector<std::string>& components) {
 }
 
 std::optional<std::filesystem::path> FolderCache::FindFile(const std::filesystem::path& base,
-                                                           const std::vector<std::string>& components) {
+                                                           const std::vector<std::string>& components, Check check) {
   if (base.empty() || components.empty()) return std::nullopt;
-  return FindFrom(base, components, 0);
+  return FindFrom(base, components, 0, check);
 }
 
 FolderCache::Kind FolderCache::KindOf(const std::filesystem::path& path) {
@@ -104,45 +104,58 @@ FolderCache::Kind FolderCache::KindOf(const std::filesystem::path& path) {
 
 // Depth first: when two spellings of a folder exist side by side ("PROTO" and
 // "proto"), the file may lie under either of them. Names and their kinds come
-// from the folder's listing, so a level costs one stat (the listing's check)
-// whatever the spelling asked for.
+// from the folder's listing. A listing that names what is looked for is taken
+// as it is (unless every level is to be checked); one that does not is
+// checked against the folder's modification time first, so a file added
+// since is found.
 std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem::path& dir,
-                                                           const std::vector<std::string>& components, size_t index) {
+                                                           const std::vector<std::string>& components, size_t index,
+                                                           Check check) {
   const bool last = index + 1 == components.size();
   const Kind wanted = last ? Kind::File : Kind::Dir;
   const std::string& name = components[index];
-  const auto descend = [&](const std::filesystem::path& path) -> std::optional<std::filesystem::path> {
-    if (last) return path;
-    return FindFrom(path, components, index + 1);
-  };
+  const std::string key = AsciiLower(name);
 
-  const Listing* listing = ListingOf(dir);
+  const Listing* listing = ListingOf(dir, check == Check::EveryLevel);
   if (listing == nullptr) {
     // A folder that may be passed through but not listed: only the exact spelling can be found.
     const std::filesystem::path exact = dir / name;
-    if (KindOf(exact) == wanted) return descend(exact);
+    if (KindOf(exact) != wanted) return std::nullopt;
+    if (last) return exact;
+    return FindFrom(exact, components, index + 1, check);
+  }
+  const auto search = [&](const Listing& from) -> std::optional<std::filesystem::path> {
+    const auto it = from.names.find(key);
+    if (it == from.names.end()) return std::nullopt;
+    // Listings are nodes of the cache: they stay in place while deeper folders are listed.
+    const std::vector<Entry>& entries = it->second;
+    const auto kindOf = [&](const Entry& entry) {
+      return entry.kind != Kind::Unknown ? entry.kind : KindOf(dir / entry.name);
+    };
+    // The exact spelling first, then the others in byte order.
+    for (const bool exact : {true, false}) {
+      for (const Entry& entry : entries) {
+        if ((entry.name == name) != exact || kindOf(entry) != wanted) continue;
+        const std::filesystem::path path = dir / entry.name;
+        if (last) return path;
+        if (std::optional<std::filesystem::path> found = FindFrom(path, components, index + 1, check)) return found;
+      }
+    }
     return std::nullopt;
-  }
-  const auto it = listing->names.find(AsciiLower(name));
-  if (it == listing->names.end()) return std::nullopt;
-  // Listings are nodes of the cache: they stay in place while deeper folders are listed.
-  const std::vector<Entry>& entries = it->second;
-  const auto kindOf = [&](const Entry& entry) {
-    return entry.kind != Kind::Unknown ? entry.kind : KindOf(dir / entry.name);
   };
-  // The exact spelling first, then the others in byte order.
-  for (const Entry& entry : entries) {
-    if (entry.name != name || kindOf(entry) != wanted) continue;
-    if (std::optional<std::filesystem::path> found = descend(dir / entry.name)) return found;
-  }
-  for (const Entry& entry : entries) {
-    if (entry.name == name || kindOf(entry) != wanted) continue;
-    if (std::optional<std::filesystem::path> found = descend(dir / entry.name)) return found;
-  }
-  return std::nullopt;
+  if (std::optional<std::filesystem::path> found = search(*listing)) return found;
+  if (check == Check::EveryLevel) return std::nullopt;
+  const int64_t before = listing->modifiedNs;
+  listing = ListingOf(dir, true);
+  if (listing == nullptr || listing->modifiedNs == before) return std::nullopt;
+  return search(*listing);
 }
 
-const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir) {
+const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir, bool checked) {
+  if (!checked) {
+    const auto known = m_listings.find(dir.string());
+    if (known != m_listings.end() && known->second.modifiedNs != 0) return &known->second;
+  }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   const int64_t modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;

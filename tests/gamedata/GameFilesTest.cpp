@@ -73,6 +73,21 @@ TEST_F(LookupFixture, FilesAddedLaterAreFound) {
   EXPECT_EQ(Read("ART\\B.FRM"), "b");
 }
 
+// Folder listings are kept between lookups: a file that went away since must
+// not be answered from them.
+TEST_F(LookupFixture, FilesRemovedOrRespeltLaterAreNotTakenFromOldListings) {
+  WriteFile(dir / "start" / "art" / "tiles" / "grass.frm", "start");
+  WriteFile(dir / "data" / "art" / "tiles" / "grass.frm", "data");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "start");
+  std::filesystem::remove(dir / "start" / "art" / "tiles" / "grass.frm");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "data");
+  std::filesystem::rename(dir / "data" / "art" / "tiles", dir / "data" / "art" / "Tiles");
+  std::filesystem::rename(dir / "data" / "art" / "Tiles" / "grass.frm", dir / "data" / "art" / "Tiles" / "Grass.FRM");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "data");
+  std::filesystem::remove_all(dir / "data" / "art");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "<not found>");
+}
+
 TEST_F(LookupFixture, FoldersAreNotFiles) {
   std::filesystem::create_directories(dir / "data" / "art" / "tiles");
   EXPECT_EQ(u.OpenGameFile("art\\tiles"), kInvalidGameFile);

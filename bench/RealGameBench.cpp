@@ -3,7 +3,8 @@
 // lists, prototypes, message files and every sprite included), opening the
 // same map again, and a pan step at the map area of a maximised 1600 x 1000
 // main window (1,470 x 760). Each reports the process's peak memory (max RSS)
-// as the counter "peak_MB".
+// as the counter "peak_MB". With --benchmark_repetitions=N the best run is
+// given as "_min".
 //
 // The game is the gamekit's real-size game, written into a temporary folder
 // at start. With ZORVIL_BENCH_GAME (a game folder) and ZORVIL_BENCH_MAP (a map
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,18 +203,24 @@ std::filesystem::path InstalledMap(const std::filesystem::path& gameDir, const s
   return gameDir / "data" / "maps" / name;
 }
 
+// The best of the repetitions (--benchmark_repetitions=N): on a shared machine the others wait for the processor.
+double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 void Register(const GameToOpen& game) {
   const std::string suffix = "/" + game.label;
   benchmark::RegisterBenchmark(("BM_FirstOpen" + suffix).c_str(), FirstOpen, game)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
-      ->Iterations(10);
+      ->Iterations(10)
+      ->ComputeStatistics("min", Best);
   benchmark::RegisterBenchmark(("BM_OpenAgain" + suffix).c_str(), OpenAgain, game)
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
   benchmark::RegisterBenchmark(("BM_PanStep" + suffix).c_str(), PanStep, game)
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
 }
 
 }  // namespace

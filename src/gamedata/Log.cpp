@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -42,23 +44,37 @@ CLog CLog::CreateBeside(const std::filesystem::path& exeDir, const std::filesyst
   return CLog(fallbackDir / "zorvil.log");
 }
 
+namespace {
+
+// Writes all `size` bytes unless the file refuses them (a full disk, a removed
+// device): then the rest of the line is lost and the editor goes on.
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    size -= size_t(written);
+  }
+}
+
+}  // namespace
+
 void CLog::Write(std::string_view text) const {
   if (m_fd < 0) return;
   // The line and its end in one write: the file (opened for appending) takes
-  // it whole, and nothing is held back in a buffer.
+  // it whole, and nothing is held back in a buffer. Most lines are short.
+  std::array<char, 256> shortLine;
+  if (text.size() < shortLine.size()) {
+    std::memcpy(shortLine.data(), text.data(), text.size());
+    shortLine[text.size()] = '\n';
+    WriteAll(m_fd, shortLine.data(), text.size() + 1);
+    return;
+  }
   std::string line;
   line.reserve(text.size() + 1);
-  line.append(text);
-  line += '\n';
-  const char* data = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    const ssize_t written = ::write(m_fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a full disk or a removed device: the line is lost, the editor goes on
-    data += written;
-    left -= size_t(written);
-  }
+  line.append(text).push_back('\n');
+  WriteAll(m_fd, line.data(), line.size());
 }
 
 }  // namespace zorvil::gamedata

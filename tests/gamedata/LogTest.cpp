@@ -30,11 +30,15 @@ TEST(LogTest, EveryLineIsInTheFileWhenWriteReturnsFromAnyCopy) {
   CLog log(dir / "zorvil.log");
   log.Write("first");
   EXPECT_EQ(ReadText(dir / "zorvil.log"), "first\n");
+  const std::string longLine(300, 'x');  // longer than most: written from a buffer of its own
+  log.Write(longLine);
+  const std::string start = "first\n" + longLine + "\n";
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), start);
 
   CLog copy = log;
   copy.Write("from the copy");
   log.Write("second");
-  EXPECT_EQ(ReadText(dir / "zorvil.log"), "first\nfrom the copy\nsecond\n");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), start + "from the copy\nsecond\n");
 
   CLog moved = std::move(log);
   EXPECT_FALSE(log.IsOpen());  // NOLINT(bugprone-use-after-move): a moved-from log is off
@@ -43,7 +47,7 @@ TEST(LogTest, EveryLineIsInTheFileWhenWriteReturnsFromAnyCopy) {
   copy = CLog(dir / "other.log");
   copy.Write("elsewhere");
   moved.Write("fourth");
-  EXPECT_EQ(ReadText(dir / "zorvil.log"), "first\nfrom the copy\nsecond\nthird\nfourth\n");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), start + "from the copy\nsecond\nthird\nfourth\n");
   EXPECT_EQ(ReadText(dir / "other.log"), "elsewhere\n");
 }
 

@@ -2,9 +2,10 @@
 // offscreen platform: the first opening of a big map after start (palette,
 // lists, prototypes, message files and every sprite included), opening the
 // same map again, and a pan step at the map area of a maximised 1600 x 1000
-// main window (1,470 x 760). Each reports the process's peak memory (max RSS)
-// as the counter "peak_MB". With --benchmark_repetitions=N the best run is
-// given as "_min".
+// main window (1,470 x 760). Each reports the process's peak memory so far
+// (max RSS) as the counter "peak_MB": for one game's own figure run its
+// benchmarks alone (--benchmark_filter=installed). With
+// --benchmark_repetitions=N the best run is given as "_min".
 //
 // The game is the gamekit's real-size game, written into a temporary folder
 // at start. With ZORVIL_BENCH_GAME (a game folder) and ZORVIL_BENCH_MAP (a map
@@ -49,13 +50,6 @@ double PeakMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// Starts a new peak: the high-water mark of the resident set is set back to
-// what is resident now (Linux; elsewhere the peak stays the process's own).
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
 }
 
 struct GameToOpen {
@@ -105,8 +99,7 @@ std::vector<GameToOpen>& Games() {
   return games;
 }
 
-// One editor at a time, so that the peak of one game is not the other's; it
-// ends before main returns, while Qt is still whole.
+// One editor at a time; it ends before main returns, while Qt is still whole.
 std::unique_ptr<Editor>& EditorSlot() {
   static std::unique_ptr<Editor> editor;
   return editor;
@@ -116,7 +109,6 @@ Editor& EditorFor(const GameToOpen& game) {
   std::unique_ptr<Editor>& slot = EditorSlot();
   if (!slot || slot->game.label != game.label) {
     slot.reset();
-    ResetPeak();
     slot = std::make_unique<Editor>(game);
   }
   return *slot;

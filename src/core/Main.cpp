@@ -71,7 +71,7 @@ MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight) {
   return {std::max(rememberedWidth - 130, 670), std::max(rememberedHeight - 240, 610)};
 }
 
-TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
+TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* contents)
     : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(mapdoc::PrototypesOf(*mdi.ProSet())) {
   setObjectName("frmEnv");
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -139,7 +139,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName)
   showMaximized();
 
   // 6.-21. The map itself.
-  Load(fileName);
+  Load(fileName, contents);
   KeyControl->setFocus();
 }
 

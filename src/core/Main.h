@@ -9,9 +9,12 @@
 
 #include <QMdiSubWindow>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/Surface.h"
 #include "editing/ToolController.h"
@@ -45,6 +48,13 @@ struct MapArea {
 };
 MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight);
 
+// A map's contents given in place of its file (a map restored from its
+// recovery file): the bytes and the file they were read from.
+struct MapContents {
+  std::vector<uint8_t> bytes;
+  std::filesystem::path from;
+};
+
 class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   Q_OBJECT
 
@@ -64,8 +74,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Builds the window and loads the map at `fileName`; the main window's
   // shared resources must be ready (InitResources succeeded). A file that cannot be
   // opened or that the map document refuses leaves the window without a map
-  // (logged, and the reason shown in a message box).
-  TfrmEnv(TfrmMDI& mdi, const QString& fileName);
+  // (logged, and the reason shown in a message box). With `contents` the map
+  // is read from them instead, as the map at `fileName`, and is modified.
+  TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* contents = nullptr);
   ~TfrmEnv() override;
 
   bool HasMap() const { return m_doc.HasMap(); }
@@ -146,6 +157,15 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void imgMapMouseLeave();
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  // ---- Copy and paste through the application's clipboard (Ctrl+C, Ctrl+X,
+  // Ctrl+V and the popup menu): the selection goes there as a map clip
+  // (editing::kClipMimeType) with a text form; Paste starts the controller's
+  // paste of the clip found there, or shows why it cannot be pasted.
+  void CopyClick();
+  void CutClick();
+  void PasteClick();
+  // Whether the application's clipboard holds a map clip.
+  static bool ClipboardHasClip();
 
   // ---- Object palette.
   const view::CObjectPalette& Palette() const { return m_palette; }
@@ -169,6 +189,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QAction* piUseObject = nullptr;
   QAction* piTilesToNavigator = nullptr;
   QAction* piProperties = nullptr;
+  QAction* piCut = nullptr;
+  QAction* piCopy = nullptr;
+  QAction* piPaste = nullptr;
   QAction* piDelete = nullptr;
   QToolButton* btnAdd = nullptr;
   QToolButton* btnChange = nullptr;
@@ -232,7 +255,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void LayOutSidePanels();
   // Makes the surface of a drawing panel at the panel's size, logged.
   void AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel);
-  void Load(const QString& path);
+  void Load(const QString& path, const MapContents* contents);
   // Lets the progress window paint; user input waits until the map window is complete.
   void LetMessagesThrough();
   // Moves the view to a mini map pixel (the press and the drag).
@@ -265,6 +288,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   int m_redrawCount = 0;
   int64_t m_lastRedrawMicroseconds = 0;
   int m_screenCursor = 0;
+  bool m_pasteCancelledByRight = false;  // the right press ended a paste: its release shows no popup menu
 };
 
 }  // namespace zorvil::core

@@ -8,6 +8,7 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
+#include "editing/Commands.h"
 #include "mainwindow/ToolIcons.h"
 
 namespace zorvil::core {
@@ -40,6 +41,9 @@ void TfrmEnv::CreatePopupMenu() {
   popupMap->addSeparator();
   piProperties = add("piProperties", "Properties", "", QKeySequence(Qt::Key_Return), [this] { ShowProperties(); });
   popupMap->addSeparator();
+  piCut = add("piCut", "Cut", "", QKeySequence(QKeySequence::Cut), [this] { CutClick(); });
+  piCopy = add("piCopy", "Copy", "", QKeySequence(QKeySequence::Copy), [this] { CopyClick(); });
+  piPaste = add("piPaste", "Paste", "", QKeySequence(QKeySequence::Paste), [this] { PasteClick(); });
   piDelete = add("piDelete", "Delete", "", QKeySequence(QKeySequence::Delete), [this] { m_controller->Delete(); });
 
   // The object panel's buttons: rotation around the direction label, and the item list.
@@ -82,6 +86,9 @@ void TfrmEnv::popupMapPopup() {
   piTilesToNavigator->setEnabled(c.CanShowTileInPalette());
   piProperties->setEnabled(c.CanShowProperties());
   piDelete->setEnabled(c.CanDelete());
+  piCut->setEnabled(editing::CanCut(&m_doc, View().elevation));
+  piCopy->setEnabled(editing::CanCopy(&m_doc, View().elevation));
+  piPaste->setEnabled(editing::CanPaste(&m_doc, ClipboardHasClip()));
 }
 
 }  // namespace zorvil::core

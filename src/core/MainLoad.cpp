@@ -37,12 +37,12 @@ void TfrmEnv::LetMessagesThrough() {
   sinceLast.start();
 }
 
-void TfrmEnv::Load(const QString& path) {
+void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   const gamedata::CLog& log = m_mdi.Log();
   const std::filesystem::path file = path.toStdString();
 
-  // 6. The file must exist and be readable.
-  {
+  // 6. The file must exist and be readable (unless its contents are given).
+  if (contents == nullptr) {
     std::ifstream probe(file, std::ios::binary);
     if (!probe) {
       const std::string reason = std::strerror(errno);
@@ -72,13 +72,18 @@ void TfrmEnv::Load(const QString& path) {
     stage(section == mapdoc::MapDocument::Section::Tiles ? "Load tileset ..." : "Load objects ...", 0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  if (const std::optional<std::string> error = m_doc.Load(file, onSection)) {
+  const std::optional<std::string> error = contents != nullptr
+                                               ? m_doc.LoadBytes(contents->bytes, contents->from.string(), onSection)
+                                               : m_doc.Load(file, onSection);
+  if (error) {
     endProgress();
     log.Write(*error);
     m_mdi.Messages().Show("Error", *error);
     return;
   }
   m_renderer->SetDocument(&m_doc.Tiles(), &m_doc.Objects());
+  // A map may leave out elevation 0: the view starts on its first elevation.
+  if (!m_doc.Map().HasElevation(View().elevation)) View().elevation = m_doc.Map().Elevations().First();
 
   // 11.
   ShowMapInfo();
@@ -127,8 +132,8 @@ void TfrmEnv::Load(const QString& path) {
   // The properties window shows this map's selection.
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(&m_doc);
 
-  // 21.
-  SetEditState(false, false);
+  // 21. A map restored from its recovery file differs from the file on disk.
+  SetEditState(contents != nullptr, false);
 }
 
 bool TfrmEnv::Save(const QString& path) {

@@ -27,7 +27,7 @@ void TfrmEnv::BuildMiniMap() {
   m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
   imgMiniMap->SetSurface(&m_miniMap);
   if (!HasMap()) return;
-  view::DrawMiniMap(m_miniMap, m_doc.Tiles(), m_doc.Map().TileRows(), m_mdi.FrmSet(), m_mdi.Pal());
+  view::DrawMiniMap(m_miniMap, m_doc.Tiles(), m_mdi.FrmSet(), m_mdi.Pal());
   // A locator already placed stays on the new picture.
   DrawLocator(View().locator);
   imgMiniMap->update();
@@ -47,7 +47,8 @@ void TfrmEnv::MoveLocator() {
 }
 
 void TfrmEnv::MiniMapPress(int px, int py) {
-  if (!HasMap() || py < 0 || py / 100 >= m_doc.Map().ElevationCount()) return;
+  // A missing elevation cannot be looked at: the view stays where it is.
+  if (!HasMap() || py < 0 || !m_doc.Map().HasElevation(py / 100)) return;
   const drawing::MiniMapTarget target = drawing::MiniMapToView(px, py);
   view::ViewState& view = View();
   const bool elevationChanged = target.elevation != view.elevation;
@@ -58,7 +59,7 @@ void TfrmEnv::MiniMapPress(int px, int py) {
 }
 
 void TfrmEnv::imgMiniMapMouseDown(const mainwindow::PanelMouse& mouse) {
-  if (!HasMap() || mouse.y < 0 || mouse.y / 100 >= m_doc.Map().ElevationCount()) return;
+  if (!HasMap() || mouse.y < 0 || !m_doc.Map().HasElevation(mouse.y / 100)) return;
   if (mouse.button == Qt::LeftButton) m_miniMapDragging = true;
   MiniMapPress(mouse.x, mouse.y);
 }

@@ -15,6 +15,7 @@ namespace zorvil::core {
 
 // The editing layer's key codes are the platform's.
 constexpr bool SameKey(int ours, int platform) { return ours == platform; }
+static_assert(SameKey(editing::kKeyEscape, Qt::Key_Escape));
 static_assert(SameKey(editing::kKeyReturn, Qt::Key_Return));
 static_assert(SameKey(editing::kKeyEnter, Qt::Key_Enter));
 static_assert(SameKey(editing::kKeyDelete, Qt::Key_Delete));
@@ -132,7 +133,9 @@ void TfrmEnv::ResetInventoryPanel() {
 // ---- The map panel's mouse.
 
 void TfrmEnv::imgMapMouseDown(const mainwindow::PanelMouse& mouse) {
-  if (HasMap()) m_controller->Press(ToInput(mouse));
+  if (!HasMap()) return;
+  if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = m_controller->Pasting();
+  m_controller->Press(ToInput(mouse));
 }
 
 void TfrmEnv::imgMapMouseMove(const mainwindow::PanelMouse& mouse) {
@@ -145,10 +148,14 @@ void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
   if (mouse.button == Qt::LeftButton && imgMap->rect().contains(mouse.x, mouse.y)) m_controller->Click();
   m_controller->Release(ToInput(mouse));
   // The popup menu comes with the right button's release, in every tool.
-  if (mouse.button == Qt::RightButton && imgMap->rect().contains(mouse.x, mouse.y)) {
+  const bool cancelledPaste = mouse.button == Qt::RightButton && m_pasteCancelledByRight;
+  if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = false;
+  if (mouse.button == Qt::RightButton && !cancelledPaste && imgMap->rect().contains(mouse.x, mouse.y)) {
     popupMapPopup();
     popupMap->popup(imgMap->mapToGlobal(QPoint(mouse.x, mouse.y)));
   }
+  // A recovery write held back by the drag may come now.
+  m_mdi.KeepRecovery();
 }
 
 void TfrmEnv::imgMapMouseLeave() {
@@ -166,6 +173,18 @@ void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
       m_mdi.btnSaveAsClick();
     } else {
       m_mdi.btnSaveClick();
+    }
+    return;
+  }
+  // The desktop's clipboard keys.
+  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V)) {
+    if (!HasMap()) return;
+    if (key == Qt::Key_C) {
+      CopyClick();
+    } else if (key == Qt::Key_X) {
+      CutClick();
+    } else {
+      PasteClick();
     }
     return;
   }

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <chrono>
 
 #include "core/Main.h"
+#include "editing/Recovery.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
@@ -82,6 +84,12 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   // 5. Cursors; 6. draw presets.
   CreateCursors();
   LoadPresets();
+
+  // Unsaved maps are kept for crash recovery; the timer brings the writes held back.
+  m_recovery = std::make_unique<editing::CRecovery>(m_services.recoveryDir);
+  m_recoveryTimer = new QTimer(this);
+  m_recoveryTimer->setSingleShot(true);
+  connect(m_recoveryTimer, &QTimer::timeout, this, &TfrmMDI::KeepRecovery);
 
   // The configuration dialog, the value change dialog and the information window exist from the start.
   frmConfig = new gamedata::TfrmConfig(*m_utilites, this);

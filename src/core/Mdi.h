@@ -26,6 +26,7 @@
 class QButtonGroup;
 class QComboBox;
 class QMdiArea;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -40,8 +41,9 @@ namespace zorvil::sprites {
 class CFrmSet;
 }
 namespace zorvil::editing {
+class CRecovery;
 class TfrmProperties;
-}
+}  // namespace zorvil::editing
 namespace zorvil::mainwindow {
 class FileDialogs;
 class TfmChange;
@@ -52,6 +54,7 @@ class TfrmPBar;
 namespace zorvil::core {
 
 class TfrmEnv;
+struct MapContents;
 
 using editing::CursorNumber;
 using editing::kCursorCross;
@@ -62,8 +65,8 @@ using editing::kCursorMove;
 using editing::kCursorPen;
 
 // What the main window needs from outside: message boxes, file dialogs, where
-// the settings store is, the folders for the log, and the command line's
-// choices for this run.
+// the settings store is, the folders for the log and the recovery files, and
+// the command line's choices for this run.
 struct MdiServices {
   gamedata::UserMessages* messages = nullptr;
   mainwindow::FileDialogs* dialogs = nullptr;  // null: Qt's file dialogs
@@ -71,6 +74,8 @@ struct MdiServices {
   std::filesystem::path settingsFile;
   std::filesystem::path exeDir;          // the log goes beside the program ...
   std::filesystem::path logFallbackDir;  // ... or here when that folder is not writable
+  // Where unsaved maps are kept for crash recovery; empty: they are not kept.
+  std::filesystem::path recoveryDir;
   // Game and data folders for this run only; the store keeps its own.
   std::optional<std::string> gameDir;
   std::optional<std::string> dataDir;
@@ -139,6 +144,9 @@ class TfrmMDI : public QMainWindow {
 
   // Sets every command's enabled state from its predicate on the open map.
   void UpdateCommandStates();
+  // Writes the open map's recovery file when a write is due and no mouse
+  // button is held on the map; otherwise sets the timer for the next one.
+  void KeepRecovery();
   // The tool bars of a map appear with the first opened map and stay.
   void ShowMapToolBars();
   // A new map window takes its place in the window area; when it goes, its
@@ -233,6 +241,16 @@ class TfrmMDI : public QMainWindow {
   // or the save failed.
   bool ConfirmLosingChanges();
   mainwindow::FileDialogs& Dialogs();
+  // After anything that may have edited the open map: a modified map gets its
+  // recovery file written (now or when due), an unmodified one loses the file
+  // written for it.
+  void NoteMapState();
+  // Before `path` opens: when a recovery file is offered for it, asks whether
+  // to restore it. False when the user cancels or the file cannot be read;
+  // `restored` holds the kept map's contents when it is to be restored.
+  bool OfferRecovery(const QString& path, std::optional<MapContents>& restored);
+  // The map's name changed (Save As): its recovery file follows it.
+  void RecoveryMapRenamed(const QString& path);
 
   MdiServices m_services;
   std::unique_ptr<mainwindow::FileDialogs> m_ownDialogs;
@@ -250,6 +268,8 @@ class TfrmMDI : public QMainWindow {
   std::mt19937 m_random;
   QString m_openDialogFolder;
   bool m_opening = false;
+  std::unique_ptr<editing::CRecovery> m_recovery;
+  QTimer* m_recoveryTimer = nullptr;
 };
 
 // The window's caption: program, version and maker.

@@ -11,6 +11,7 @@
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "editing/Commands.h"
+#include "editing/Recovery.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
@@ -127,6 +128,7 @@ bool TfrmMDI::ConfirmLosingChanges() {
       btnSaveClick();
       return frmEnv == nullptr || !frmEnv->Document().Modified();
     case mainwindow::SaveAnswer::Discard:
+      m_recovery->Discard();
       return true;
     case mainwindow::SaveAnswer::Cancel:
       break;
@@ -144,9 +146,13 @@ void TfrmMDI::closeEvent(QCloseEvent* event) {
 
 void TfrmMDI::OpenMap(const QString& path) {
   if (m_opening || !ConfirmLosingChanges()) return;
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  std::optional<MapContents> restored;
+  if (!OfferRecovery(absolute, restored)) return;
   m_opening = true;
-  OpenDialogFileName = QFileInfo(path).absoluteFilePath();
+  OpenDialogFileName = absolute;
   CloseMapWindow();
+  m_recovery->SetMap({});
   btnSave->setEnabled(false);
   btnSaveAs->setEnabled(false);
   if (!InitResources()) {
@@ -156,14 +162,18 @@ void TfrmMDI::OpenMap(const QString& path) {
   }
   m_log->Write("Load map \"" + QDir::toNativeSeparators(OpenDialogFileName).toStdString() + "\".");
   // The window is the open one while it loads; its construction does the rest.
-  auto* window = new TfrmEnv(*this, OpenDialogFileName);
+  m_recovery->SetMap(OpenDialogFileName.toStdString());
+  auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);
   m_opening = false;
   (void)window;
+  // A restored map is kept again at once.
+  NoteMapState();
 }
 
 void TfrmMDI::btnSaveClick() {
   if (m_opening || frmEnv == nullptr || !editing::CanSave(&frmEnv->Document())) return;
-  frmEnv->Save(OpenDialogFileName);
+  // Saved, the map needs its recovery file no more.
+  if (frmEnv->Save(OpenDialogFileName)) m_recovery->Discard();
 }
 
 void TfrmMDI::btnSaveAsClick() {
@@ -178,7 +188,9 @@ void TfrmMDI::btnSaveAsClick() {
   // The new name becomes the open dialog's: later Saves and the next Open use it.
   OpenDialogFileName = QFileInfo(*chosen).absoluteFilePath();
   frmEnv->setWindowTitle(OpenDialogFileName);
-  frmEnv->Save(OpenDialogFileName);
+  const bool saved = frmEnv->Save(OpenDialogFileName);
+  RecoveryMapRenamed(OpenDialogFileName);
+  if (saved) m_recovery->Discard();
 }
 
 void TfrmMDI::btnAboutClick() {

@@ -238,6 +238,7 @@ void TfrmMDI::btnUndoClick() {
   // Pressed when undo is not available, it does nothing.
   if (frmEnv == nullptr || !frmEnv->HasMap()) return;
   frmEnv->Controller().Undo();
+  NoteMapState();
 }
 
 void TfrmMDI::ShowProperties() {
@@ -248,6 +249,7 @@ void TfrmMDI::UpdateCommandStates() {
   const mapdoc::MapDocument* doc = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;
   btnSave->setEnabled(editing::CanSave(doc));
   btnSaveAs->setEnabled(editing::CanSaveAs(doc));
+  NoteMapState();
 }
 
 void TfrmMDI::ShowMapToolBars() {

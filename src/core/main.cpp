@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "core/Mdi.h"
+#include "editing/Recovery.h"
 #include "mainwindow/QtMessages.h"
 
 namespace {
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   services.settingsFile = zorvil::gamedata::CUtilites::DefaultSettingsFile();
   services.exeDir = QCoreApplication::applicationDirPath().toStdString();
   services.logFallbackDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+  services.recoveryDir = zorvil::editing::DefaultRecoveryFolder();
   if (parser.isSet(gameOption)) services.gameDir = parser.value(gameOption).toStdString();
   if (parser.isSet(dataOption)) services.dataDir = parser.value(dataOption).toStdString();
 

@@ -2,6 +2,7 @@
 // Predicates of the commands that act on the map document: the main window
 // sets every command's enabled state from them in one place.
 
+#include "gamedata/MapTypes.h"
 #include "mapdoc/MapDocument.h"
 
 namespace zorvil::editing {
@@ -10,5 +11,23 @@ namespace zorvil::editing {
 inline bool CanSave(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->HasMap() && doc->Modified(); }
 // Save As: a map is open.
 inline bool CanSaveAs(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->HasMap(); }
+
+// Copy and Cut: a floor or roof rectangle is selected, or an object on the grid
+// of the shown elevation.
+inline bool CanCopy(const mapdoc::MapDocument* doc, int elevation) {
+  if (doc == nullptr || !doc->HasMap()) return false;
+  if (doc->Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection) return true;
+  if (doc->Objects().SelectedCount() == 0) return false;
+  bool any = false;
+  doc->Objects().ForEachObject(elevation, [&any](const mapdoc::RecordView& r) {
+    any = any || (r.IsSelected() && r.RawHex() >= 0 && r.RawHex() < gamedata::kMapHexes * gamedata::kMapHexes);
+  });
+  return any;
+}
+inline bool CanCut(const mapdoc::MapDocument* doc, int elevation) { return CanCopy(doc, elevation); }
+// Paste: a map is open and the clipboard holds a map clip.
+inline bool CanPaste(const mapdoc::MapDocument* doc, bool clipOnClipboard) {
+  return doc != nullptr && doc->HasMap() && clipOnClipboard;
+}
 
 }  // namespace zorvil::editing

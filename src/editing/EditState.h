@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "drawing/Surface.h"
@@ -11,6 +12,8 @@
 #include "view/InventoryPanel.h"
 
 namespace zorvil::editing {
+
+struct MapClip;
 
 // Palette tabs, which are also the kinds of the palette pick: 0 to 5 the object
 // types of the game's identifiers (4 being tile numbers), 6 the item
@@ -61,6 +64,7 @@ enum KeyCode : int {
   kKeyB = 0x42,
   kKeyH = 0x48,
   kKeyP = 0x50,
+  kKeyEscape = 0x01000000,
   kKeyReturn = 0x01000004,
   kKeyEnter = 0x01000005,
   kKeyDelete = 0x01000007,
@@ -126,6 +130,10 @@ struct EditState {
   int presetIndex = -1;      // the draw preset in use; -1 while random drawing is off
   int drawingDirection = 0;  // 0 to 5
   InventoryPanelState inventory;
+  // The clip being pasted: it follows the pointer until a click drops it. A
+  // left press made while pasting belongs to the drop, its release to nothing else.
+  std::shared_ptr<const MapClip> paste;
+  bool pastePress = false;
 };
 
 }  // namespace zorvil::editing

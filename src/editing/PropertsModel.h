@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mapdoc/RecordLabels.h"
 #include "mapdoc/RecordView.h"
 
 namespace zorvil::gamedata {
@@ -37,8 +38,11 @@ struct PropertiesSources {
 
 // ---- Texts and conversions shared by the model and the window.
 
-inline constexpr int kCommonRows = 22;  // the words 0x00 to 0x54 of every record
-inline constexpr int kMaxExtraRows = 10;
+// The row labels are the map document's names of the record words.
+using mapdoc::kCommonRows;
+using mapdoc::kMaxExtraRows;
+using mapdoc::RowCount;
+using mapdoc::RowLabel;
 inline constexpr int kFlagCount = 32;
 inline constexpr int kFlagsRow = 9;       // the word at 0x24
 inline constexpr int kSelectionRow = 15;  // the word at 0x3C: its first byte is the editor's selection mark
@@ -47,11 +51,6 @@ inline constexpr const char* kNoneSelected = "None selected";
 inline constexpr const char* kMultipleSelection = "Multiple selection";
 inline constexpr const char* kMessageCaption = "Zorvil";
 
-// The label of row `row` of a record of kind `kind` (0-16); empty outside the kind's rows.
-std::string RowLabel(int kind, int row);
-// Rows shown for a record of kind `kind` and `length` bytes: the 22 common
-// ones and the kind's extra ones, as many as the record holds.
-int RowCount(int kind, uint32_t length);
 // The caption of flag box `box` (1-32), which stands for bit box - 1.
 const char* FlagCaption(int box);
 // "0x" and eight lower-case hex digits, or the word as a signed decimal number.

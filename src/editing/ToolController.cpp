@@ -39,6 +39,7 @@ void ToolController::MarkModified() {
 
 void ToolController::Press(const MouseInput& input) {
   if (m_state.panning) return;
+  if (PastePress(input)) return;
   const view::ViewState& view = m_res.renderer.View();
   m_state.downPoint = input.at;
   m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
@@ -88,6 +89,10 @@ void ToolController::Move(const MouseInput& input) {
   m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * gamedata::kMapHexes + hex.x) + " " + PointText(hex));
   m_state.pointerPoint = at;
   const Point down = m_state.downPoint;
+  if (m_state.paste && !m_state.panning) {
+    PastePreview(false);
+    return;
+  }
   switch (m_state.tool) {
     case kToolHand:
       if (m_state.leftDown || m_state.panning) {
@@ -141,6 +146,11 @@ void ToolController::Move(const MouseInput& input) {
 }
 
 void ToolController::Click() {
+  // A click whose press was made while pasting is the paste's, even when Esc ended it meanwhile.
+  if (m_state.pastePress) {
+    if (m_state.paste) DropPaste(m_state.downPoint);
+    return;
+  }
   const view::ViewState& view = m_res.renderer.View();
   const bool tilePicked = m_state.pick.kind == kPickTiles && m_state.pick.number != -1;
   const Point tile = m_state.downTile;
@@ -159,7 +169,7 @@ void ToolController::Click() {
           tile.x + mapdoc::CTileSet::kRoofShiftX < mapdoc::CTileSet::kColumns &&
           tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
           tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
-          view.elevation < tiles.ElevationCount()) {
+          tiles.HasElevation(view.elevation)) {
         tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
         MarkModified();
@@ -167,7 +177,7 @@ void ToolController::Click() {
       break;
     case kToolDrawFloor:
       if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
-          tile.y < mapdoc::CTileSet::kRowsPerElevation && view.elevation < tiles.ElevationCount()) {
+          tile.y < mapdoc::CTileSet::kRowsPerElevation && tiles.HasElevation(view.elevation)) {
         tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
         MarkModified();
@@ -183,6 +193,7 @@ void ToolController::Click() {
 
 void ToolController::Release(const MouseInput& input) {
   m_state.upPoint = input.at;
+  if (PasteRelease(input)) return;
   const Point up = input.at;
   const Point down = m_state.downPoint;
   switch (input.button) {
@@ -254,6 +265,9 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
   const bool ctrl = (modifiers & kModCtrl) != 0;
   const int selected = m_res.doc.Objects().SelectedCount();
   switch (key) {
+    case kKeyEscape:
+      CancelPaste();
+      break;
     case kKeyReturn:
     case kKeyEnter:
       if (selected > 0) m_host.ShowProperties();
@@ -414,14 +428,17 @@ bool ToolController::Pickable(const mapdoc::RecordView& record) const {
 }
 
 const sprites::CFrame* ToolController::ObjectSprite(const mapdoc::RecordView& record) const {
+  return ObjectSprite(record.Word(0x2C), record.RawFrmId());
+}
+
+const sprites::CFrame* ToolController::ObjectSprite(uint32_t protoId, uint32_t frmId) const {
   sprites::CFrmSet& frames = m_res.sources.frames;
-  const mapdoc::TypedId proto = record.GetProtoId();
+  const mapdoc::TypedId proto = mapdoc::SplitProtoId(protoId);
   const int category = sprites::CFrmSet::BlockerKind(proto.type, proto.index);
   if (category != sprites::CFrmSet::kNotBlocker) {
     const std::optional<size_t> slot = sprites::CFrmSet::MarkerSprite(category, false);
     return slot ? &frames.Frame(sprites::CFrmSet::kIntrface, *slot) : nullptr;
   }
-  const uint32_t frmId = record.RawFrmId();
   const uint32_t type = gamedata::ArtType(frmId);
   if (type >= sprites::CFrmSet::kIntrface) return nullptr;
   size_t slot = frmId & 0xFFFF;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "editing/Clipboard.h"
 #include "editing/EditState.h"
 #include "editing/ToolHost.h"
 #include "view/Palette.h"
@@ -162,6 +163,33 @@ class ToolController {
   // (the dialog cancelled) or the amount it has already changes nothing.
   void ChangeAmount(int newAmount);
 
+  // ---- Copy and paste. The window puts clips on the application's clipboard
+  // and hands them back for pasting.
+  // The selection as a clip: the selected floor or roof rectangle in the
+  // select-floor and select-roof tools, else the selected objects of the
+  // shown elevation with their inventories, else a selected rectangle;
+  // nullopt when there is nothing to copy.
+  std::optional<MapClip> Copy() const;
+  // Copy, then what was copied is removed as Delete removes it (the undo
+  // snapshot written first); nullopt, nothing removed, when nothing was copied.
+  std::optional<MapClip> Cut();
+  // Starts pasting: the clip follows the pointer as a preview until a click
+  // drops it (DropPaste) or Esc or a right click cancels it. Returns why the
+  // clip cannot go into this map's shown elevation; nothing starts then.
+  std::optional<std::string> StartPaste(MapClip clip);
+  void CancelPaste();
+  bool Pasting() const { return m_state.paste != nullptr; }
+  // Drops the clip being pasted with its anchor on the hex (objects) or floor
+  // tile (tiles) under panel point `at`, on the shown elevation; Ctrl held or
+  // the configuration option lifts the occupied-hex rule. One change, ending
+  // with MarkModified; the pasted objects become the selection in the
+  // select-objects and move tools. Returns why nothing was placed (the paste
+  // goes on then, and the reason is shown in the name panel).
+  std::optional<std::string> DropPaste(drawing::Point at);
+  // The clip drawn under the pointer over the map (not redrawn while the
+  // anchor stays on the same hex or tile, unless forced).
+  void PastePreview(bool force);
+
   // ---- Predicates.
   bool CanChangeMode() const;
   bool CanPickObjectToDraw() const;  // also Open/Close object
@@ -181,6 +209,13 @@ class ToolController {
   bool Pickable(const mapdoc::RecordView& record) const;
   // The sprite an object is drawn and picked with, or nullptr.
   const sprites::CFrame* ObjectSprite(const mapdoc::RecordView& record) const;
+  // The same from a record's prototype and art identifiers.
+  const sprites::CFrame* ObjectSprite(uint32_t protoId, uint32_t frmId) const;
+  // The mouse while pasting; true when the event was the paste's.
+  bool PastePress(const MouseInput& input);
+  bool PasteRelease(const MouseInput& input);
+  // Where the clip's anchor lands for the pointer (hex or floor tile).
+  drawing::Point PasteAnchor(drawing::Point at) const;
   // Where an object's sprite is drawn, and the sprite.
   struct Box {
     int64_t left, top;

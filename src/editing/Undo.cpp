@@ -6,10 +6,11 @@
 
 namespace zorvil::editing {
 
-std::optional<std::string> WriteUndoSnapshot(const mapdoc::MapDocument& doc, const std::filesystem::path& path) {
+std::optional<std::string> WriteUndoSnapshot(const mapdoc::MapDocument& doc, const std::filesystem::path& path,
+                                             mapdoc::SafeFileOps& ops) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  std::optional<std::string> error = mapdoc::WriteFileReplacing(path, doc.Snapshot());
+  std::optional<std::string> error = mapdoc::WriteFileReplacing(path, doc.Snapshot(), ops);
   if (error) std::filesystem::remove(path, ignored);
   return error;
 }

@@ -17,7 +17,8 @@ namespace zorvil::editing {
 // its folder when it is missing. On failure returns the reason and removes
 // any older snapshot file, so that a later restore finds none rather than a
 // stale map.
-std::optional<std::string> WriteUndoSnapshot(const mapdoc::MapDocument& doc, const std::filesystem::path& path);
+std::optional<std::string> WriteUndoSnapshot(const mapdoc::MapDocument& doc, const std::filesystem::path& path,
+                                             mapdoc::SafeFileOps& ops = mapdoc::SystemFileOps());
 
 // The snapshot's bytes, or nullopt when the file cannot be read.
 std::optional<std::vector<uint8_t>> ReadUndoSnapshot(const std::filesystem::path& path);

@@ -50,4 +50,50 @@ constexpr int32_t HexNumber(int32_t column, int32_t row) {
 constexpr int32_t HexColumn(int32_t hex) { return hex % kMapHexes; }
 constexpr int32_t HexRow(int32_t hex) { return hex / kMapHexes; }
 
+// The elevations a map holds, from the elevation flags of its header (offset
+// 0x28): bit 0x02 leaves out elevation 0, bit 0x04 elevation 1 and bit 0x08
+// elevation 2; the other bits say nothing about elevations. Tiles and object
+// blocks of the present elevations follow one another in elevation order.
+class ElevationSet {
+ public:
+  static constexpr int kMaxElevations = 3;
+  static constexpr uint32_t kFlagMask = 0x0E;
+
+  constexpr ElevationSet() = default;
+  static constexpr ElevationSet FromFlags(uint32_t flags) {
+    ElevationSet set;
+    set.m_bits = uint8_t(~(flags & kFlagMask) >> 1 & 0x07);
+    return set;
+  }
+  // Elevations 0 to count - 1 (count clamped to 0..3).
+  static constexpr ElevationSet FirstOf(int count) {
+    ElevationSet set;
+    set.m_bits = uint8_t((1u << (count < 0 ? 0 : count > kMaxElevations ? kMaxElevations : count)) - 1);
+    return set;
+  }
+
+  constexpr bool Has(int elevation) const {
+    return elevation >= 0 && elevation < kMaxElevations && (m_bits >> elevation & 1) != 0;
+  }
+  constexpr int Count() const { return (m_bits & 1) + (m_bits >> 1 & 1) + (m_bits >> 2 & 1); }
+  constexpr bool Empty() const { return m_bits == 0; }
+  // The lowest and the highest present elevation; -1 when there is none.
+  constexpr int First() const { return Has(0) ? 0 : Has(1) ? 1 : Has(2) ? 2 : -1; }
+  constexpr int Last() const { return Has(2) ? 2 : Has(1) ? 1 : Has(0) ? 0 : -1; }
+  // The position of a present elevation among the present ones (its tile
+  // layer in the file), or -1 for an elevation that is not present.
+  constexpr int IndexOf(int elevation) const {
+    if (!Has(elevation)) return -1;
+    int index = 0;
+    for (int e = 0; e < elevation; ++e) index += Has(e) ? 1 : 0;
+    return index;
+  }
+  // The flags that name exactly this set.
+  constexpr uint32_t Flags() const { return uint32_t(~m_bits & 0x07) << 1; }
+  constexpr bool operator==(const ElevationSet&) const = default;
+
+ private:
+  uint8_t m_bits = 0x07;
+};
+
 }  // namespace zorvil::gamedata

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace zorvil::mainwindow {
 
@@ -34,6 +35,22 @@ SaveAnswer QtFileDialogs::AskSaveChanges(QWidget* parent, const QString& fileNam
   if (answer == QMessageBox::Save) return SaveAnswer::Save;
   if (answer == QMessageBox::Discard) return SaveAnswer::Discard;
   return SaveAnswer::Cancel;
+}
+
+RestoreAnswer QtFileDialogs::AskRestore(QWidget* parent, const QString& fileName) {
+  QMessageBox box(QMessageBox::Question, "Zorvil",
+                  QStringLiteral("\"%1\" has unsaved changes from an editing session that ended without saving "
+                                 "them. Restore these changes?")
+                      .arg(fileName),
+                  QMessageBox::NoButton, parent);
+  QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(restore);
+  box.exec();
+  if (box.clickedButton() == restore) return RestoreAnswer::Restore;
+  if (box.clickedButton() == discard) return RestoreAnswer::Discard;
+  return RestoreAnswer::Cancel;
 }
 
 }  // namespace zorvil::mainwindow

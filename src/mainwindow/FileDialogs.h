@@ -1,7 +1,7 @@
 #pragma once
-// The open and save dialogs of map files and the question before unsaved
-// changes would be lost, behind a small interface so that tests can answer
-// them. The editor shows Qt's dialogs.
+// The open and save dialogs of map files, the question before unsaved
+// changes would be lost and the offer of a map's recovery file, behind a small
+// interface so that tests can answer them. The editor shows Qt's dialogs.
 
 #include <QString>
 #include <optional>
@@ -19,6 +19,8 @@ struct FileDialogRequest {
 
 // The answers to "save the changes first?".
 enum class SaveAnswer { Save, Discard, Cancel };
+// The answers to "restore the changes kept in the recovery file?".
+enum class RestoreAnswer { Restore, Discard, Cancel };
 
 class FileDialogs {
  public:
@@ -26,6 +28,10 @@ class FileDialogs {
   // Asks whether the modified map `fileName` is to be saved before it is
   // replaced or closed: Save, Discard, or Cancel (everything stays as it was).
   virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& fileName) = 0;
+  // Asks, before the map `fileName` is opened, whether the unsaved changes its
+  // recovery file holds are to be restored: Restore (the map as kept there),
+  // Discard (the recovery file goes, the map opens as saved) or Cancel (nothing opens).
+  virtual RestoreAnswer AskRestore(QWidget* parent, const QString& fileName) = 0;
   // The chosen file's full path, or nullopt when cancelled. Open accepts only
   // existing files; Save asks before replacing an existing file.
   virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -35,6 +41,7 @@ class FileDialogs {
 class QtFileDialogs : public FileDialogs {
  public:
   SaveAnswer AskSaveChanges(QWidget* parent, const QString& fileName) override;
+  RestoreAnswer AskRestore(QWidget* parent, const QString& fileName) override;
   std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
 };

@@ -6,7 +6,8 @@ std::string ItemListText(MapDocument& document, gamedata::CProSet& prototypes, c
   std::string text;
   if (!document.HasMap()) return text;
   CObjSet& objects = document.Objects();
-  for (int e = 0; e < document.Map().ElevationCount(); ++e) {
+  for (int e = 0; e < CObjSet::kMaxElevations; ++e) {
+    if (!document.Map().HasElevation(e)) continue;
     text += "------ Map Level: " + std::to_string(e) + " ------\r\n";
     uint32_t number = 0;
     uint32_t left = 0;

@@ -15,44 +15,18 @@ std::string Hex2(uint32_t value) {
   return text;
 }
 
-// "elevation 0", "elevations 0 and 2", "elevations 0, 1 and 2".
-std::string ElevationList(const std::vector<int>& elevations) {
-  std::string text = elevations.size() == 1 ? "elevation " : "elevations ";
-  for (size_t i = 0; i < elevations.size(); ++i) {
-    if (i > 0) text += i + 1 == elevations.size() ? " and " : ", ";
-    text += std::to_string(elevations[i]);
-  }
-  return text;
-}
-
-// Bit 0x02 leaves out elevation 0, 0x04 elevation 1, 0x08 elevation 2; only
-// the prefixes 0, 0-1 and 0-2 are maps the editor can lay out.
-std::string UnsupportedFlagsText(uint32_t masked) {
-  std::vector<int> absent;
-  std::vector<int> present;
-  for (int e = 0; e < 3; ++e) (masked & (0x02u << e) ? absent : present).push_back(e);
-  std::string text = "unsupported elevation flags " + Hex2(masked) + " (header offset 0x28 masked with 0x0E): ";
-  if (present.empty()) {
-    text += "they would leave out every elevation";
-  } else {
-    text += "they would leave out " + ElevationList(absent) + " but keep " + ElevationList(present);
-  }
-  return text + "; only 0x00 (elevations 0 to 2), 0x08 (0 and 1) and 0x0C (0 alone) are supported";
-}
-
 }  // namespace
 
-int CMap::ElevationsOfFlags(uint32_t maskedFlags) {
-  switch (maskedFlags) {
-    case 0x00:
-      return 3;
-    case 0x08:
-      return 2;
-    case 0x0C:
-      return 1;
-    default:
-      return 0;
+std::string ElevationListText(gamedata::ElevationSet elevations) {
+  std::string text = elevations.Count() == 1 ? "elevation " : "elevations ";
+  int listed = 0;
+  for (int e = 0; e < gamedata::ElevationSet::kMaxElevations; ++e) {
+    if (!elevations.Has(e)) continue;
+    if (listed > 0) text += listed + 1 == elevations.Count() ? " and " : ", ";
+    text += std::to_string(e);
+    ++listed;
   }
+  return text;
 }
 
 void CMap::Read(gamedata::BeReader& reader) {
@@ -60,8 +34,10 @@ void CMap::Read(gamedata::BeReader& reader) {
   std::array<uint8_t, kHeaderSize> newHeader;
   std::copy(header.begin(), header.end(), newHeader.begin());
   const uint32_t flags = gamedata::ReadBE32(newHeader.data() + 0x28) & kElevationMask;
-  const int elevations = ElevationsOfFlags(flags);
-  if (elevations == 0) throw MapReadError(UnsupportedFlagsText(flags));
+  const gamedata::ElevationSet elevations = gamedata::ElevationSet::FromFlags(flags);
+  if (elevations.Empty())
+    throw MapReadError("elevation flags " + Hex2(flags) +
+                       " (header offset 0x28 masked with 0x0E) leave out every elevation, so the map has none");
 
   // The global variables come first although their count stands later in the header.
   const uint32_t globalCount = gamedata::ReadBE32(newHeader.data() + 0x30);
@@ -74,7 +50,7 @@ void CMap::Read(gamedata::BeReader& reader) {
   m_header = newHeader;
   m_globals.assign(globals.begin(), globals.end());
   m_locals.assign(locals.begin(), locals.end());
-  m_elevationCount = elevations;
+  m_elevations = elevations;
 }
 
 std::string CMap::Name() const {

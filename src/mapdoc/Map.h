@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata/Bytes.h"
+#include "gamedata/MapTypes.h"
 
 namespace zorvil::mapdoc {
 
@@ -18,25 +19,28 @@ class CMap {
   static constexpr size_t kNameOffset = 0x04;
   static constexpr size_t kNameSize = 16;
   static constexpr uint32_t kVersion1 = 19;  // the map version of the first game
-  static constexpr uint32_t kElevationMask = 0x0E;
+  static constexpr uint32_t kElevationMask = gamedata::ElevationSet::kFlagMask;
 
   // Reads the header, the global and then the local variables; leaves the
   // reader at the tile layers. Throws FormatError for a file that ends inside
   // them or a count larger than the bytes left, MapReadError for elevation
-  // flags that give no elevations.
+  // flags that leave out every elevation.
   void Read(gamedata::BeReader& reader);
 
   uint32_t Version() const { return Word(0x00); }
   bool IsVersion1() const { return Version() == kVersion1; }
   uint32_t LocalCount() const { return Word(0x20); }
   uint32_t GlobalCount() const { return Word(0x30); }
-  // Header offset 0x28 masked with 0x0E: 0x00, 0x08 or 0x0C.
+  // Header offset 0x28 masked with 0x0E: the elevations the map leaves out.
   uint32_t ElevationFlags() const { return Word(0x28) & kElevationMask; }
-  int ElevationCount() const { return m_elevationCount; }
+  gamedata::ElevationSet Elevations() const { return m_elevations; }
+  // The number of present elevations (1 to 3).
+  int ElevationCount() const { return m_elevations.Count(); }
   // Whether elevation `elevation` (0 to 2) is in the map.
-  bool HasElevation(int elevation) const { return elevation >= 0 && elevation < m_elevationCount; }
+  bool HasElevation(int elevation) const { return m_elevations.Has(elevation); }
   int TileColumns() const { return 100; }
-  int TileRows() const { return 100 * m_elevationCount; }
+  // The rows of tile words in the file: 100 per present elevation.
+  int TileRows() const { return 100 * ElevationCount(); }
 
   // The name field up to its first zero byte (at most 16 characters).
   std::string Name() const;
@@ -53,16 +57,16 @@ class CMap {
   // Appends the header, the global and the local variables exactly as held.
   void WriteTo(std::vector<uint8_t>& out) const;
 
-  // The elevation count of masked flags, or 0 when they give none.
-  static int ElevationsOfFlags(uint32_t maskedFlags);
-
  private:
   uint32_t Word(size_t offset) const { return gamedata::ReadBE32(m_header.data() + offset); }
 
   std::array<uint8_t, kHeaderSize> m_header{};
   std::vector<uint8_t> m_globals;  // 4 * GlobalCount() bytes
   std::vector<uint8_t> m_locals;   // 4 * LocalCount() bytes
-  int m_elevationCount = 1;
+  gamedata::ElevationSet m_elevations = gamedata::ElevationSet::FirstOf(1);
 };
+
+// "elevation 0", "elevations 0 and 2", "elevations 0, 1 and 2".
+std::string ElevationListText(gamedata::ElevationSet elevations);
 
 }  // namespace zorvil::mapdoc

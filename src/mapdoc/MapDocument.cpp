@@ -1,8 +1,5 @@
 #include "mapdoc/MapDocument.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -29,7 +26,7 @@ std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes
     map.Read(reader);
     auto parts = std::make_unique<Parts>(map, m_prototypes);
     if (onSection) onSection(Section::Tiles);
-    parts->tiles.Read(reader, uint32_t(map.TileColumns() * map.TileRows()));
+    parts->tiles.Read(reader, map.Elevations());
     if (onSection) onSection(Section::Objects);
     parts->objects.Read(reader);
     parts->tiles.SetSpriteLoader(m_spriteLoader);
@@ -65,19 +62,19 @@ std::vector<uint8_t> MapDocument::Snapshot() const {
   return out;
 }
 
-std::optional<std::string> MapDocument::WriteFile(const std::filesystem::path& path) const {
+std::optional<std::string> MapDocument::WriteFile(const std::filesystem::path& path, SafeFileOps& ops) const {
   if (!m_parts) return "Cannot save map \"" + path.string() + "\": no map is loaded";
-  return WriteFileReplacing(path, Snapshot());
+  return WriteFileReplacing(path, Snapshot(), ops);
 }
 
-std::optional<std::string> MapDocument::Save(const std::filesystem::path& path) {
+std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, SafeFileOps& ops) {
   if (!m_parts) return "Cannot save map \"" + path.string() + "\": no map is loaded";
   const CMap before = m_parts->map;
   m_parts->map.SetNameFromPath(path.string());
   m_parts->tiles.ClearFloorSelection();
   m_parts->tiles.ClearRoofSelection();
   m_parts->objects.DeselectAll();
-  std::optional<std::string> error = WriteFile(path);
+  std::optional<std::string> error = WriteFile(path, ops);
   if (error) {
     m_parts->map = before;
     return error;
@@ -85,54 +82,6 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path) 
   m_modified = false;
   m_undoAvailable = false;
   return std::nullopt;
-}
-
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& named, std::span<const uint8_t> bytes) {
-  const std::string target = named.string();
-  auto failure = [&target](const std::string& reason) { return "Cannot save map \"" + target + "\": " + reason; };
-  // Through a symbolic link the file it points to is replaced (its folder
-  // takes the temporary file), and the link stays a link.
-  std::filesystem::path path = named;
-  {
-    std::error_code linkError;
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, linkError); ++hops) {
-      const std::filesystem::path to = std::filesystem::read_symlink(path, linkError);
-      if (linkError) break;
-      path = to.is_absolute() ? to : path.parent_path() / to;
-    }
-  }
-  std::filesystem::path temp = path;
-  temp += ".saving-" + std::to_string(::getpid());
-
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return failure(std::strerror(errno));
-  size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += size_t(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  std::error_code ec;
-  if (error == 0) {
-    // A replaced file keeps its permissions.
-    const auto status = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(status)) std::filesystem::permissions(temp, status.permissions(), ec);
-    ec.clear();
-    std::filesystem::rename(temp, path, ec);
-    if (!ec) return std::nullopt;
-    const std::string reason = ec.message();
-    std::filesystem::remove(temp, ec);
-    return failure(reason);
-  }
-  std::filesystem::remove(temp, ec);
-  return failure(std::strerror(error));
 }
 
 }  // namespace zorvil::mapdoc

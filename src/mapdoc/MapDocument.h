@@ -14,6 +14,7 @@
 
 #include "mapdoc/Map.h"
 #include "mapdoc/ObjSet.h"
+#include "mapdoc/SafeFile.h"
 #include "mapdoc/TileSet.h"
 
 namespace zorvil::mapdoc {
@@ -52,13 +53,14 @@ class MapDocument {
 
   // The complete map file as held: header, variables, tiles, scripts, objects.
   std::vector<uint8_t> Snapshot() const;
-  // Writes Snapshot() to `path` through a temporary file renamed into place;
+  // Writes Snapshot() to `path` through the safe writer (WriteFileReplacing);
   // on failure returns the reason and leaves any existing file intact.
-  std::optional<std::string> WriteFile(const std::filesystem::path& path) const;
+  std::optional<std::string> WriteFile(const std::filesystem::path& path, SafeFileOps& ops = SystemFileOps()) const;
   // The editor's Save: the name field becomes the file name of `path`, every
-  // selection is cleared, then WriteFile. The name field is put back when the
-  // write fails. A successful save clears Modified() and UndoAvailable().
-  std::optional<std::string> Save(const std::filesystem::path& path);
+  // selection is cleared, then WriteFile. When the write fails the name field
+  // is put back and both flags stay as they were; a successful save clears
+  // Modified() and UndoAvailable().
+  std::optional<std::string> Save(const std::filesystem::path& path, SafeFileOps& ops = SystemFileOps());
 
   // ---- Edit state, from which the Save and Undo commands are enabled. A
   // successful Load or LoadBytes clears both flags.
@@ -76,7 +78,7 @@ class MapDocument {
 
  private:
   struct Parts {
-    Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.ElevationCount(), prototypes) {}
+    Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.Elevations(), prototypes) {}
     CMap map;
     CTileSet tiles;
     CObjSet objects;
@@ -88,10 +90,5 @@ class MapDocument {
   bool m_modified = false;
   bool m_undoAvailable = false;
 };
-
-// Writes `bytes` to `path` through a temporary file beside it, renamed over
-// `path` only after a complete write. Returns the reason of a failure ("Cannot
-// save map "PATH": ...") with the old file intact.
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace zorvil::mapdoc

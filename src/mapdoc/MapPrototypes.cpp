@@ -44,7 +44,8 @@ Prototypes PrototypesOf(gamedata::CProSet& prototypes) {
 void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& prototypes, const gamedata::CLog& log,
                        const std::function<void()>& progress) {
   std::array<char, 64> line{};
-  for (int e = 0; e < map.ElevationCount(); ++e) {
+  for (int e = 0; e < CObjSet::kMaxElevations; ++e) {
+    if (!map.HasElevation(e)) continue;
     uint32_t number = 0;
     uint32_t left = 0;
     for (auto pos = objects.First(e, number); pos; pos = objects.Next(number, left, e)) {

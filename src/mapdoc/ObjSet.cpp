@@ -49,15 +49,15 @@ std::string Hex8(uint32_t value) {
 
 }  // namespace
 
-CObjSet::CObjSet(uint32_t mapVersion, int elevationCount, Prototypes prototypes)
+CObjSet::CObjSet(uint32_t mapVersion, gamedata::ElevationSet elevations, Prototypes prototypes)
     : m_version(mapVersion),
-      m_elevationCount(std::clamp(elevationCount, 1, kMaxElevations)),
+      m_elevations(elevations.Empty() ? gamedata::ElevationSet::FirstOf(1) : elevations),
       m_prototypes(std::move(prototypes)) {}
 
 // ---- Reading -----------------------------------------------------------------
 
 void CObjSet::Read(gamedata::BeReader& reader) {
-  CObjSet read(m_version, m_elevationCount, m_prototypes);
+  CObjSet read(m_version, m_elevations, m_prototypes);
   read.m_scripts.Read(reader);
   read.m_filePosition = reader.Offset();
   reader.Require(4, "the objects section");
@@ -137,16 +137,36 @@ std::optional<CObjSet::Shape> CObjSet::CheckedShape(size_t pos, const WalkState&
 }
 
 bool CObjSet::EnterBlock(int elevation, size_t countPos, std::string* error) {
-  for (int e = elevation; e < m_elevationCount; ++e) {
+  // Every elevation up to the last present one has its count word; that of a
+  // missing elevation is 0 and no records follow it.
+  const int last = m_elevations.Last();
+  for (int e = elevation; e <= last; ++e) {
     if (countPos + 4 > m_image.size()) {
       if (error) *error = "the objects section ends before the object count of elevation " + std::to_string(e);
       return false;
     }
-    m_blocks[size_t(e)] = {countPos, countPos + 4, WordAt(countPos)};
-    if (m_blocks[size_t(e)].count != 0) return true;
-    countPos += 4;  // an empty elevation is its count word alone
+    const uint32_t count = WordAt(countPos);
+    m_blocks[size_t(e)] = {countPos, countPos + 4, count};
+    if (!m_elevations.Has(e) && count != 0) {
+      if (error) {
+        char flags[8];
+        std::snprintf(flags, sizeof flags, "0x%02X", m_elevations.Flags());
+        *error = "the objects section gives " + std::to_string(count) + " object(s) to elevation " + std::to_string(e) +
+                 ", which the map leaves out (elevation flags " + flags + ")";
+      }
+      return false;
+    }
+    if (m_elevations.Has(e) && count != 0) return true;
+    countPos += 4;  // an empty or missing elevation is its count word alone
   }
   m_tail = countPos;
+  // The count words of the missing elevations after the last present one, when
+  // the map has them (each 0; anything else is carried as trailing bytes).
+  m_absentCounts = 0;
+  for (int e = last + 1; e < kMaxElevations && countPos + 4 <= m_image.size() && WordAt(countPos) == 0; ++e) {
+    countPos += 4;
+    ++m_absentCounts;
+  }
   return true;
 }
 
@@ -180,11 +200,11 @@ CObjSet::Step CObjSet::Advance(WalkState& s, const Shape& current, std::string* 
 
 bool CObjSet::Scan(std::vector<RecordInfo>& records, std::string* error) {
   records.clear();
-  for (int e = m_elevationCount; e < kMaxElevations; ++e) m_blocks[size_t(e)] = {};
+  m_blocks = {};
   if (!EnterBlock(0, 4, error)) return false;
-  for (int e = 0; e < m_elevationCount; ++e) {
+  for (int e = 0; e <= m_elevations.Last(); ++e) {
     const Block block = m_blocks[size_t(e)];
-    if (block.count == 0) continue;
+    if (!m_elevations.Has(e) || block.count == 0) continue;
     WalkState s;
     s.elevation = e;
     s.cursor = block.start;
@@ -206,19 +226,19 @@ bool CObjSet::Scan(std::vector<RecordInfo>& records, std::string* error) {
 // ---- Walking -----------------------------------------------------------------
 
 uint32_t CObjSet::Count(int elevation) const {
-  return elevation >= 0 && elevation < m_elevationCount ? m_blocks[size_t(elevation)].count : 0;
+  return m_elevations.Has(elevation) ? m_blocks[size_t(elevation)].count : 0;
 }
 
 std::optional<RecordPos> CObjSet::First(int elevation, uint32_t& objectNumber) {
   objectNumber = 1;
-  if (elevation < 0 || elevation >= m_elevationCount || m_blocks[size_t(elevation)].count == 0) return std::nullopt;
+  if (!m_elevations.Has(elevation) || m_blocks[size_t(elevation)].count == 0) return std::nullopt;
   m_cursor = m_blocks[size_t(elevation)].start;
   m_cursorIsEntry = false;
   return m_cursor;
 }
 
 std::optional<RecordPos> CObjSet::Next(uint32_t& objectNumber, uint32_t& inventoryLeft, int elevation) {
-  if (!m_cursor || elevation < 0 || elevation >= m_elevationCount) return std::nullopt;
+  if (!m_cursor || !m_elevations.Has(elevation)) return std::nullopt;
   WalkState s;
   s.elevation = elevation;
   s.cursor = *m_cursor;

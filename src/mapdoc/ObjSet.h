@@ -29,7 +29,7 @@ class CObjSet {
  public:
   static constexpr int kObjectsPanel = 2;   // "Objects: " and the total
   static constexpr int kSelectedPanel = 3;  // "Selected: " and the selected count
-  static constexpr int kMaxElevations = 3;
+  static constexpr int kMaxElevations = gamedata::ElevationSet::kMaxElevations;
   static constexpr uint32_t kCommonSize = 0x58;  // fields shared by every record
   static constexpr int kRecordKinds = 17;
 
@@ -37,7 +37,10 @@ class CObjSet {
   using enum gamedata::ObjectType;
   static constexpr uint32_t kContainerSubtype = 1;
 
-  CObjSet(uint32_t mapVersion, int elevationCount, Prototypes prototypes);
+  CObjSet(uint32_t mapVersion, gamedata::ElevationSet elevations, Prototypes prototypes);
+  // Elevations 0 to elevationCount - 1.
+  CObjSet(uint32_t mapVersion, int elevationCount, Prototypes prototypes)
+      : CObjSet(mapVersion, gamedata::ElevationSet::FirstOf(elevationCount), std::move(prototypes)) {}
 
   // Reads the scripts section and then the objects section up to the end of
   // the reader's data, `reader.Offset()` being the section's file position.
@@ -72,14 +75,18 @@ class CObjSet {
   // ---- The section.
   uint32_t Total() const { return m_total; }
   uint32_t Count(int elevation) const;
-  int ElevationCount() const { return m_elevationCount; }
+  gamedata::ElevationSet Elevations() const { return m_elevations; }
+  bool HasElevation(int elevation) const { return m_elevations.Has(elevation); }
   uint32_t MapVersion() const { return m_version; }
   std::span<const uint8_t> Image() const { return m_image; }
   size_t SectionLength() const { return m_image.size(); }
   // File position of the objects section when it was read.
   size_t SectionFilePosition() const { return m_filePosition; }
-  // Bytes after the last present elevation's block, carried unchanged.
-  size_t TrailingBytes() const { return m_image.size() - m_tail; }
+  // The count words (each 0) of the missing elevations after the last present
+  // one that the section holds: the game writes them, but a map may end without.
+  int AbsentCountWords() const { return m_absentCounts; }
+  // Bytes after those count words, carried unchanged.
+  size_t TrailingBytes() const { return m_image.size() - m_tail - 4 * size_t(m_absentCounts); }
   // Inventory entries met by the last complete walk.
   size_t InventoryEntryCount() const;
 
@@ -137,7 +144,7 @@ class CObjSet {
   // Visits the top-level records (not inventory entries) of an elevation in walk order, as RecordView.
   template <typename Visit>
   void ForEachObject(int elevation, Visit&& visit) const {
-    if (elevation < 0 || elevation >= m_elevationCount) return;
+    if (!m_elevations.Has(elevation)) return;
     const size_t end = m_firstRecord[size_t(elevation) + 1];
     for (size_t i = m_firstRecord[size_t(elevation)]; i < end; ++i) {
       if (!m_records[i].entry) visit(ViewOf(m_records[i]));
@@ -194,6 +201,15 @@ class CObjSet {
   bool RemoveInventoryEntry(RecordPos entry);
   // Attaches script list index `index` (or -1 to detach) to a record.
   bool AttachScript(RecordPos record, uint32_t index);
+  // Inserts whole objects into elevation `elevation` in one rebuild. Each
+  // element holds one top-level record followed by its inventory entries as
+  // they stand in an image (an amount word before each entry's record); each
+  // goes where AddObject would put a record of its hex (word 0x04), several on
+  // one place in ascending hex order. Returns the positions of every inserted
+  // record, entries included, in image order; nullopt (nothing changed) for
+  // an elevation that is not present, an element shorter than a record, or
+  // bytes the walk cannot read.
+  std::optional<std::vector<RecordPos>> InsertObjects(int elevation, const std::vector<std::vector<uint8_t>>& objects);
 
   // The record the editor builds for a prototype (zero-filled but for the
   // fields it sets), or empty when the prototype has no defined length.
@@ -293,11 +309,12 @@ class CObjSet {
   std::vector<uint8_t> m_image;
   size_t m_filePosition = 0;
   uint32_t m_version;
-  int m_elevationCount;
+  gamedata::ElevationSet m_elevations;
   Prototypes m_prototypes;
   uint32_t m_total = 0;
   std::array<Block, kMaxElevations> m_blocks{};
   size_t m_tail = 0;                  // where the bytes after the last present block begin
+  int m_absentCounts = 0;             // count words of missing elevations at m_tail
   std::vector<RecordInfo> m_records;  // every record, by position, from the last complete walk
   // Where each elevation's records begin in m_records (the last entry: where they end).
   std::array<size_t, kMaxElevations + 1> m_firstRecord{};

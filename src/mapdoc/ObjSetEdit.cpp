@@ -88,13 +88,15 @@ bool CObjSet::WriteFieldChecked(RecordPos pos, size_t offset, uint32_t value) {
   // happen to fit would otherwise pass.
   const auto oldBlocks = m_blocks;
   const size_t oldTail = m_tail;
+  const int oldAbsentCounts = m_absentCounts;
   bool readable = Scan(m_spareRecords, nullptr) && m_tail == oldTail;
-  for (int e = 0; readable && e < m_elevationCount; ++e)
+  for (int e = 0; readable && e < kMaxElevations; ++e)
     readable = m_blocks[size_t(e)].countPos == oldBlocks[size_t(e)].countPos;
   if (!readable) {
     gamedata::WriteBE32(word, old);
     m_blocks = oldBlocks;
     m_tail = oldTail;
+    m_absentCounts = oldAbsentCounts;
     return false;
   }
   TakeRecords({});
@@ -159,7 +161,7 @@ std::vector<uint8_t> CObjSet::BuildRecord(int32_t hex, uint32_t direction, int e
 // ---- Rebuilding --------------------------------------------------------------
 
 size_t CObjSet::BlockEnd(int elevation) const {
-  return elevation + 1 < m_elevationCount ? m_blocks[size_t(elevation) + 1].countPos : m_tail;
+  return elevation < m_elevations.Last() ? m_blocks[size_t(elevation) + 1].countPos : m_tail;
 }
 
 bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patch>& patches) {
@@ -193,11 +195,13 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
   // Keep the old state until the new image has passed a complete walk.
   const auto oldBlocks = m_blocks;
   const size_t oldTail = m_tail;
+  const int oldAbsentCounts = m_absentCounts;
   m_image.swap(m_spareImage);
   if (!Scan(m_spareRecords, nullptr)) {
     m_image.swap(m_spareImage);
     m_blocks = oldBlocks;
     m_tail = oldTail;
+    m_absentCounts = oldAbsentCounts;
     return false;
   }
   TakeRecords(splices);
@@ -214,7 +218,7 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
 
 bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t type, uint32_t number,
                         uint32_t direction) {
-  if (elevation < 0 || elevation >= m_elevationCount) return false;
+  if (!m_elevations.Has(elevation)) return false;
   if (!Rescan()) return false;
   const std::vector<RecordInfo>& records = m_records;
   const int32_t hex = gamedata::HexNumber(column, row);
@@ -269,7 +273,7 @@ bool CObjSet::DeleteSelected() {
   }
   if (splices.empty()) return false;
   std::vector<Patch> patches{{0, m_total - removedTotal}};
-  for (int e = 0; e < m_elevationCount; ++e) {
+  for (int e = 0; e < kMaxElevations; ++e) {
     if (removed[size_t(e)] > 0)
       patches.push_back({m_blocks[size_t(e)].countPos, m_blocks[size_t(e)].count - removed[size_t(e)]});
   }

@@ -4,22 +4,31 @@
 
 namespace zorvil::mapdoc {
 
-void CTileSet::Read(gamedata::BeReader& reader, uint32_t wordCount) {
+void CTileSet::Read(gamedata::BeReader& reader, gamedata::ElevationSet elevations) {
+  const size_t wordCount = size_t(elevations.Count()) * kColumns * kRowsPerElevation;
   reader.RequireItems(wordCount, 4, "the tile layers");
-  const auto words = reader.Bytes(size_t{wordCount} * 4, "the tile layers");
+  const auto words = reader.Bytes(wordCount * 4, "the tile layers");
   m_words.assign(words.begin(), words.end());
+  m_elevations = elevations;
   m_selectionKind = kNoSelection;
   m_floorSelection = {};
   m_roofSelection = {};
 }
 
+std::optional<size_t> CTileSet::WordOffset(int x, int r) const {
+  if (x < 0 || x >= kColumns || r < 0) return std::nullopt;
+  const int layer = m_elevations.IndexOf(r / kRowsPerElevation);
+  if (layer < 0) return std::nullopt;
+  return ((size_t(layer) * kRowsPerElevation + size_t(r % kRowsPerElevation)) * kColumns + size_t(x)) * 4;
+}
+
 uint16_t CTileSet::Get(int x, int r, Half half) const {
-  if (x < 0 || x >= kColumns || r < 0 || r >= RowCount()) return kNoTile;
-  return gamedata::ReadBE16(m_words.data() + (size_t(r) * kColumns + size_t(x)) * 4 + size_t(half));
+  const std::optional<size_t> at = WordOffset(x, r);
+  return at ? gamedata::ReadBE16(m_words.data() + *at + size_t(half)) : kNoTile;
 }
 
 void CTileSet::Store(int x, int r, Half half, uint16_t n) {
-  gamedata::WriteBE16(m_words.data() + (size_t(r) * kColumns + size_t(x)) * 4 + size_t(half), n);
+  if (const std::optional<size_t> at = WordOffset(x, r)) gamedata::WriteBE16(m_words.data() + *at + size_t(half), n);
 }
 
 uint16_t CTileSet::GetRoof(int x, int r) const { return Get(x, r, Half::Roof); }
@@ -31,7 +40,7 @@ void CTileSet::EnsureSprite(uint16_t n) const {
 
 void CTileSet::SetFloor(int x, int y, int elevation, uint16_t n) {
   if (x < 0 || x >= kColumns || y < 0 || y >= kRowsPerElevation) return;
-  if (elevation < 0 || elevation >= ElevationCount()) return;
+  if (!HasElevation(elevation)) return;
   EnsureSprite(n);
   Store(x, elevation * kRowsPerElevation + y, Half::Floor, n);
 }
@@ -40,13 +49,13 @@ void CTileSet::SetRoof(int x, int y, int elevation, uint16_t n) {
   const int rx = x + kRoofShiftX;
   const int ry = y + kRoofShiftY;
   if (rx < 0 || rx >= kColumns || ry < 0 || ry >= kRowsPerElevation) return;
-  if (elevation < 0 || elevation >= ElevationCount()) return;
+  if (!HasElevation(elevation)) return;
   EnsureSprite(n);
   Store(rx, elevation * kRowsPerElevation + ry, Half::Roof, n);
 }
 
 void CTileSet::Fill(TileRect rect, int elevation, Half half, uint16_t n) {
-  if (elevation < 0 || elevation >= ElevationCount()) return;
+  if (!HasElevation(elevation)) return;
   const int firstRow = elevation * kRowsPerElevation;
   const int x1 = std::max(rect.x1, 0);
   const int x2 = std::min(rect.x2, kColumns - 1);

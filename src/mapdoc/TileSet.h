@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "gamedata/Bytes.h"
+#include "gamedata/MapTypes.h"
 
 namespace zorvil::mapdoc {
 
@@ -38,22 +40,28 @@ class CTileSet {
   // before the number is stored (the sprite layer provides it).
   using SpriteLoader = std::function<void(uint16_t tileNumber)>;
 
-  // Reads `wordCount` tile words (4 bytes each); throws FormatError when the
-  // file ends inside them. Clears both selections.
-  void Read(gamedata::BeReader& reader, uint32_t wordCount);
+  // Reads the tile words (4 bytes each) of the present elevations, 10,000 per
+  // elevation in elevation order; throws FormatError when the file ends inside
+  // them. Clears both selections.
+  void Read(gamedata::BeReader& reader, gamedata::ElevationSet elevations);
 
   void SetSpriteLoader(SpriteLoader loader) { m_spriteLoader = std::move(loader); }
 
+  // The tile words held: those of the present elevations.
   uint32_t WordCount() const { return static_cast<uint32_t>(m_words.size() / 4); }
-  int RowCount() const { return static_cast<int>(WordCount() / kColumns); }
-  int ElevationCount() const { return RowCount() / kRowsPerElevation; }
+  // The absolute rows up to the end of the last present elevation (those of a
+  // missing elevation among them read as no tile).
+  int RowCount() const { return (m_elevations.Last() + 1) * kRowsPerElevation; }
+  gamedata::ElevationSet Elevations() const { return m_elevations; }
+  bool HasElevation(int elevation) const { return m_elevations.Has(elevation); }
 
-  // The roof or floor number of column x of absolute row r; 1 (no tile) outside the layers.
+  // The roof or floor number of column x of absolute row r; 1 (no tile)
+  // outside the layers and on an elevation the map leaves out.
   uint16_t GetRoof(int x, int r) const;
   uint16_t GetFloor(int x, int r) const;
 
   // Single tiles by (x, y) of an elevation. A position outside the elevation's
-  // 100 x 100 tiles is ignored; for the roof that is the shifted position
+  // 100 x 100 tiles, or on a missing elevation, is ignored; for the roof that is the shifted position
   // (x + 2, y + 3) of the floor position under the cursor.
   void SetFloor(int x, int y, int elevation, uint16_t n);
   void SetRoof(int x, int y, int elevation, uint16_t n);
@@ -84,10 +92,13 @@ class CTileSet {
   enum class Half { Roof = 0, Floor = 2 };  // byte offset of the half inside a tile word
   uint16_t Get(int x, int r, Half half) const;
   void Store(int x, int r, Half half, uint16_t n);
+  // The byte offset of the word of column x, absolute row r, or none outside the held layers.
+  std::optional<size_t> WordOffset(int x, int r) const;
   void Fill(TileRect rect, int elevation, Half half, uint16_t n);
   void EnsureSprite(uint16_t n) const;
 
-  std::vector<uint8_t> m_words;
+  std::vector<uint8_t> m_words;  // the present elevations' layers, as in the file
+  gamedata::ElevationSet m_elevations = gamedata::ElevationSet::FirstOf(0);
   int m_selectionKind = kNoSelection;
   TileRect m_floorSelection;
   TileRect m_roofSelection;

@@ -156,6 +156,7 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
   };
   const auto loadTile = [&](uint16_t n) { load(kTiles, n, [&] { return m_utilites.ArtPath(kTiles, tileList[n]); }); };
   for (int r = 0; r < tiles.RowCount(); ++r) {
+    if (!tiles.HasElevation(r / mapdoc::CTileSet::kRowsPerElevation)) continue;
     for (int x = 0; x < mapdoc::CTileSet::kColumns; ++x) {
       const uint16_t floor = tiles.GetFloor(x, r);
       if (floor < entries) {
@@ -174,7 +175,8 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
   }
 
   // Every object of every present elevation, inventory entries included.
-  for (int e = 0; e < objects.ElevationCount(); ++e) {
+  for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) {
+    if (!objects.HasElevation(e)) continue;
     uint32_t number = 0;
     uint32_t inventoryLeft = 0;
     for (auto record = objects.First(e, number); record; record = objects.Next(number, inventoryLeft, e)) {

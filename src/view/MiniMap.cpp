@@ -28,7 +28,15 @@ void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int r
                  const gamedata::CPal* pal) {
   surface.Clear();
   rows = std::min({rows, tiles.RowCount(), surface.Height()});
+  const int width = std::min(kMiniMapWidth, surface.Width());
   for (int r = 0; r < rows; ++r) {
+    if (!tiles.HasElevation(r / mapdoc::CTileSet::kRowsPerElevation)) {
+      // Diagonal hatching: nothing of this elevation can be shown or reached.
+      for (int x = 0; x < width; ++x) {
+        if ((x + r) % 6 == 0) surface.SetPixel(x, r, kMissingElevationColour);
+      }
+      continue;
+    }
     for (int x = 0; x < mapdoc::CTileSet::kColumns; ++x) {
       const uint16_t n = tiles.GetFloor(x, r);
       if (n == mapdoc::CTileSet::kNoTile) continue;
@@ -37,6 +45,11 @@ void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int r
       surface.SetPixel(kMiniMapWidth - 1 - x, r, pal != nullptr ? pal->GetColor(index) : 0);
     }
   }
+}
+
+void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, const sprites::CFrmSet* frames,
+                 const gamedata::CPal* pal) {
+  DrawMiniMap(surface, tiles, tiles.RowCount(), frames, pal);
 }
 
 LocatorMaskType LocatorMask() {

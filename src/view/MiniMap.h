@@ -1,7 +1,7 @@
 #pragma once
 // The mini map: one pixel per floor tile of every present elevation, the
 // elevations stacked vertically (tile (x, y) of elevation e at pixel
-// (99 - x, 100 e + y)), and the locator, a hexagon outline drawn by exclusive
+// (99 - x, 100 e + y)), a missing elevation as a hatched band, and the locator, a hexagon outline drawn by exclusive
 // or where the map view looks. Roof tiles and objects are not shown.
 
 #include <array>
@@ -31,8 +31,15 @@ using LocatorMaskType = std::array<bool, kLocatorSize * kLocatorSize>;
 // more than the tile layers and the surface hold): each floor tile other than
 // tile 1 in the palette colour of its sprite's centre pixel. A sprite that is
 // not loaded, or no sprite cache, gives colour index 0; no palette gives black.
+// The band of an elevation the map leaves out is hatched in dark grey.
 void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int rows, const sprites::CFrmSet* frames,
                  const gamedata::CPal* pal);
+// Every row of the present elevations and of the missing ones between them.
+void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, const sprites::CFrmSet* frames,
+                 const gamedata::CPal* pal);
+
+// The colour of the hatching over a missing elevation's band.
+inline constexpr uint32_t kMissingElevationColour = 0x303030;
 
 // The locator: the outline of a hexagon in a 21 x 21 mask.
 LocatorMaskType LocatorMask();

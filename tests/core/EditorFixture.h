@@ -46,9 +46,19 @@ class QueuedDialogs : public mainwindow::FileDialogs {
     saveAnswers.pop_front();
     return answer;
   }
+  // The recovery question: answered from the queue, Discard when it is empty.
+  mainwindow::RestoreAnswer AskRestore(QWidget*, const QString& fileName) override {
+    restoreQuestions.push_back(fileName);
+    if (restoreAnswers.empty()) return mainwindow::RestoreAnswer::Discard;
+    const mainwindow::RestoreAnswer answer = restoreAnswers.front();
+    restoreAnswers.pop_front();
+    return answer;
+  }
   std::deque<std::optional<QString>> answers;
   std::deque<mainwindow::SaveAnswer> saveAnswers;
   std::vector<QString> saveQuestions;
+  std::deque<mainwindow::RestoreAnswer> restoreAnswers;
+  std::vector<QString> restoreQuestions;
   std::vector<mainwindow::FileDialogRequest> openRequests;
   std::vector<mainwindow::FileDialogRequest> saveRequests;
 
@@ -74,6 +84,8 @@ struct EditorFixture : ::testing::Test {
   std::unique_ptr<TfrmMDI> mdi;
 
   std::filesystem::path Data() const { return dir / "data"; }
+  // Where the editor keeps the recovery files of unsaved maps.
+  std::filesystem::path RecoveryDir() const { return dir / "state" / "recovery"; }
 
   // The game files every map of the fixture needs.
   void WriteGame() {
@@ -137,6 +149,7 @@ struct EditorFixture : ::testing::Test {
     services.logFallbackDir = dir / "fallback";
     services.gameDir = (dir / "game").string();
     services.dataDir = Data().string();
+    services.recoveryDir = RecoveryDir();
     mdi = std::make_unique<TfrmMDI>(services);
     mdi->FormCreate();
   }

@@ -234,6 +234,28 @@ TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {
   EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (39, 60)");
 }
 
+// A map with elevations 0 and 2 only: the mini map's middle band takes no
+// press, and a map without elevation 0 opens on its first elevation.
+TEST_F(EditorFixture, TheViewMovesPastAMissingElevation) {
+  gamekit::MapBuilder gap(20);
+  gap.Flags(0x04).Floor(0, 50, 50, 2).Floor(2, 50, 50, 3);
+  Open(WriteMap("gap.map", gap));
+  ASSERT_TRUE(Env().HasMap());
+  EXPECT_EQ(Env().View().elevation, 0);
+  QWidget* mini = Env().imgMiniMap;
+  QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 150));
+  EXPECT_EQ(Env().View().elevation, 0);
+  QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 250));
+  EXPECT_EQ(Env().View().elevation, 2);
+  EXPECT_EQ(Env().MiniMapSurface().Pixel(99 - 50, 250), mdi->Pal()->GetColor(kStoneIndex));
+
+  gamekit::MapBuilder upper(20);
+  upper.Flags(0x06).Floor(2, 50, 50, 3);
+  Open(WriteMap("upper.map", upper));
+  ASSERT_TRUE(Env().HasMap());
+  EXPECT_EQ(Env().View().elevation, 2);
+}
+
 TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndAnInvertedLocator) {
   const drawing::Surface& mini = Env().MiniMapSurface();
   const uint32_t grass = mdi->Pal()->GetColor(kGrassIndex);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "FailingFileOps.h"
 #include "MapFixtures.h"
 #include "support/TestSupport.h"
 
@@ -62,6 +66,71 @@ TEST(MapDocumentTest, UnchangedMapsAreWrittenBackByteForByte) {
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
     }
   }
+}
+
+TEST(MapDocumentTest, EveryElevationLayoutOpensEditsAndSavesByteForByte) {
+  // Every combination of the three elevation bits but the one that leaves none
+  // (0x05: bit 0 says nothing), with and without the zero counts of the
+  // missing elevations after the last present one.
+  for (const uint32_t flags : {0x00u, 0x02u, 0x04u, 0x06u, 0x08u, 0x0Au, 0x0Cu, 0x05u}) {
+    for (const bool absentCounts : {true, false}) {
+      SCOPED_TRACE("flags " + std::to_string(flags) + (absentCounts ? "" : ", ending after the last block"));
+      const gamedata::ElevationSet present = gamedata::ElevationSet::FromFlags(flags);
+      MapBuilder built(20);
+      built.Flags(flags).AbsentElevationCounts(absentCounts).Name("LAYERS.MAP");
+      for (int e = 0; e < 3; ++e) {
+        if (!present.Has(e)) continue;
+        built.Floor(e, e, 10 + e, uint16_t(20 + e)).Roof(e, 99, 99, uint16_t(30 + e));
+        built.Add(e, MapObject::Critter(3).At(10 + e, 10).Holding(1, MapObject::Item(ItemSubtype::Ammo, 4)));
+        built.Add(e, MapObject::Wall(1).At(20, 20 + e));
+      }
+      MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+      LoadBuilt(doc, built);
+      ASSERT_TRUE(SameBytes(doc.Snapshot(), built.Bytes()));
+      EXPECT_EQ(doc.Objects().AbsentCountWords(), absentCounts ? 2 - present.Last() : 0);
+      EXPECT_EQ(doc.Objects().TrailingBytes(), 0u);
+
+      for (int e = 0; e < 3; ++e) {
+        EXPECT_EQ(doc.Map().HasElevation(e), present.Has(e)) << e;
+        EXPECT_EQ(doc.Tiles().GetFloor(e, 100 * e + 10 + e), present.Has(e) ? 20 + e : 1) << e;
+        const std::vector<Visit> visits = Walk(doc.Objects(), e);
+        ASSERT_EQ(visits.size(), present.Has(e) ? 3u : 0u) << e;
+        for (const Visit& v : visits) EXPECT_EQ(doc.Objects().View(v.pos)->Word(0x28), uint32_t(e));
+        // Objects and tiles go only where the map has the elevation.
+        EXPECT_EQ(doc.Objects().AddObject(50, 50, e, 3, 2, 0), present.Has(e)) << e;
+        doc.Tiles().SetFloor(60, 60, e, 99);
+      }
+      const std::vector<uint8_t> edited = doc.Snapshot();
+      const size_t tileBytes = size_t(present.Count()) * 40000;
+      const MapLayout layout = built.Layout();
+      EXPECT_EQ(edited.size(), built.Bytes().size() + size_t(present.Count()) * 88);
+      EXPECT_EQ(layout.scripts - layout.tiles, tileBytes);
+
+      MapDocument again(Prototypes{built.SubtypeLookup(), {}});
+      ASSERT_FALSE(again.LoadBytes(edited, "edited.map"));
+      EXPECT_EQ(again.Snapshot(), edited);
+      for (int e = 0; e < 3; ++e) {
+        EXPECT_EQ(again.Objects().Count(e), present.Has(e) ? 3u : 0u) << e;
+        EXPECT_EQ(again.Tiles().GetFloor(60, 100 * e + 60), present.Has(e) ? 99 : 1) << e;
+      }
+      EXPECT_EQ(again.Objects().AbsentCountWords(), doc.Objects().AbsentCountWords());
+    }
+  }
+}
+
+TEST(MapDocumentTest, AMissingElevationWithObjectsIsRefused) {
+  MapBuilder built(20);
+  built.Flags(0x04).Add(1, MapObject::Wall(1).At(1, 1));
+  EXPECT_EQ(Refusal(built),
+            "Cannot read map \"bad.map\": the objects section gives 1 object(s) to elevation 1, which the map leaves "
+            "out (elevation flags 0x04)");
+  // Elevation 2 of a flags-0x04 map needs the count word of elevation 1 before it.
+  built = MapBuilder(20);
+  built.Flags(0x04);
+  std::vector<uint8_t> bytes = built.Bytes();
+  bytes.resize(built.Layout().elevationCounts[1]);
+  EXPECT_EQ(Refusal(built, bytes),
+            "Cannot read map \"bad.map\": the objects section ends before the object count of elevation 1");
 }
 
 TEST(MapDocumentTest, SnapshotLoadsBackToTheSameMap) {
@@ -128,6 +197,71 @@ TEST(MapDocumentTest, FailedSaveReportsTheFileAndKeepsTheOldOne) {
   EXPECT_EQ(ReadFile(existing), built.Bytes());
   EXPECT_EQ(std::filesystem::status(existing).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each step of the safe writer fails in turn, over an existing map and for a
+// new one: the file on disk is as it was, nothing else is left in the folder,
+// and the map in memory is still the edited, modified map.
+TEST(MapDocumentTest, AFailedStepOfTheSaveLeavesTheOldFileAndTheMapAsTheyWere) {
+  MapBuilder built(20);
+  built.Name("OLD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapBuilder onDisk(20);
+  onDisk.Name("VILLAGE.MAP").Elevations(1).Floor(0, 5, 5, 3);
+  for (const FailureCase& c : FailureCases()) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? ", over an existing map" : ", a new map"));
+      MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+      LoadBuilt(doc, built);
+      doc.Tiles().SetFloor(3, 4, 0, 9);
+      doc.MarkModified();
+      const std::vector<uint8_t> before = doc.Snapshot();
+      TempDir dir;
+      const auto target = dir / "village.map";
+      if (existing) WriteFile(target, onDisk.Bytes());
+
+      FailingFileOps ops(c.step, c.error);
+      const std::optional<std::string> error = doc.Save(target, ops);
+      ASSERT_TRUE(error);
+      EXPECT_EQ(*error, "Cannot save map \"" + target.string() + "\": " + std::strerror(c.error));
+      if (existing) {
+        EXPECT_EQ(ReadFile(target), onDisk.Bytes());
+      }
+      EXPECT_EQ(FilesIn(dir.Path()), existing ? std::vector<std::string>{"village.map"} : std::vector<std::string>{});
+      EXPECT_EQ(doc.Snapshot(), before);
+      EXPECT_EQ(doc.Map().Name(), "OLD.MAP");
+      EXPECT_TRUE(doc.Modified());  // Save stays enabled
+    }
+  }
+}
+
+TEST(MapDocumentTest, TheSaveSyncsTheFolderAfterTheRenameAndKeepsTheOldMapUntilThen) {
+  MapBuilder built(20);
+  built.Name("VILLAGE.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  TempDir dir;
+  const auto target = dir / "village.map";
+  WriteFile(target, std::string("old contents"));
+  FailingFileOps ops;
+  ASSERT_FALSE(doc.Save(target, ops));
+  EXPECT_EQ(ops.calls, (std::vector<std::string>{"CreateTemp", "Write", "Sync", "Close", "Link", "Rename", "SyncFolder",
+                                                 "Remove"}));
+  EXPECT_EQ(ReadFile(target), built.Bytes());
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"village.map"});
+
+  // A file system without hard links still takes the save.
+  WriteFile(target, std::string("old contents"));
+  FailingFileOps noLinks(FailingFileOps::Step::Link, EPERM);
+  ASSERT_FALSE(doc.Save(target, noLinks));
+  EXPECT_EQ(ReadFile(target), built.Bytes());
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"village.map"});
 }
 
 TEST(MapDocumentTest, SavingThroughALinkWritesTheLinkedMapAndKeepsTheLink) {

@@ -16,18 +16,27 @@ CMap ReadMap(const std::vector<uint8_t>& bytes, size_t* end = nullptr) {
 }
 
 TEST(MapTest, ElevationFlagsDecideTheLayers) {
+  // Bit 0x02 leaves out elevation 0, 0x04 elevation 1, 0x08 elevation 2; no other bit counts.
   struct Case {
     uint32_t flags;
-    int elevations;
     uint32_t masked;
-  } const cases[] = {{0x00, 3, 0x00}, {0x08, 2, 0x08}, {0x0C, 1, 0x0C},
-                     {0x09, 2, 0x08}, {0xF1, 3, 0x00}, {0x1D, 1, 0x0C}};
+    std::vector<int> present;
+  } const cases[] = {
+      {0x00, 0x00, {0, 1, 2}}, {0x08, 0x08, {0, 1}}, {0x0C, 0x0C, {0}},    {0x02, 0x02, {1, 2}},
+      {0x04, 0x04, {0, 2}},    {0x06, 0x06, {2}},    {0x0A, 0x0A, {1}},    {0x09, 0x08, {0, 1}},
+      {0xF1, 0x00, {0, 1, 2}}, {0x1D, 0x0C, {0}},    {0x05, 0x04, {0, 2}}, {0x07, 0x06, {2}},
+  };
   for (const Case& c : cases) {
     const CMap map = ReadMap(MapBuilder(20).Flags(c.flags).Bytes());
-    EXPECT_EQ(map.ElevationCount(), c.elevations) << c.flags;
+    std::vector<int> present;
+    for (int e = -1; e <= 3; ++e) {
+      if (map.HasElevation(e)) present.push_back(e);
+    }
+    EXPECT_EQ(present, c.present) << c.flags;
+    EXPECT_EQ(map.ElevationCount(), int(c.present.size())) << c.flags;
     EXPECT_EQ(map.ElevationFlags(), c.masked) << c.flags;
     EXPECT_EQ(map.TileColumns(), 100);
-    EXPECT_EQ(map.TileRows(), 100 * c.elevations);
+    EXPECT_EQ(map.TileRows(), 100 * int(c.present.size()));
   }
 }
 
@@ -86,27 +95,12 @@ TEST(MapTest, NameFieldTakesTheUpperCasedFileName) {
   }
 }
 
-TEST(MapTest, UnsupportedElevationFlagsAreRefusedWithWhatTheyWouldMean) {
-  struct Case {
-    uint32_t flags;
-    const char* meaning;
-  } const cases[] = {
-      {0x02,
-       "flags 0x02 (header offset 0x28 masked with 0x0E): they would leave out elevation 0 but keep elevations 1 and "
-       "2"},
-      {0x04,
-       "flags 0x04 (header offset 0x28 masked with 0x0E): they would leave out elevation 1 but keep elevations 0 and "
-       "2"},
-      {0x06, "they would leave out elevations 0 and 1 but keep elevation 2"},
-      {0x0A, "they would leave out elevations 0 and 2 but keep elevation 1"},
-      {0x0E, "they would leave out every elevation"},
-      {0x07, "flags 0x06"},
-  };
-  for (const Case& c : cases) {
-    const std::string refusal = Refusal(MapBuilder(20).Flags(c.flags));
-    EXPECT_NE(refusal.find("Cannot read map \"bad.map\": unsupported elevation flags"), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find(c.meaning), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("only 0x00 (elevations 0 to 2), 0x08 (0 and 1) and 0x0C (0 alone)"), std::string::npos);
+TEST(MapTest, FlagsLeavingOutEveryElevationAreRefused) {
+  for (const uint32_t flags : {0x0Eu, 0x0Fu, 0xFEu}) {
+    EXPECT_EQ(Refusal(MapBuilder(20).Flags(flags)),
+              "Cannot read map \"bad.map\": elevation flags 0x0E (header offset 0x28 masked with 0x0E) leave out "
+              "every elevation, so the map has none")
+        << flags;
   }
 }
 

@@ -288,7 +288,8 @@ TEST(ObjSetTest, TrailingBytesAfterTheLastPresentBlockAreKept) {
   built.Elevations(1).Add(0, MapObject::Wall(1).At(1, 1)).Trailing({1, 2, 3, 4, 5, 6, 7});
   MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
   LoadBuilt(doc, built);
-  EXPECT_EQ(doc.Objects().TrailingBytes(), 8u + 7u);  // two absent count words and seven bytes
+  EXPECT_EQ(doc.Objects().AbsentCountWords(), 2);  // the zero counts of elevations 1 and 2
+  EXPECT_EQ(doc.Objects().TrailingBytes(), 7u);
   EXPECT_EQ(doc.Snapshot(), built.Bytes());
 }
 

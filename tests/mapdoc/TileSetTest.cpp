@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MapFixtures.h"
 
 namespace zorvil::mapdoc::testing {
@@ -11,7 +13,7 @@ CTileSet ReadTiles(const MapBuilder& built) {
   const std::vector<uint8_t> bytes = built.Bytes();
   gamedata::BeReader reader(bytes, built.Layout().tiles);
   CTileSet tiles;
-  tiles.Read(reader, uint32_t(built.ElevationCount() * 10000));
+  tiles.Read(reader, built.Elevations());
   return tiles;
 }
 
@@ -38,6 +40,31 @@ TEST(TileSetTest, OneElevationHasTenThousandWords) {
   EXPECT_EQ(tiles.GetFloor(5, 150), 1);
   tiles.SetFloor(5, 50, 1, 77);  // elevation 1 is absent
   EXPECT_EQ(tiles.GetFloor(5, 50), 9);
+}
+
+TEST(TileSetTest, AMissingElevationHasNoLayerAndTakesNoTiles) {
+  // Flags 0x04: elevations 0 and 2, their layers one after the other in the file.
+  MapBuilder built(20);
+  built.Flags(0x04).Floor(0, 1, 2, 10).Floor(2, 3, 4, 30).Roof(2, 99, 99, 31).Floor(1, 5, 5, 20);
+  CTileSet tiles = ReadTiles(built);
+  EXPECT_EQ(tiles.WordCount(), 20000u);
+  EXPECT_EQ(tiles.RowCount(), 300);
+  EXPECT_EQ(tiles.GetFloor(1, 2), 10);
+  EXPECT_EQ(tiles.GetFloor(3, 204), 30);
+  EXPECT_EQ(tiles.GetRoof(99, 299), 31);
+  EXPECT_EQ(tiles.GetFloor(5, 105), 1) << "elevation 1 reads as no tile";
+
+  // Drawing on elevation 1 does nothing; elevation 2 lands in the second layer.
+  tiles.SetFloor(5, 5, 1, 77);
+  tiles.SetRoof(5, 5, 1, 77);
+  tiles.FillFloor(0, 100, 99, 199, 77);
+  tiles.SetFloor(0, 0, 2, 40);
+  std::vector<uint8_t> out;
+  tiles.WriteTo(out);
+  ASSERT_EQ(out.size(), 80000u);
+  EXPECT_EQ(Word(out, 10000 * 4), (1u << 16) | 40u);
+  EXPECT_EQ(Word(out, (10000 + 4 * 100 + 3) * 4), (1u << 16) | 30u);
+  EXPECT_EQ(std::count(out.begin(), out.end(), uint8_t{77}), 0);
 }
 
 TEST(TileSetTest, SetRoofStoresTwoColumnsAndThreeRowsFurtherOnAfterCachingTheSprite) {

@@ -2,6 +2,7 @@
 // by MapBuilder, with loose prototype and message files in the start folder.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -74,9 +75,24 @@ TEST_F(MapCommandTest, InfoDescribesTheMapAsJson) {
   EXPECT_EQ(r.code, 0) << r.err;
   // Compact JSON with the keys in alphabetical order, as QJsonDocument writes them.
   EXPECT_EQ(r.out,
-            "{\"elevationFlags\":8,\"elevations\":2,\"globalVars\":2,\"localVars\":1,\"name\":\"VILLAGE.MAP\","
-            "\"objects\":{\"inventoryEntries\":3,\"perElevation\":[2,2,0],\"total\":4},\"scripts\":[0,0,0,2,1],"
-            "\"trailingBytes\":6,\"version\":19}\n");
+            "{\"absentCountWords\":1,\"elevationFlags\":8,\"elevations\":2,\"globalVars\":2,\"localVars\":1,"
+            "\"name\":\"VILLAGE.MAP\",\"objects\":{\"inventoryEntries\":3,\"perElevation\":[2,2,0],\"total\":4},"
+            "\"presentElevations\":[0,1],\"scripts\":[0,0,0,2,1],\"trailingBytes\":2,\"version\":19}\n");
+}
+
+// Elevations 0 and 2 without 1: the missing elevation is left out of the list
+// and its count is 0.
+TEST_F(MapCommandTest, InfoListsThePresentElevations) {
+  MapBuilder map(20);
+  map.Flags(0x04).Add(0, MapObject::Wall(1).At(1, 1)).Add(2, MapObject::Wall(1).At(2, 2)).Add(2, MapObject::Wall(1));
+  const ToolResult r = Run({"map", "info", Map("gap.map", map)});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const QJsonObject info = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_EQ(info.value("presentElevations").toArray(), (QJsonArray{0, 2}));
+  EXPECT_EQ(info.value("elevations").toInt(), 2);
+  EXPECT_EQ(info.value("elevationFlags").toInt(), 4);
+  EXPECT_EQ(info.value("objects").toObject().value("perElevation").toArray(), (QJsonArray{1, 0, 2}));
+  EXPECT_EQ(info.value("absentCountWords").toInt(), 0);
 }
 
 // A name with quotes, a backslash, a control byte and bytes above 0x7F still

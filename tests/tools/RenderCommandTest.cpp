@@ -94,6 +94,30 @@ TEST_F(RenderCommandTest, ChoosesElevationSizeScrollAndLayers) {
   EXPECT_TRUE(black);
 }
 
+// Elevations 0 and 2 without 1 (flags 0x04): elevation 2 is drawn from the
+// second tile layer, elevation 1 is refused; a map without elevation 0 is
+// drawn on its first elevation unless told otherwise.
+TEST_F(RenderCommandTest, DrawsTheElevationsOfAMapThatLeavesOneOut) {
+  MapBuilder gap;
+  gap.Flags(0x04).Floor(0, 50, 50, render::kFloorTile).Floor(2, 50, 50, render::kRoofTile);
+  ToolResult r = Run(gap, {"--size", "200x100", "--scroll", "tile:50,50", "--elevation", "2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(At(Picture(), 100, 50), Colour(render::kRoofIndex));
+  r = Run(gap, {"--size", "200x100", "--scroll", "tile:50,50"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(At(Picture(), 100, 50), Colour(render::kFloorIndex));
+  r = Run(gap, {"--elevation", "1"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("render: elevation 1 is not in the map (it has elevations 0 and 2)"), std::string::npos)
+      << r.err;
+
+  MapBuilder upper;
+  upper.Flags(0x06).Floor(2, 50, 50, render::kRoofTile);
+  r = Run(upper, {"--size", "200x100", "--scroll", "tile:50,50"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(At(Picture(), 100, 50), Colour(render::kRoofIndex));
+}
+
 TEST_F(RenderCommandTest, RefusesBadArgumentsAndMaps) {
   struct Case {
     std::vector<std::string> options;

@@ -99,5 +99,26 @@ TEST(MiniMapTest, PictureShowsTheFloorOfThePresentElevations) {
   DrawMiniMap(empty, s.doc->Tiles(), rows, s.frames.get(), s.pal.get());
 }
 
+TEST(MiniMapTest, AMissingElevationIsAHatchedBand) {
+  RenderSession s;
+  MapBuilder map;
+  map.Flags(0x04).Floor(0, 0, 5, render::kFloorTile).Floor(2, 0, 5, render::kRoofTile);
+  ASSERT_TRUE(s.Open(map));
+  Surface picture(kMiniMapWidth, kMiniMapHeight);
+  DrawMiniMap(picture, s.doc->Tiles(), s.frames.get(), s.pal.get());
+  EXPECT_EQ(picture.Pixel(99, 5), s.Colour(render::kFloorIndex));
+  EXPECT_EQ(picture.Pixel(99, 205), s.Colour(render::kRoofIndex)) << "elevation 2 in its own band";
+  int hatched = 0;
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 0; x < kMiniMapWidth; ++x) {
+      const uint32_t pixel = picture.Pixel(x, y);
+      EXPECT_TRUE(pixel == kMissingElevationColour || pixel == drawing::kBlack) << x << "," << y;
+      hatched += pixel == kMissingElevationColour ? 1 : 0;
+    }
+  }
+  EXPECT_GT(hatched, 1000);
+  EXPECT_EQ(picture.Pixel(0, 50), drawing::kBlack) << "no hatching over a present elevation";
+}
+
 }  // namespace
 }  // namespace zorvil::view

@@ -228,7 +228,7 @@ std::vector<uint8_t> MapBuilder::Build(MapLayout* layout) const {
   Set32(out, 0x00, m_version);
   for (size_t i = 0; i < m_name.size(); ++i) out[0x04 + i] = uint8_t(m_name[i]);
   Set32(out, 0x20, uint32_t(m_locals.size()));
-  Set32(out, 0x28, m_flags.value_or(m_elevations == 3 ? 0x00 : m_elevations == 2 ? 0x08 : 0x0C));
+  Set32(out, 0x28, FlagsWord());
   Set32(out, 0x30, uint32_t(m_globals.size()));
   for (const auto& [offset, value] : m_headerWords) Set32(out, offset, value);
 
@@ -240,8 +240,12 @@ std::vector<uint8_t> MapBuilder::Build(MapLayout* layout) const {
 
   // Tile words: roof number in the high half, floor number in the low half.
   where.tiles = out.size();
-  for (size_t i = 0; i < size_t(m_elevations) * kTilesPerElevation; ++i)
-    Put32(out, (uint32_t(m_tiles[i][0]) << 16) | m_tiles[i][1]);
+  const gamedata::ElevationSet present = Elevations();
+  for (int e = 0; e < 3; ++e) {
+    if (!present.Has(e)) continue;
+    for (size_t i = size_t(e) * kTilesPerElevation; i < size_t(e + 1) * kTilesPerElevation; ++i)
+      Put32(out, (uint32_t(m_tiles[i][0]) << 16) | m_tiles[i][1]);
+  }
 
   // Scripts: per kind the count, then blocks of 16 slots and an 8-byte footer
   // (used slots, 0); unused slots of the last block are 64 bytes of 0xCC.
@@ -265,25 +269,31 @@ std::vector<uint8_t> MapBuilder::Build(MapLayout* layout) const {
     }
   }
 
-  // Objects: the total, then per present elevation its count and its records.
+  // Objects: the total, then per elevation up to the last present one its count and its records.
   where.objects = out.size();
   uint32_t total = 0;
-  for (int e = 0; e < m_elevations; ++e) total += uint32_t(m_objects[size_t(e)].size());
+  for (int e = 0; e <= present.Last(); ++e) total += uint32_t(m_objects[size_t(e)].size());
   Put32(out, m_total.value_or(total));
-  for (int e = 0; e < m_elevations; ++e) {
+  for (int e = 0; e <= present.Last(); ++e) {
     where.elevationCounts[size_t(e)] = out.size();
     Put32(out, m_objectCounts[size_t(e)].value_or(uint32_t(m_objects[size_t(e)].size())));
     for (const MapObject& object : m_objects[size_t(e)]) WriteObject(out, object, e, false);
   }
   where.afterBlocks = out.size();
   if (m_absentCounts) {
-    for (int e = m_elevations; e < 3; ++e) Put32(out, 0);
+    for (int e = present.Last() + 1; e < 3; ++e) Put32(out, m_objectCounts[size_t(e)].value_or(0));
   }
   out.insert(out.end(), m_trailing.begin(), m_trailing.end());
   where.end = out.size();
   if (layout) *layout = where;
   return out;
 }
+
+uint32_t MapBuilder::FlagsWord() const {
+  return m_flags.value_or(m_elevations == 3 ? 0x00 : m_elevations == 2 ? 0x08 : 0x0C);
+}
+
+gamedata::ElevationSet MapBuilder::Elevations() const { return gamedata::ElevationSet::FromFlags(FlagsWord()); }
 
 std::vector<uint8_t> MapBuilder::Bytes() const { return Build(nullptr); }
 

@@ -100,7 +100,7 @@ struct MapLayout {
   size_t tiles = 0;
   size_t scripts = 0;
   size_t objects = 0;
-  std::array<size_t, 3> elevationCounts{};  // count word of each present elevation
+  std::array<size_t, 3> elevationCounts{};  // count word of each elevation up to the last present one
   size_t afterBlocks = 0;                   // what follows the last present elevation's block
   size_t end = 0;
 };
@@ -112,9 +112,11 @@ class MapBuilder {
 
   // ---- Header and variables.
   MapBuilder& Name(const std::string& name);  // at most 16 bytes at 0x04
-  // 3, 2 or 1 present elevations: map flags 0x00, 0x08 or 0x0C; sizes the tile layers.
+  // 3, 2 or 1 present elevations: map flags 0x00, 0x08 or 0x0C.
   MapBuilder& Elevations(int count);
-  // The whole map flags word at 0x28 (the layers still follow Elevations()).
+  // The whole map flags word at 0x28; its bits 0x0E decide the present
+  // elevations (0x02 leaves out elevation 0, 0x04 elevation 1, 0x08 elevation 2),
+  // whose tile layers and object blocks are written.
   MapBuilder& Flags(uint32_t flags);
   // Any header word, written after everything else (so it may contradict the counts).
   MapBuilder& HeaderWord(size_t offset, uint32_t value);
@@ -136,14 +138,19 @@ class MapBuilder {
   MapBuilder& Add(int elevation, MapObject object);
   MapBuilder& ObjectCount(int elevation, uint32_t count);  // the elevation's count word
   MapBuilder& Total(uint32_t total);                       // the section's first word
-  // The count words of absent elevations are written as 0 (as the game does); off leaves them out.
+  // Every elevation up to the last present one has its count word (0 for a
+  // missing one, unless ObjectCount gives another, and its records are written
+  // too when objects were added to it). The count words of the missing
+  // elevations after the last present one are written as 0 (as the game does);
+  // off leaves them out.
   MapBuilder& AbsentElevationCounts(bool write);
   MapBuilder& Trailing(std::vector<uint8_t> bytes);  // after everything
 
   std::vector<uint8_t> Bytes() const;
   MapLayout Layout() const;
   uint32_t Version() const { return m_version; }
-  int ElevationCount() const { return m_elevations; }
+  gamedata::ElevationSet Elevations() const;
+  int ElevationCount() const { return Elevations().Count(); }
 
   // Subtypes of the item and scenery prototypes of the objects added (but
   // those marked Unlisted), plus any given with Prototype().
@@ -153,6 +160,7 @@ class MapBuilder {
 
  private:
   std::vector<uint8_t> Build(MapLayout* layout) const;
+  uint32_t FlagsWord() const;
   void WriteObject(std::vector<uint8_t>& out, const MapObject& object, int elevation, bool entry) const;
   static void CollectSubtypes(const MapObject& object, std::map<std::pair<uint32_t, uint32_t>, uint32_t>& table);
 

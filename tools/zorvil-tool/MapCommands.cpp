@@ -65,7 +65,11 @@ int RunMapInfo(const Args& arguments, std::ostream& out, std::ostream& err) {
   for (int kind = 0; kind < mapdoc::CScriptBuf::kKinds; ++kind)
     scripts.append(qint64{objects.Scripts().FileCount(kind)});
   QJsonArray perElevation;
-  for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) perElevation.append(qint64{objects.Count(e)});
+  QJsonArray present;
+  for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) {
+    perElevation.append(qint64{objects.Count(e)});
+    if (map.HasElevation(e)) present.append(e);
+  }
   // The name's bytes are taken as Latin-1 characters.
   const std::string name = map.Name();
   WriteJson(out, QJsonObject{
@@ -75,10 +79,12 @@ int RunMapInfo(const Args& arguments, std::ostream& out, std::ostream& err) {
                      {"globalVars", qint64{map.GlobalCount()}},
                      {"elevationFlags", qint64{map.ElevationFlags()}},
                      {"elevations", map.ElevationCount()},
+                     {"presentElevations", present},
                      {"scripts", scripts},
                      {"objects", QJsonObject{{"total", qint64{objects.Total()}},
                                              {"perElevation", perElevation},
                                              {"inventoryEntries", static_cast<qint64>(objects.InventoryEntryCount())}}},
+                     {"absentCountWords", objects.AbsentCountWords()},
                      {"trailingBytes", static_cast<qint64>(objects.TrailingBytes())},
                  });
   return 0;

@@ -110,7 +110,7 @@ int RunRender(const Args& arguments, std::ostream& /*out*/, std::ostream& err) {
       break;
     }
   }
-  const std::string elevationText = TakeOption(args, "elevation", "0");
+  const std::string elevationText = TakeOption(args, "elevation", "");
   const std::string sizeText = TakeOption(args, "size");
   const std::string scrollText = TakeOption(args, "scroll");
   const std::string hideText = TakeOption(args, "hide");
@@ -119,8 +119,8 @@ int RunRender(const Args& arguments, std::ostream& /*out*/, std::ostream& err) {
   if (output.empty()) return Usage(err, "no output file (-o OUT.png)");
   if (args.size() != 1 || args[0].rfind("-", 0) == 0) return Usage(err, args.empty() ? "no map file" : "");
 
-  int elevation = 0;
-  if (!ParseInt(elevationText, elevation) || elevation < 0 || elevation > 2) {
+  int elevation = -1;  // the map's first present elevation unless given
+  if (!elevationText.empty() && (!ParseInt(elevationText, elevation) || elevation < 0 || elevation > 2)) {
     return Usage(err, "elevation must be 0, 1 or 2");
   }
   int width = kDefaultWidth, height = kDefaultHeight;
@@ -172,9 +172,10 @@ int RunRender(const Args& arguments, std::ostream& /*out*/, std::ostream& err) {
     err << *error << "\n";
     return 1;
   }
-  if (elevation >= document.Map().ElevationCount()) {
-    err << "render: elevation " << elevation << " is not in the map (it has " << document.Map().ElevationCount()
-        << ")\n";
+  if (elevation < 0) elevation = document.Map().Elevations().First();
+  if (!document.Map().HasElevation(elevation)) {
+    err << "render: elevation " << elevation << " is not in the map (it has "
+        << mapdoc::ElevationListText(document.Map().Elevations()) << ")\n";
     return 1;
   }
   prototypes.ResetProUsage();

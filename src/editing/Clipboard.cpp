@@ -1,0 +1,408 @@
+#include "editing/Clipboard.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gamedata/Bytes.h"
+#include "gamedata/MapTypes.h"
+#include "mapdoc/MapDocument.h"
+
+namespace zorvil::editing {
+
+using drawing::Point;
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'Z', 'V', 'C', 'L'};
+// Records of every layout are between 88 and 128 bytes; a clip names nothing longer.
+constexpr uint32_t kMaxRecordLength = 1024;
+
+constexpr size_t kHexField = 0x04;
+constexpr size_t kFlagsField = 0x24;
+constexpr size_t kElevationField = 0x28;
+constexpr size_t kProtoField = 0x2C;
+constexpr size_t kSelectionByte = 0x3C;
+constexpr size_t kScriptIdField = 0x40;
+constexpr size_t kScriptIndexField = 0x44;
+constexpr uint32_t kNone = 0xFFFFFFFF;
+// Object flag (record word 0x24): the object does not block its hex.
+constexpr uint32_t kNoBlockFlag = 0x10;
+
+uint32_t Word(const std::vector<uint8_t>& record, size_t offset) {
+  return record.size() >= offset + 4 ? gamedata::ReadBE32(record.data() + offset) : 0;
+}
+void SetWord(std::vector<uint8_t>& record, size_t offset, uint32_t value) {
+  if (record.size() >= offset + 4) gamedata::WriteBE32(record.data() + offset, value);
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  const size_t at = out.size();
+  out.resize(at + 4);
+  gamedata::WriteBE32(out.data() + at, value);
+}
+void PutRecord(std::vector<uint8_t>& out, const std::vector<uint8_t>& record) {
+  Put32(out, uint32_t(record.size()));
+  out.insert(out.end(), record.begin(), record.end());
+}
+std::vector<uint8_t> TakeRecord(gamedata::BeReader& r, const char* what) {
+  const uint32_t length = r.U32("record length");
+  if (length < mapdoc::CObjSet::kCommonSize || length > kMaxRecordLength)
+    throw gamedata::FormatError(std::string("record length ") + std::to_string(length) + " of " + what, r.Offset());
+  const std::span<const uint8_t> bytes = r.Bytes(length, what);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string GameName(uint32_t mapVersion) { return mapVersion == mapdoc::CMap::kVersion1 ? "Cindral 1" : "Cindral 2"; }
+
+std::string Hex8(uint32_t value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+bool OnGrid(Point hex) {
+  return hex.x >= 0 && hex.x < gamedata::kMapHexes && hex.y >= 0 && hex.y < gamedata::kMapHexes;
+}
+
+}  // namespace
+
+// ---- Clipboard bytes and text ------------------------------------------------------
+
+std::vector<uint8_t> EncodeClip(const MapClip& clip) {
+  std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+  Put32(out, kClipFormatVersion);
+  Put32(out, clip.mapVersion);
+  Put32(out, uint32_t(clip.kind));
+  Put32(out, uint32_t(clip.anchor.x));
+  Put32(out, uint32_t(clip.anchor.y));
+  if (clip.kind == ClipKind::Objects) {
+    Put32(out, uint32_t(clip.objects.size()));
+    for (const ClipObject& object : clip.objects) {
+      Put32(out, uint32_t(object.dx));
+      Put32(out, uint32_t(object.dy));
+      PutRecord(out, object.record);
+      Put32(out, uint32_t(object.entries.size()));
+      for (const ClipEntry& entry : object.entries) {
+        Put32(out, entry.amount);
+        PutRecord(out, entry.record);
+      }
+    }
+  } else {
+    Put32(out, uint32_t(clip.width));
+    Put32(out, uint32_t(clip.height));
+    for (const uint16_t tile : clip.tiles) {
+      out.push_back(uint8_t(tile >> 8));
+      out.push_back(uint8_t(tile));
+    }
+  }
+  return out;
+}
+
+std::optional<MapClip> DecodeClip(std::span<const uint8_t> bytes, std::string* error) {
+  try {
+    gamedata::BeReader r{bytes};
+    const std::span<const uint8_t> magic = r.Bytes(4, "the clip's mark");
+    if (!std::equal(magic.begin(), magic.end(), std::begin(kMagic))) throw gamedata::FormatError("not a map clip", 0);
+    const uint32_t format = r.U32("format version");
+    if (format != kClipFormatVersion)
+      throw gamedata::FormatError("clip format version " + std::to_string(format) + " is not known", 4);
+    MapClip clip;
+    clip.mapVersion = r.U32("map version");
+    const uint32_t kind = r.U32("kind");
+    if (kind > uint32_t(ClipKind::Roof)) throw gamedata::FormatError("clip kind " + std::to_string(kind), 12);
+    clip.kind = ClipKind(kind);
+    clip.anchor.x = r.I32("anchor column");
+    clip.anchor.y = r.I32("anchor row");
+    if (clip.kind == ClipKind::Objects) {
+      const uint32_t count = r.U32("object count");
+      // Every object takes at least its offsets, a record and an entry count.
+      r.RequireItems(count, 16 + mapdoc::CObjSet::kCommonSize, "objects");
+      clip.objects.resize(count);
+      for (ClipObject& object : clip.objects) {
+        object.dx = r.I32("column offset");
+        object.dy = r.I32("row offset");
+        object.record = TakeRecord(r, "an object's record");
+        const uint32_t entries = r.U32("entry count");
+        r.RequireItems(entries, 8 + mapdoc::CObjSet::kCommonSize, "inventory entries");
+        object.entries.resize(entries);
+        for (ClipEntry& entry : object.entries) {
+          entry.amount = r.U32("amount");
+          entry.record = TakeRecord(r, "an inventory entry's record");
+        }
+      }
+    } else {
+      const uint32_t width = r.U32("width");
+      const uint32_t height = r.U32("height");
+      if (width == 0 || height == 0 || width > uint32_t(mapdoc::CTileSet::kColumns) ||
+          height > uint32_t(mapdoc::CTileSet::kRowsPerElevation))
+        throw gamedata::FormatError("tile rectangle " + std::to_string(width) + " x " + std::to_string(height),
+                                    r.Offset());
+      clip.width = int(width);
+      clip.height = int(height);
+      r.RequireItems(uint64_t(width) * height, 2, "tile numbers");
+      clip.tiles.resize(size_t(width) * height);
+      for (uint16_t& tile : clip.tiles) tile = r.U16("tile number");
+    }
+    if (!r.AtEnd()) throw gamedata::FormatError("bytes after the clip", r.Offset());
+    return clip;
+  } catch (const gamedata::FormatError& e) {
+    if (error != nullptr) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::string ClipText(const MapClip& clip) {
+  const std::string from = " from a " + GameName(clip.mapVersion) + " map\n";
+  std::string text;
+  if (clip.kind == ClipKind::Objects) {
+    text = "Zorvil map clip: " + std::to_string(clip.objects.size()) + " object(s)" + from;
+    for (const ClipObject& object : clip.objects) {
+      text += "(" + std::to_string(object.dx) + ", " + std::to_string(object.dy) + "), prototype " +
+              Hex8(Word(object.record, kProtoField)) + ", direction " + std::to_string(Word(object.record, 0x1C)) +
+              "\n";
+      for (const ClipEntry& entry : object.entries)
+        text += "  " + std::to_string(entry.amount) + " x prototype " + Hex8(Word(entry.record, kProtoField)) + "\n";
+    }
+    return text;
+  }
+  text = "Zorvil map clip: " + std::string(clip.kind == ClipKind::Floor ? "floor" : "roof") + " tiles " +
+         std::to_string(clip.width) + " x " + std::to_string(clip.height) + from;
+  for (int y = 0; y < clip.height; ++y) {
+    for (int x = 0; x < clip.width; ++x) {
+      if (x > 0) text += ' ';
+      text += std::to_string(clip.tiles[size_t(y * clip.width + x)]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// ---- Copying -------------------------------------------------------------------------
+
+std::optional<MapClip> CopyObjects(const mapdoc::MapDocument& doc, int elevation) {
+  if (!doc.HasMap()) return std::nullopt;
+  const mapdoc::CObjSet& objects = doc.Objects();
+  const std::span<const uint8_t> image = objects.Image();
+  auto bytesOf = [&image](const mapdoc::RecordView& r) {
+    return std::vector<uint8_t>(image.begin() + long(r.Pos()), image.begin() + long(r.Pos() + r.Length()));
+  };
+  // The walk lists each top-level record followed by every entry of its
+  // inventory (a container entry's own entries included), so the entries met
+  // after a copied owner, up to the next top-level record, are its inventory.
+  MapClip clip;
+  clip.mapVersion = doc.Map().Version();
+  std::vector<Point> hexes;
+  bool copying = false;
+  objects.ForEachRecord([&](const mapdoc::RecordView& r) {
+    if (r.Elevation() != elevation) return;
+    if (!r.IsInventoryEntry()) {
+      const int32_t hex = r.RawHex();
+      copying = r.IsSelected() && hex >= 0 && hex < gamedata::kMapHexes * gamedata::kMapHexes;
+      if (!copying) return;
+      ClipObject object;
+      object.record = bytesOf(r);
+      clip.objects.push_back(std::move(object));
+      hexes.push_back({gamedata::HexColumn(hex), gamedata::HexRow(hex)});
+    } else if (copying) {
+      clip.objects.back().entries.push_back({r.GetAmount(), bytesOf(r)});
+    }
+  });
+  if (clip.objects.empty()) return std::nullopt;
+  const auto [minX, maxX] = std::minmax_element(hexes.begin(), hexes.end(), [](Point a, Point b) { return a.x < b.x; });
+  const auto [minY, maxY] = std::minmax_element(hexes.begin(), hexes.end(), [](Point a, Point b) { return a.y < b.y; });
+  clip.anchor = {(minX->x + maxX->x) / 2, (minY->y + maxY->y) / 2};
+  for (size_t i = 0; i < hexes.size(); ++i) {
+    clip.objects[i].dx = hexes[i].x - clip.anchor.x;
+    clip.objects[i].dy = hexes[i].y - clip.anchor.y;
+  }
+  return clip;
+}
+
+std::optional<MapClip> CopyTiles(const mapdoc::MapDocument& doc) {
+  if (!doc.HasMap()) return std::nullopt;
+  const mapdoc::CTileSet& tiles = doc.Tiles();
+  const int kind = tiles.SelectionKind();
+  if (kind != mapdoc::CTileSet::kFloorSelection && kind != mapdoc::CTileSet::kRoofSelection) return std::nullopt;
+  const bool roof = kind == mapdoc::CTileSet::kRoofSelection;
+  // A roof rectangle is held where the roofs are stored: two columns and
+  // three rows on from the floor tiles it was selected over.
+  const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
+  const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
+  const mapdoc::TileRect rect = roof ? tiles.RoofSelection() : tiles.FloorSelection();
+  const int elevation = std::max(rect.r1 - shiftY, 0) / mapdoc::CTileSet::kRowsPerElevation;
+  if (elevation >= tiles.ElevationCount()) return std::nullopt;
+  const int firstRow = elevation * mapdoc::CTileSet::kRowsPerElevation;
+  const int x1 = std::max(rect.x1, 0);
+  const int x2 = std::min(rect.x2, mapdoc::CTileSet::kColumns - 1);
+  const int r1 = std::max(rect.r1, firstRow);
+  const int r2 = std::min(rect.r2, firstRow + mapdoc::CTileSet::kRowsPerElevation - 1);
+  if (x1 > x2 || r1 > r2) return std::nullopt;
+  MapClip clip;
+  clip.mapVersion = doc.Map().Version();
+  clip.kind = roof ? ClipKind::Roof : ClipKind::Floor;
+  clip.anchor = {x1 - shiftX, r1 - firstRow - shiftY};
+  clip.width = x2 - x1 + 1;
+  clip.height = r2 - r1 + 1;
+  for (int r = r1; r <= r2; ++r) {
+    for (int x = x1; x <= x2; ++x) clip.tiles.push_back(roof ? tiles.GetRoof(x, r) : tiles.GetFloor(x, r));
+  }
+  return clip;
+}
+
+// ---- Dropping ------------------------------------------------------------------------
+
+std::optional<std::string> PasteRefusal(const MapClip& clip, const mapdoc::MapDocument& doc, int elevation) {
+  if (!doc.HasMap()) return "No map is open.";
+  const uint32_t version = doc.Map().Version();
+  // Record layouts (ladders) and the games' lists differ between the versions.
+  if ((clip.mapVersion == mapdoc::CMap::kVersion1) != (version == mapdoc::CMap::kVersion1)) {
+    return "The clipboard holds a copy from a " + GameName(clip.mapVersion) + " map; it cannot be pasted into a " +
+           GameName(version) + " map.";
+  }
+  if (!doc.Map().HasElevation(elevation))
+    return "This map has no elevation " + std::to_string(elevation) + " to paste into.";
+  return std::nullopt;
+}
+
+Point DropAnchor(const MapClip& clip, Point pointer) {
+  if (clip.kind != ClipKind::Objects) return pointer;
+  Point anchor = pointer;
+  if (((anchor.x - clip.anchor.x) & 1) != 0) --anchor.x;
+  return anchor;
+}
+
+std::vector<Point> ObjectTargets(const MapClip& clip, Point anchor) {
+  std::vector<Point> targets;
+  targets.reserve(clip.objects.size());
+  for (const ClipObject& object : clip.objects) targets.push_back({anchor.x + object.dx, anchor.y + object.dy});
+  return targets;
+}
+
+Point TileOrigin(const MapClip& clip, Point anchor) {
+  // The rectangle is centred on the tile under the pointer.
+  return {anchor.x - (clip.width - 1) / 2, anchor.y - (clip.height - 1) / 2};
+}
+
+namespace {
+
+DropResult DropTiles(const MapClip& clip, mapdoc::MapDocument& doc, int elevation, Point anchor) {
+  mapdoc::CTileSet& tiles = doc.Tiles();
+  const bool roof = clip.kind == ClipKind::Roof;
+  const Point origin = TileOrigin(clip, anchor);
+  const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
+  const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
+  // Clipped to the layer: only the tiles that land inside the elevation are stored.
+  auto inside = [&](int x, int y) {
+    return x + shiftX >= 0 && x + shiftX < mapdoc::CTileSet::kColumns && y + shiftY >= 0 &&
+           y + shiftY < mapdoc::CTileSet::kRowsPerElevation;
+  };
+  bool any = false;
+  for (int y = 0; y < clip.height && !any; ++y) {
+    for (int x = 0; x < clip.width && !any; ++x) any = inside(origin.x + x, origin.y + y);
+  }
+  if (!any || clip.tiles.size() != size_t(clip.width) * size_t(clip.height))
+    return {"Paste refused: the tiles would fall off the map.", {}};
+  for (int y = 0; y < clip.height; ++y) {
+    for (int x = 0; x < clip.width; ++x) {
+      const uint16_t n = clip.tiles[size_t(y * clip.width + x)];
+      if (!inside(origin.x + x, origin.y + y)) continue;
+      if (roof) {
+        tiles.SetRoof(origin.x + x, origin.y + y, elevation, n);
+      } else {
+        tiles.SetFloor(origin.x + x, origin.y + y, elevation, n);
+      }
+    }
+  }
+  return {};
+}
+
+// A copied record as it goes into the map: on elevation `elevation`, without
+// a selection mark, and without the source's script instance (its script
+// list index stays, for the new instance the drop makes).
+std::vector<uint8_t> Prepared(const std::vector<uint8_t>& record, int elevation) {
+  std::vector<uint8_t> bytes = record;
+  SetWord(bytes, kElevationField, uint32_t(elevation));
+  if (bytes.size() > kSelectionByte) bytes[kSelectionByte] = 0;
+  SetWord(bytes, kScriptIdField, kNone);
+  return bytes;
+}
+
+}  // namespace
+
+DropResult DropClip(const MapClip& clip, mapdoc::MapDocument& doc, int elevation, Point anchor, bool allowOccupied) {
+  if (std::optional<std::string> refusal = PasteRefusal(clip, doc, elevation)) return {std::move(refusal), {}};
+  if (clip.kind != ClipKind::Objects) return DropTiles(clip, doc, elevation, anchor);
+
+  mapdoc::CObjSet& objects = doc.Objects();
+  const std::vector<Point> targets = ObjectTargets(clip, anchor);
+  for (const Point& hex : targets) {
+    if (!OnGrid(hex)) return {"Paste refused: part of the copy would fall off the map.", {}};
+  }
+  // Every record must have the length this map's prototypes give it, or the
+  // objects section could not be walked afterwards.
+  for (const ClipObject& object : clip.objects) {
+    auto fits = [&objects](const std::vector<uint8_t>& record) {
+      const mapdoc::TypedId proto = mapdoc::SplitProtoId(Word(record, kProtoField));
+      const std::optional<uint32_t> length = objects.RecordLength(proto.type, proto.index);
+      return length && *length == record.size();
+    };
+    bool ok = fits(object.record);
+    for (const ClipEntry& entry : object.entries) ok = ok && fits(entry.record);
+    if (!ok) {
+      return {"Paste refused: prototype " + Hex8(Word(object.record, kProtoField)) +
+                  " or one in its inventory has another record layout in this map.",
+              {}};
+    }
+  }
+  // The occupied-hex rule, as for placing: a blocking object does not go onto
+  // a hex that a blocking object already holds.
+  if (!allowOccupied) {
+    std::vector<int32_t> blocked;
+    objects.ForEachObject(elevation, [&blocked](const mapdoc::RecordView& r) {
+      if ((r.GetFlags() & kNoBlockFlag) == 0) blocked.push_back(r.RawHex());
+    });
+    std::sort(blocked.begin(), blocked.end());
+    for (size_t i = 0; i < clip.objects.size(); ++i) {
+      if ((Word(clip.objects[i].record, kFlagsField) & kNoBlockFlag) != 0) continue;
+      const Point hex = targets[i];
+      if (std::binary_search(blocked.begin(), blocked.end(), gamedata::HexNumber(hex.x, hex.y))) {
+        return {"Paste refused: hex " + std::to_string(gamedata::HexNumber(hex.x, hex.y)) + " (" +
+                    std::to_string(hex.x) + ", " + std::to_string(hex.y) + ") is taken by another object.",
+                {}};
+      }
+    }
+  }
+
+  std::vector<std::vector<uint8_t>> inserts;
+  for (size_t i = 0; i < clip.objects.size(); ++i) {
+    const ClipObject& object = clip.objects[i];
+    std::vector<uint8_t> bytes = Prepared(object.record, elevation);
+    SetWord(bytes, kHexField, uint32_t(gamedata::HexNumber(targets[i].x, targets[i].y)));
+    for (const ClipEntry& entry : object.entries) {
+      const std::vector<uint8_t> record = Prepared(entry.record, elevation);
+      const size_t at = bytes.size();
+      bytes.resize(at + 4);
+      gamedata::WriteBE32(bytes.data() + at, entry.amount);
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    inserts.push_back(std::move(bytes));
+  }
+  const std::optional<std::vector<mapdoc::RecordPos>> inserted = objects.InsertObjects(elevation, inserts);
+  if (!inserted) return {"Paste refused: the objects section could not take the copy.", {}};
+
+  DropResult result;
+  for (const mapdoc::RecordPos pos : *inserted) {
+    const std::optional<mapdoc::RecordView> view = objects.View(pos);
+    if (!view) continue;
+    if (!view->IsInventoryEntry()) result.placed.push_back(view->Key());
+    // A script reference gets an instance of its own in this map, with the same script list index.
+    const uint32_t index = view->GetScriptListIndex();
+    if (index != kNone) {
+      objects.WriteField(pos, kScriptIndexField, kNone);
+      objects.AttachScript(pos, index);
+    }
+  }
+  return result;
+}
+
+}  // namespace zorvil::editing

@@ -1,0 +1,228 @@
+// Copy, cut and paste: the selection made into a clip, the clip following the
+// pointer as a preview, and the click that drops it.
+#include <algorithm>
+
+#include "drawing/Geometry.h"
+#include "editing/ToolController.h"
+#include "editing/Undo.h"
+#include "gamedata/Log.h"
+#include "gamedata/MapTypes.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapDocument.h"
+#include "sprites/FrmSet.h"
+#include "view/MapRenderer.h"
+
+namespace zorvil::editing {
+
+using drawing::Point;
+
+namespace {
+
+bool TileTool(ToolMode tool) { return tool == kToolSelectFloor || tool == kToolSelectRoof; }
+
+uint32_t RecordWord(const std::vector<uint8_t>& record, size_t offset) {
+  return record.size() >= offset + 4 ? gamedata::ReadBE32(record.data() + offset) : 0;
+}
+
+}  // namespace
+
+// ---- Copy and cut --------------------------------------------------------------------
+
+std::optional<MapClip> ToolController::Copy() const {
+  if (!m_res.doc.HasMap()) return std::nullopt;
+  if (TileTool(m_state.tool)) {
+    if (std::optional<MapClip> clip = CopyTiles(m_res.doc)) return clip;
+  }
+  if (std::optional<MapClip> clip = CopyObjects(m_res.doc, m_res.renderer.View().elevation)) return clip;
+  return CopyTiles(m_res.doc);
+}
+
+std::optional<MapClip> ToolController::Cut() {
+  std::optional<MapClip> clip = Copy();
+  if (!clip) return std::nullopt;
+  // A cut is a deletion whose objects also went to the clipboard: it writes
+  // the undo snapshot as Delete does, so "Undo last delete operation" brings
+  // them back even when they are never pasted.
+  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
+    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
+  }
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  if (clip->kind == ClipKind::Objects) {
+    // Only what was copied goes: objects selected on other elevations (or off
+    // the grid) stay, and stay selected; so does a tile rectangle.
+    const int elevation = m_res.renderer.View().elevation;
+    std::vector<mapdoc::RecordKey> kept;
+    objects.ForEachRecord([&](const mapdoc::RecordView& r) {
+      if (r.IsInventoryEntry() || !r.IsSelected()) return;
+      const int32_t hex = r.RawHex();
+      if (r.Elevation() != elevation || hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes)
+        kept.push_back(r.Key());
+    });
+    for (const mapdoc::RecordKey key : kept) objects.Deselect(objects.Find(key)->Pos());
+    objects.DeleteSelected();
+    for (const mapdoc::RecordKey key : kept) {
+      if (const std::optional<mapdoc::RecordView> r = objects.Find(key)) objects.Select(r->Pos());
+    }
+    m_state.lastSelected.reset();
+    m_state.lastSelectedKind = kNoKind;
+  } else {
+    m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
+  }
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+  // One change; the snapshot just written stays available to Undo.
+  MarkModified();
+  m_res.doc.SetUndoAvailable(true);
+  m_host.CommandStatesChanged();
+  return clip;
+}
+
+// ---- Paste ------------------------------------------------------------------------------
+
+std::optional<std::string> ToolController::StartPaste(MapClip clip) {
+  if (!m_res.doc.HasMap()) return "No map is open.";
+  if (std::optional<std::string> refusal = PasteRefusal(clip, m_res.doc, m_res.renderer.View().elevation))
+    return refusal;
+  // The sprites the preview draws, which this map may not have used yet.
+  for (const ClipObject& object : clip.objects) {
+    const uint32_t frmId = RecordWord(object.record, 0x20);
+    if (mapdoc::SplitProtoId(RecordWord(object.record, 0x2C)).type <= gamedata::kMisc)
+      m_res.sources.frames.LoadObjectArt(frmId);
+  }
+  for (const uint16_t tile : clip.tiles) m_res.sources.frames.LoadTileSprite(tile);
+  m_state.paste = std::make_shared<const MapClip>(std::move(clip));
+  m_state.pastePress = false;
+  PastePreview(true);
+  return std::nullopt;
+}
+
+void ToolController::CancelPaste() {
+  if (!m_state.paste) return;
+  m_state.paste.reset();
+  m_host.Redraw(true);
+}
+
+Point ToolController::PasteAnchor(Point at) const {
+  const view::ViewState& view = m_res.renderer.View();
+  const bool tiles = m_state.paste->kind != ClipKind::Objects;
+  const Point pointer = tiles ? drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY)
+                              : drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
+  return DropAnchor(*m_state.paste, pointer);
+}
+
+bool ToolController::PastePress(const MouseInput& input) {
+  // Panning goes on as in every tool.
+  if (!m_state.paste || input.button == Button::Middle || input.button == Button::None) return false;
+  const view::ViewState& view = m_res.renderer.View();
+  m_state.downPoint = input.at;
+  m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  m_state.downTile = drawing::ScreenToTile(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  if (input.button == Button::Right) {
+    // A right click cancels the paste and does nothing else (no tool switch).
+    m_state.rightDown = true;
+    CancelPaste();
+    return true;
+  }
+  m_state.leftDown = true;
+  m_state.pastePress = true;
+  return true;
+}
+
+bool ToolController::PasteRelease(const MouseInput& input) {
+  if (input.button != Button::Left || !m_state.pastePress) return false;
+  m_state.pastePress = false;
+  m_state.leftDown = false;
+  return true;
+}
+
+std::optional<std::string> ToolController::DropPaste(Point at) {
+  if (!m_state.paste) return "Nothing is being pasted.";
+  const std::shared_ptr<const MapClip> clip = m_state.paste;
+  const int elevation = m_res.renderer.View().elevation;
+  const bool allowOccupied = m_host.AllowBlockedPlacement() || m_state.multiSelectKey;
+  DropResult result = DropClip(*clip, m_res.doc, elevation, PasteAnchor(at), allowOccupied);
+  if (result.error) {
+    m_host.SetPanelText(kNamePanel, *result.error);
+    return result.error;
+  }
+  m_state.paste.reset();
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  if (clip->kind == ClipKind::Objects) {
+    // The prototypes and sprites of the new objects count as used by this map.
+    gamedata::CProSet& protos = m_res.sources.protos;
+    for (const ClipObject& object : clip->objects) {
+      const mapdoc::TypedId proto = mapdoc::SplitProtoId(RecordWord(object.record, 0x2C));
+      protos.LoadPro(proto.type, proto.index, true);
+      for (const ClipEntry& entry : object.entries) {
+        const mapdoc::TypedId item = mapdoc::SplitProtoId(RecordWord(entry.record, 0x2C));
+        protos.LoadPro(item.type, item.index, true);
+      }
+      if (proto.type <= gamedata::kMisc) m_res.sources.frames.LoadObjectArt(RecordWord(object.record, 0x20));
+    }
+    // In the tools that work on selected objects, the copies become the
+    // selection, ready to be moved.
+    if (m_state.tool == kToolSelectObjects || m_state.tool == kToolMoveObjects) {
+      DeselectAll(false);
+      for (const mapdoc::RecordKey key : result.placed) {
+        if (const std::optional<mapdoc::RecordView> r = objects.Find(key)) objects.Select(r->Pos());
+      }
+      m_state.lastSelected.reset();
+    }
+    RefreshAfterSelectionChange();
+  }
+  m_host.SetPanelText(kNamePanel, "");
+  m_host.Redraw(true);
+  MarkModified();
+  return std::nullopt;
+}
+
+void ToolController::PastePreview(bool force) {
+  if (!m_state.paste) return;
+  const MapClip& clip = *m_state.paste;
+  const view::ViewState& view = m_res.renderer.View();
+  const bool tiles = clip.kind != ClipKind::Objects;
+  const Point anchor = PasteAnchor(m_state.pointerPoint);
+  const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
+  const Point at{world.x - view.scrollX, world.y - view.scrollY};
+  if (!force && m_state.previewPosition == at) return;
+  m_host.Redraw(true);
+  if (tiles) {
+    // Floor and roof tiles alike stand on the floor tiles they will cover.
+    const Point origin = TileOrigin(clip, anchor);
+    const int last = mapdoc::CTileSet::kColumns - 1;
+    for (int y = 0; y < clip.height; ++y) {
+      for (int x = 0; x < clip.width; ++x) {
+        const uint16_t n = clip.tiles[size_t(y * clip.width + x)];
+        const Point tile{origin.x + x, origin.y + y};
+        if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
+        const Point p = drawing::TileToScreen(tile.x, tile.y);
+        m_res.renderer.BlitSprite(view::EntrySprite(m_res.sources, kPickTiles, n), 0, 0, p.x - view.scrollX,
+                                  p.y - view.scrollY);
+      }
+    }
+    const int x1 = std::max(origin.x, 0);
+    const int y1 = std::max(origin.y, 0);
+    const int x2 = std::min(origin.x + clip.width - 1, last);
+    const int y2 = std::min(origin.y + clip.height - 1, last);
+    if (x1 <= x2 && y1 <= y2) m_res.renderer.OutlineTileRect(x1, y1, x2, y2, kTilePreviewColour, 1);
+  } else {
+    const std::vector<Point> targets = ObjectTargets(clip, anchor);
+    for (size_t i = 0; i < clip.objects.size(); ++i) {
+      const Point hex = targets[i];
+      if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) continue;
+      const std::vector<uint8_t>& record = clip.objects[i].record;
+      const sprites::CFrame* sprite = ObjectSprite(RecordWord(record, 0x2C), RecordWord(record, 0x20));
+      if (sprite == nullptr || !sprite->Loaded()) continue;
+      const int d = int(std::min<uint32_t>(RecordWord(record, 0x1C), INT32_MAX));
+      const view::SpritePlace place =
+          view::PlaceOnHex(*sprite, d, 0, gamedata::HexNumber(hex.x, hex.y), int32_t(RecordWord(record, 0x08)),
+                           int32_t(RecordWord(record, 0x0C)), view.scrollX, view.scrollY);
+      m_res.renderer.BlitSprite(*sprite, d, 0, int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
+                                int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
+    }
+  }
+  m_host.Present();
+  m_state.previewPosition = at;
+}
+
+}  // namespace zorvil::editing

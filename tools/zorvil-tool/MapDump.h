@@ -1,0 +1,62 @@
+#pragma once
+// zorvil-tool map dump and map diff: a map as stable, line-oriented text (for
+// version control: `git diff` through a text conversion) and the differences
+// between two maps. Both read the maps as the editor does, with the
+// prototypes of one game; the text depends on nothing but the map's bytes and
+// those prototypes (no addresses, time or locale).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "GameOptions.h"
+#include "gamedata/ListFiles.h"
+#include "gamedata/Log.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapDocument.h"
+
+namespace zorvil::tool {
+
+// The prototypes of the game given by --game/--data/--start, and the maps read with them.
+struct DumpGame {
+  std::unique_ptr<ToolGame> game;
+  std::unique_ptr<gamedata::CListFiles> lists;
+  gamedata::CLog log{std::filesystem::path()};  // the tool keeps no log
+  std::unique_ptr<gamedata::CProSet> prototypes;
+
+  // Takes the game options out of args.
+  explicit DumpGame(Args& args);
+  // Reads a map; null with the reason in `error` when it cannot be read.
+  std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::string& error);
+};
+
+// ---- Texts shared by the dump and the diff.
+
+std::string Hex32(uint32_t value);   // "0x" and eight lower-case digits
+std::string Signed(uint32_t value);  // the word as a signed decimal number
+// The 16 bytes of the name field in double quotes, without its trailing zero
+// bytes; quotes, backslashes and bytes outside printable ASCII escaped (\xHH).
+std::string QuotedName(const mapdoc::CMap& map);
+// The present elevations, "0 1 2".
+std::string ElevationList(const mapdoc::CMap& map);
+// A header word as the dump names it: "version", "local vars", ... or "[0x34]".
+std::string HeaderWordName(size_t offset);
+// The words the dump shows in hexadecimal (identifiers, flags, the selection
+// mark's word); every other word as a signed decimal number.
+std::string FieldValue(int kind, size_t offset, uint32_t value);
+// The name of the record word at `offset`: the properties window's label, or "[0x..]" past its rows.
+std::string FieldName(int kind, uint32_t length, size_t offset);
+// "object elevation 0 hex 1005 (5,5) proto 0x00000001 [Type: ITEMS; SubType: Drug]";
+// an inventory entry: "entry amount 3 proto 0x00000003 [...]".
+std::string RecordHeading(const mapdoc::CObjSet& objects, const mapdoc::RecordView& record);
+// The objects of an elevation, top-level records only, in file order.
+std::vector<mapdoc::RecordView> TopLevel(const mapdoc::CObjSet& objects, int elevation);
+
+// The whole map as text, one item per line.
+std::string MapDumpText(const mapdoc::MapDocument& document);
+// The differences from map `a` to map `b`, one per line; empty when they are equal.
+std::string MapDiffText(const mapdoc::MapDocument& a, const mapdoc::MapDocument& b);
+
+}  // namespace zorvil::tool

@@ -198,6 +198,16 @@ void MapSeeds() {
   old.Add(2, MapObject::Item(ItemSubtype::Misc, 5).At(3, 3));
   Seed("fuzz_map", "old-three-elevations", MapInput(old, {2, 0, 2, 0, 0, 13, 1, 0, 2, 0}, true));
 
+  // Elevations 0 and 2 without 1, and elevation 2 alone ending after its block.
+  MapBuilder gap(20);
+  gap.Name("GAP.MAP").Flags(0x04);
+  gap.Add(0, MapObject::Item(ItemSubtype::Misc, 5).At(4, 4));
+  gap.Add(2, MapObject::Critter(7).At(5, 5).Holding(2, MapObject::Item(ItemSubtype::Drug, 2)));
+  Seed("fuzz_map", "gap-elevations", MapInput(gap, {2, 0, 1, 0, 9, 9, 1, 0, 2, 0, 1, 4, 0}, true));
+  MapBuilder upper(20);
+  upper.Flags(0x06).AbsentElevationCounts(false).Add(2, MapObject::Item(ItemSubtype::Misc, 5).At(6, 6));
+  Seed("fuzz_map", "upper-elevation-only", MapInput(upper, {0, 60, 60, 2, 1, 0, 4, 0}, true));
+
   MapBuilder empty(20);
   empty.Elevations(1);
   Seed("fuzz_map", "empty-one-elevation", MapInput(empty, {0, 50, 50, 0, 1, 0, 4, 0}, true));

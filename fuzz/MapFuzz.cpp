@@ -40,10 +40,10 @@ struct Visit {
 
 // Every elevation walked with the cursor, each record checked against its view.
 std::vector<std::vector<Visit>> Walk(CObjSet& objects) {
-  std::vector<std::vector<Visit>> walks(static_cast<size_t>(objects.ElevationCount()));
+  std::vector<std::vector<Visit>> walks(static_cast<size_t>(CObjSet::kMaxElevations));
   size_t records = 0;
   size_t entries = 0;
-  for (int e = 0; e < objects.ElevationCount(); ++e) {
+  for (int e = 0; e < CObjSet::kMaxElevations; ++e) {
     uint32_t number = 0;
     uint32_t left = 0;
     for (auto pos = objects.First(e, number); pos; pos = objects.Next(number, left, e)) {
@@ -113,8 +113,7 @@ void CheckReload(const MapDocument& doc, const std::vector<std::vector<Visit>>& 
 std::vector<uint8_t> WithTiles(std::span<const uint8_t> map) {
   std::vector<uint8_t> bytes(map.begin(), map.end());
   if (map.size() < mapdoc::CMap::kHeaderSize) return bytes;
-  const int elevations =
-      mapdoc::CMap::ElevationsOfFlags(gamedata::ReadBE32(map.data() + 0x28) & mapdoc::CMap::kElevationMask);
+  const int elevations = gamedata::ElevationSet::FromFlags(gamedata::ReadBE32(map.data() + 0x28)).Count();
   const uint64_t variables =
       4 * (uint64_t{gamedata::ReadBE32(map.data() + 0x20)} + gamedata::ReadBE32(map.data() + 0x30));
   const uint64_t at = mapdoc::CMap::kHeaderSize + variables;

@@ -230,7 +230,7 @@ std::optional<MapClip> CopyTiles(const mapdoc::MapDocument& doc) {
   const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
   const mapdoc::TileRect rect = roof ? tiles.RoofSelection() : tiles.FloorSelection();
   const int elevation = std::max(rect.r1 - shiftY, 0) / mapdoc::CTileSet::kRowsPerElevation;
-  if (elevation >= tiles.ElevationCount()) return std::nullopt;
+  if (!tiles.HasElevation(elevation)) return std::nullopt;
   const int firstRow = elevation * mapdoc::CTileSet::kRowsPerElevation;
   const int x1 = std::max(rect.x1, 0);
   const int x2 = std::min(rect.x2, mapdoc::CTileSet::kColumns - 1);

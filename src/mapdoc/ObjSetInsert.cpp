@@ -8,7 +8,7 @@ namespace zorvil::mapdoc {
 
 std::optional<std::vector<RecordPos>> CObjSet::InsertObjects(int elevation,
                                                              const std::vector<std::vector<uint8_t>>& objects) {
-  if (elevation < 0 || elevation >= m_elevationCount || objects.empty()) return std::nullopt;
+  if (!m_elevations.Has(elevation) || objects.empty()) return std::nullopt;
   for (const std::vector<uint8_t>& object : objects) {
     if (object.size() < kCommonSize) return std::nullopt;
   }

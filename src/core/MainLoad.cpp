@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kLoadingCaption = "Loading map data";
 // The progress window gets a chance to paint at most this often (milliseconds).
 constexpr qint64 kMessageInterval = 20;
+// The loaders advance the progress after every object and tile; messages are let through (and the clock read)
+// once in so many steps.
+constexpr int kStepsPerMessageCheck = 64;
 
 }  // namespace
 
@@ -87,9 +90,10 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
 
   mapdoc::CObjSet& objects = m_doc.Objects();
   const mapdoc::CTileSet& tiles = m_doc.Tiles();
-  auto advance = [this](int count) {
+  int advanced = 0;
+  auto advance = [this, &advanced](int count) {
     m_mdi.ProgressCount = count;
-    LetMessagesThrough();
+    if (++advanced % kStepsPerMessageCheck == 0) LetMessagesThrough();
   };
 
   // 12. Every prototype the map uses, marked in use.

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "gamedata/DatFile.h"
 #include "gamedata/GamePath.h"
@@ -17,16 +17,17 @@
 namespace zorvil::gamedata {
 
 // What the lookup keeps beside the archives: the folder listings of the loose
-// file search and the descriptors of loose files opened and not yet closed.
+// file search and the descriptors of loose files opened and not yet closed,
+// with their sizes when opened (loose game files are only read).
 struct GameFileState {
   FolderCache folders;
-  std::unordered_set<int> looseFiles;
+  std::unordered_map<int, uint64_t> looseFiles;
 };
 
 void GameFileDeleter::operator()(TDatFile* archive) const { delete archive; }
 void GameFileDeleter::operator()(GameFileState* state) const {
   if (state == nullptr) return;
-  for (const int fd : state->looseFiles) ::close(fd);
+  for (const auto& [fd, size] : state->looseFiles) ::close(fd);
   delete state;
 }
 
@@ -44,7 +45,8 @@ std::unique_ptr<TDatFile, GameFileDeleter> MakeArchive(FolderCache& folders, con
   return std::unique_ptr<TDatFile, GameFileDeleter>(new TDatFile(path));
 }
 
-int OpenLooseFile(const std::filesystem::path& path) {
+// The descriptor of a regular file and its size, or -1.
+int OpenLooseFile(const std::filesystem::path& path, uint64_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
@@ -52,6 +54,7 @@ int OpenLooseFile(const std::filesystem::path& path) {
     ::close(fd);
     return -1;
   }
+  size = static_cast<uint64_t>(st.st_size);
   return fd;
 }
 
@@ -84,10 +87,14 @@ GameFileHandle CUtilites::OpenGameFile(const std::string& path) {
   if (!parts) return kInvalidGameFile;
   for (const std::string* base : {&StartDir, &DataDir}) {
     if (base->empty()) continue;
-    if (const std::optional<std::filesystem::path> file = state.folders.FindFile(*base, *parts)) {
-      const int fd = OpenLooseFile(*file);
+    // A file taken from a listing made earlier may be gone since: then every folder on the way is looked at again.
+    for (const FolderCache::Check check : {FolderCache::Check::WhenMissing, FolderCache::Check::EveryLevel}) {
+      const std::optional<std::filesystem::path> file = state.folders.FindFile(*base, *parts, check);
+      if (!file) break;
+      uint64_t size = 0;
+      const int fd = OpenLooseFile(*file, size);
       if (fd >= 0) {
-        state.looseFiles.insert(fd);
+        state.looseFiles[fd] = size;
         return fd;
       }
     }
@@ -130,10 +137,10 @@ void CUtilites::ReadGameFile(GameFileHandle h, void* buffer, uint32_t count, uin
 uint32_t CUtilites::GetGameFileSize(GameFileHandle h, uint32_t* high) {
   if (high != nullptr) *high = 0;
   if (TDatFile* archive = ArchiveOf(h)) return archive->GetEntrySize();
-  if (!m_gameFiles || !m_gameFiles->looseFiles.contains(static_cast<int>(h))) return 0;
-  struct stat st {};
-  if (::fstat(static_cast<int>(h), &st) != 0) return 0;
-  const auto size = static_cast<uint64_t>(st.st_size);
+  if (!m_gameFiles) return 0;
+  const auto loose = m_gameFiles->looseFiles.find(static_cast<int>(h));
+  if (loose == m_gameFiles->looseFiles.end()) return 0;
+  const uint64_t size = loose->second;
   if (high != nullptr) *high = static_cast<uint32_t>(size >> 32);
   return static_cast<uint32_t>(size);
 }

@@ -18,16 +18,6 @@ std::string AsciiLower(std::string_view text) {
   return out;
 }
 
-enum class Kind { None, Dir, File, Other };
-
-Kind KindOf(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Kind::None;
-  if (S_ISDIR(st.st_mode)) return Kind::Dir;
-  if (S_ISREG(st.st_mode)) return Kind::File;
-  return Kind::Other;
-}
-
 }  // namespace
 
 namespace {
@@ -99,39 +89,73 @@ std::string JoinGamePath(const std::vector<std::string>& components) {
 }
 
 std::optional<std::filesystem::path> FolderCache::FindFile(const std::filesystem::path& base,
-                                                           const std::vector<std::string>& components) {
+                                                           const std::vector<std::string>& components, Check check) {
   if (base.empty() || components.empty()) return std::nullopt;
-  return FindFrom(base, components, 0);
+  return FindFrom(base, components, 0, check);
+}
+
+FolderCache::Kind FolderCache::KindOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+  if (S_ISDIR(st.st_mode)) return Kind::Dir;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  return Kind::Other;
 }
 
 // Depth first: when two spellings of a folder exist side by side ("PROTO" and
-// "proto"), the file may lie under either of them.
+// "proto"), the file may lie under either of them. Names and their kinds come
+// from the folder's listing. A listing that names what is looked for is taken
+// as it is (unless every level is to be checked); one that does not is
+// checked against the folder's modification time first, so a file added
+// since is found.
 std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem::path& dir,
-                                                           const std::vector<std::string>& components, size_t index) {
+                                                           const std::vector<std::string>& components, size_t index,
+                                                           Check check) {
   const bool last = index + 1 == components.size();
   const Kind wanted = last ? Kind::File : Kind::Dir;
   const std::string& name = components[index];
-  const std::filesystem::path exact = dir / name;
-  if (KindOf(exact) == wanted) {
+  const std::string key = AsciiLower(name);
+
+  const Listing* listing = ListingOf(dir, check == Check::EveryLevel);
+  if (listing == nullptr) {
+    // A folder that may be passed through but not listed: only the exact spelling can be found.
+    const std::filesystem::path exact = dir / name;
+    if (KindOf(exact) != wanted) return std::nullopt;
     if (last) return exact;
-    if (std::optional<std::filesystem::path> found = FindFrom(exact, components, index + 1)) return found;
+    return FindFrom(exact, components, index + 1, check);
   }
-  const Listing* listing = ListingOf(dir);
-  if (listing == nullptr) return std::nullopt;
-  const auto it = listing->names.find(AsciiLower(name));
-  if (it == listing->names.end()) return std::nullopt;
-  // Listings are nodes of the cache: they stay in place while deeper folders are listed.
-  for (const std::string& real : it->second) {
-    if (real == name) continue;
-    const std::filesystem::path other = dir / real;
-    if (KindOf(other) != wanted) continue;
-    if (last) return other;
-    if (std::optional<std::filesystem::path> found = FindFrom(other, components, index + 1)) return found;
-  }
-  return std::nullopt;
+  const auto search = [&](const Listing& from) -> std::optional<std::filesystem::path> {
+    const auto it = from.names.find(key);
+    if (it == from.names.end()) return std::nullopt;
+    // Listings are nodes of the cache: they stay in place while deeper folders are listed.
+    const std::vector<Entry>& entries = it->second;
+    const auto kindOf = [&](const Entry& entry) {
+      return entry.kind != Kind::Unknown ? entry.kind : KindOf(dir / entry.name);
+    };
+    // The exact spelling first, then the others in byte order.
+    for (const bool exact : {true, false}) {
+      for (const Entry& entry : entries) {
+        if ((entry.name == name) != exact || kindOf(entry) != wanted) continue;
+        const std::filesystem::path path = dir / entry.name;
+        if (last) return path;
+        if (std::optional<std::filesystem::path> found = FindFrom(path, components, index + 1, check)) return found;
+      }
+    }
+    return std::nullopt;
+  };
+  if (std::optional<std::filesystem::path> found = search(*listing)) return found;
+  if (check == Check::EveryLevel) return std::nullopt;
+  const int64_t before = listing->modifiedNs;
+  listing = ListingOf(dir, true);
+  if (listing == nullptr || listing->modifiedNs == before) return std::nullopt;
+  return search(*listing);
 }
 
-const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir) {
+const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir, bool checked) {
+  if (!checked) {
+    const auto known = m_listings.find(dir.string());
+    if (known != m_listings.end() && known->second.modifiedNs != 0) return &known->second;
+  }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   const int64_t modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -145,10 +169,17 @@ const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& 
   while (const dirent* entry = ::readdir(handle)) {
     const std::string real = entry->d_name;
     if (real == "." || real == "..") continue;
-    listing.names[AsciiLower(real)].push_back(real);
+    // The kind as the folder tells it; links and file systems that do not tell are asked when needed.
+    const Kind kind = entry->d_type == DT_DIR                                  ? Kind::Dir
+                      : entry->d_type == DT_REG                                ? Kind::File
+                      : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN ? Kind::Unknown
+                                                                               : Kind::Other;
+    listing.names[AsciiLower(real)].push_back({real, kind});
   }
   ::closedir(handle);
-  for (auto& [key, names] : listing.names) std::sort(names.begin(), names.end());
+  for (auto& [key, names] : listing.names) {
+    std::sort(names.begin(), names.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  }
   return &listing;
 }
 

@@ -31,23 +31,42 @@ std::string JoinGamePath(const std::vector<std::string>& components);
 
 // Finds game-relative paths under real folders, component by component: an
 // exact match first, else the matches ignoring case in byte order, trying
-// each spelling of a folder until the file is found. Folder listings are kept and reused until the
-// folder's modification time changes, so repeated misses cost one stat per level.
+// each spelling of a folder until the file is found. Folder listings, with the
+// kind of each entry, are kept: a listing that names what is looked for is
+// used as it is; one that does not is read again when the folder's
+// modification time has changed, so files added later are found and a miss
+// costs one stat per level.
 class FolderCache {
  public:
-  // The existing regular file under `base` named by `components`, or nullopt.
+  enum class Check {
+    WhenMissing,  // a cached listing is checked only when it lacks the name
+    EveryLevel,   // every listing on the way is checked first
+  };
+
+  // The regular file under `base` named by `components`, or nullopt. With
+  // WhenMissing the path may be out of date (the file removed since it was
+  // listed): a caller that cannot open it asks again with EveryLevel.
   std::optional<std::filesystem::path> FindFile(const std::filesystem::path& base,
-                                                const std::vector<std::string>& components);
+                                                const std::vector<std::string>& components,
+                                                Check check = Check::WhenMissing);
 
  private:
+  // Unknown: a link, or a file system whose listings do not tell; asked with stat when needed.
+  enum class Kind : uint8_t { Unknown, Missing, Dir, File, Other };
+  struct Entry {
+    std::string name;
+    Kind kind = Kind::Unknown;
+  };
   struct Listing {
     int64_t modifiedNs = 0;
     // ASCII-lower-cased name -> the real names, sorted.
-    std::unordered_map<std::string, std::vector<std::string>> names;
+    std::unordered_map<std::string, std::vector<Entry>> names;
   };
+  static Kind KindOf(const std::filesystem::path& path);
   std::optional<std::filesystem::path> FindFrom(const std::filesystem::path& dir,
-                                                const std::vector<std::string>& components, size_t index);
-  const Listing* ListingOf(const std::filesystem::path& dir);
+                                                const std::vector<std::string>& components, size_t index, Check check);
+  // The folder's listing; `checked`: read again first when the folder changed since.
+  const Listing* ListingOf(const std::filesystem::path& dir, bool checked);
 
   std::unordered_map<std::string, Listing> m_listings;
 };

@@ -99,6 +99,27 @@ TEST_F(EditorFixture, OpeningTwoMapsLogsBothPassesAndShowsTheMap) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+// Prototypes and sprites stay with the main window: opening a map again reads
+// none of their files, and the log says so (it tells every record again).
+TEST_F(EditorFixture, OpeningAgainReadsNoPrototypeOrSpriteFileAgain) {
+  const auto map = WriteMap("a.map", TwoElevationMap());
+  const auto count = [&](const std::string& prefix, size_t from) {
+    const std::vector<std::string> lines = LogLines();
+    return std::count_if(lines.begin() + long(std::min(from, lines.size())), lines.end(),
+                         [&](const std::string& line) { return line.starts_with(prefix); });
+  };
+  Open(map);
+  const size_t firstPass = LogLines().size();
+  EXPECT_EQ(count("Need PRO file", 0), 2);
+  EXPECT_GT(count("Load FRM file", 0), 2);
+  EXPECT_EQ(count("CHECK: Object Num:", 0), 2);
+  Open(map);
+  ASSERT_TRUE(Env().HasMap());
+  EXPECT_EQ(count("Need PRO file", firstPass), 0);
+  EXPECT_EQ(count("Load FRM file", firstPass), 0);
+  EXPECT_EQ(count("CHECK: Object Num:", firstPass), 2);
+}
+
 TEST_F(EditorFixture, MissingPaletteStopsTheOpeningUntilItIsBack) {
   const auto map = WriteMap("a.map", TwoElevationMap());
   const std::vector<uint8_t> palette = testing::ReadFile(Data() / "color.pal");

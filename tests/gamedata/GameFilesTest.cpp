@@ -73,9 +73,38 @@ TEST_F(LookupFixture, FilesAddedLaterAreFound) {
   EXPECT_EQ(Read("ART\\B.FRM"), "b");
 }
 
+// Folder listings are kept between lookups: a file that went away since must
+// not be answered from them.
+TEST_F(LookupFixture, FilesRemovedOrRespeltLaterAreNotTakenFromOldListings) {
+  WriteFile(dir / "start" / "art" / "tiles" / "grass.frm", "start");
+  WriteFile(dir / "data" / "art" / "tiles" / "grass.frm", "data");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "start");
+  std::filesystem::remove(dir / "start" / "art" / "tiles" / "grass.frm");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "data");
+  std::filesystem::rename(dir / "data" / "art" / "tiles", dir / "data" / "art" / "Tiles");
+  std::filesystem::rename(dir / "data" / "art" / "Tiles" / "grass.frm", dir / "data" / "art" / "Tiles" / "Grass.FRM");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "data");
+  std::filesystem::remove_all(dir / "data" / "art");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "<not found>");
+}
+
 TEST_F(LookupFixture, FoldersAreNotFiles) {
   std::filesystem::create_directories(dir / "data" / "art" / "tiles");
   EXPECT_EQ(u.OpenGameFile("art\\tiles"), kInvalidGameFile);
+}
+
+// A folder listing does not say what a link leads to: links to files and
+// folders are followed, a link to nothing is not a file.
+TEST_F(LookupFixture, LinksAreFollowedInAnyCase) {
+  WriteFile(dir / "elsewhere" / "tiles" / "grass.frm", "grass");
+  std::filesystem::create_directories(dir / "data" / "art");
+  std::filesystem::create_directory_symlink(dir / "elsewhere" / "tiles", dir / "data" / "art" / "Tiles");
+  std::filesystem::create_symlink(dir / "elsewhere" / "tiles" / "grass.frm", dir / "data" / "art" / "Rock.FRM");
+  std::filesystem::create_symlink(dir / "nothing.frm", dir / "data" / "art" / "dirt.frm");
+  EXPECT_EQ(Read("ART\\TILES\\GRASS.FRM"), "grass");
+  EXPECT_EQ(Read("art\\rock.frm"), "grass");
+  EXPECT_EQ(Read("art\\tiles"), "<not found>");
+  EXPECT_EQ(Read("art\\dirt.frm"), "<not found>");
 }
 
 TEST_F(LookupFixture, LooseFileSeekReadSizeAndClose) {

@@ -23,6 +23,34 @@ TEST(LogTest, WritesLinesUnchangedAndStartsEmptyEachRun) {
   EXPECT_EQ(ReadText(dir / "zorvil.log"), "100% done in C:\\games\\%s\\n\n\nLoaded PRO file \"x\".\n\n");
 }
 
+// The log stays open for the run: each line must be in the file as soon as
+// Write returns, whichever copy of the log wrote it.
+TEST(LogTest, EveryLineIsInTheFileWhenWriteReturnsFromAnyCopy) {
+  TempDir dir;
+  CLog log(dir / "zorvil.log");
+  log.Write("first");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), "first\n");
+  const std::string longLine(300, 'x');  // longer than most: written from a buffer of its own
+  log.Write(longLine);
+  const std::string start = "first\n" + longLine + "\n";
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), start);
+
+  CLog copy = log;
+  copy.Write("from the copy");
+  log.Write("second");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), start + "from the copy\nsecond\n");
+
+  CLog moved = std::move(log);
+  EXPECT_FALSE(log.IsOpen());  // NOLINT(bugprone-use-after-move): a moved-from log is off
+  log.Write("nowhere");
+  moved.Write("third");
+  copy = CLog(dir / "other.log");
+  copy.Write("elsewhere");
+  moved.Write("fourth");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), start + "from the copy\nsecond\nthird\nfourth\n");
+  EXPECT_EQ(ReadText(dir / "other.log"), "elsewhere\n");
+}
+
 TEST(LogTest, UnwritableFolderFallsBackOrGoesOnWithoutALog) {
   TempDir dir;
   // A "folder" that is a plain file cannot hold the log, whoever runs the test.

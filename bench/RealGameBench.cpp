@@ -1,0 +1,239 @@
+// The editor on a game of real size, through its real windows on Qt's
+// offscreen platform: the first opening of a big map after start (palette,
+// lists, prototypes, message files and every sprite included), opening the
+// same map again, and a pan step at the map area of a maximised 1600 x 1000
+// main window (1,470 x 760). Each reports the process's peak memory so far
+// (max RSS) as the counter "peak_MB": for one game's own figure run its
+// benchmarks alone (--benchmark_filter=installed). With
+// --benchmark_repetitions=N the best run is given as "_min".
+//
+// The game is the gamekit's real-size game, written into a temporary folder
+// at start. With ZORVIL_BENCH_GAME (a game folder) and ZORVIL_BENCH_MAP (a map
+// file, or its name under the game's data/maps) set, the same benchmarks run on
+// that game as well, named ".../installed".
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Main.h"
+#include "core/Mdi.h"
+#include "gamekit/RealSizeGame.h"
+#include "mapdoc/ObjSet.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using zorvil::core::TfrmEnv;
+using zorvil::core::TfrmMDI;
+
+constexpr int kWindowWidth = 1600;
+constexpr int kWindowHeight = 1000;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "RealGameBench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+struct GameToOpen {
+  std::string label;
+  std::filesystem::path gameDir;
+  std::filesystem::path map;
+};
+
+// An editor on one game: a main window as the program makes it at start, with
+// its log and start folder in a temporary folder of its own.
+struct Editor {
+  zorvil::testing::TempDir dir;
+  zorvil::testing::RecordingMessages messages;
+  GameToOpen game;
+  std::unique_ptr<TfrmMDI> mdi;
+
+  explicit Editor(GameToOpen g) : game(std::move(g)) {
+    App();
+    std::filesystem::current_path(dir.Path());
+    MakeWindow();
+  }
+
+  void MakeWindow() {
+    zorvil::core::MdiServices services;
+    services.messages = &messages;
+    services.settingsFile = dir / "settings.ini";
+    services.exeDir = dir.Path();
+    services.logFallbackDir = dir / "fallback";
+    services.gameDir = game.gameDir.string();
+    mdi = std::make_unique<TfrmMDI>(services);
+    mdi->FormCreate();
+    mdi->RememberedWidth = kWindowWidth;
+    mdi->RememberedHeight = kWindowHeight;
+  }
+
+  // Opens the map and waits until the map panel has shown its first picture.
+  void Open() {
+    mdi->OpenMap(QString::fromStdString(game.map.string()));
+    while (mdi->frmEnv != nullptr && mdi->frmEnv->imgMap->PaintCount() == 0) QCoreApplication::processEvents();
+  }
+
+  bool Loaded() const { return mdi->frmEnv != nullptr && mdi->frmEnv->HasMap(); }
+};
+
+std::vector<GameToOpen>& Games() {
+  static std::vector<GameToOpen> games;
+  return games;
+}
+
+// One editor at a time; it ends before main returns, while Qt is still whole.
+std::unique_ptr<Editor>& EditorSlot() {
+  static std::unique_ptr<Editor> editor;
+  return editor;
+}
+
+Editor& EditorFor(const GameToOpen& game) {
+  std::unique_ptr<Editor>& slot = EditorSlot();
+  if (!slot || slot->game.label != game.label) {
+    slot.reset();
+    slot = std::make_unique<Editor>(game);
+  }
+  return *slot;
+}
+
+// The log's lines, and how many of them say a file was missing or a number out of its list.
+struct LogLines {
+  int lines = 0;
+  int missing = 0;
+  std::string firstMissing;
+};
+LogLines CountLog(const std::filesystem::path& path) {
+  LogLines count;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    ++count.lines;
+    if (line.starts_with("Cannot open file") || line.starts_with("WARNING")) {
+      if (count.missing++ == 0) count.firstMissing = line;
+    }
+  }
+  return count;
+}
+
+void Report(benchmark::State& state, Editor& editor) {
+  state.counters["peak_MB"] = PeakMegabytes();
+  if (editor.Loaded()) state.counters["objects"] = double(editor.mdi->frmEnv->Document().Objects().Total());
+  const LogLines log = CountLog(editor.mdi->Log().Path());
+  state.counters["log_lines"] = log.lines;
+  // The real-size game is complete: a missing file would make the numbers meaningless.
+  if (editor.game.label == "realsize" && log.missing > 0) {
+    state.SkipWithError(("the game is not complete: " + log.firstMissing).c_str());
+  }
+  if (!editor.messages.messages.empty())
+    state.SkipWithError(("message box: " + editor.messages.messages.front().text).c_str());
+}
+
+// Paused: a fresh main window, as at start. Timed: the opening from the Open
+// command to the first picture.
+void FirstOpen(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.mdi.reset();
+    editor.MakeWindow();
+    state.ResumeTiming();
+    editor.Open();
+  }
+  if (!editor.Loaded()) state.SkipWithError("the map was not loaded");
+  Report(state, editor);
+}
+
+void OpenAgain(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  editor.Open();
+  for (auto _ : state) editor.Open();
+  if (!editor.Loaded()) state.SkipWithError("the map was not loaded");
+  Report(state, editor);
+}
+
+// A redraw and its presenting, back and forth along the map as a hand-tool drag moves it.
+void PanStep(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  if (!editor.Loaded()) editor.Open();
+  if (!editor.Loaded()) {
+    state.SkipWithError("the map was not loaded");
+    return;
+  }
+  TfrmEnv& env = *editor.mdi->frmEnv;
+  int step = 0;
+  for (auto _ : state) {
+    env.View().scrollX += (step++ / 50) % 2 == 0 ? 8 : -8;
+    env.View().scrollY += (step / 100) % 2 == 0 ? 3 : -3;
+    env.Redraw(false);
+    env.imgMap->repaint();
+  }
+  state.counters["width"] = env.Area().width;
+  state.counters["height"] = env.Area().height;
+  Report(state, editor);
+}
+
+// The map named by ZORVIL_BENCH_MAP: a path, or a name under the game's data/maps.
+std::filesystem::path InstalledMap(const std::filesystem::path& gameDir, const std::filesystem::path& name) {
+  if (std::filesystem::exists(name)) return std::filesystem::absolute(name);
+  return gameDir / "data" / "maps" / name;
+}
+
+// The best of the repetitions (--benchmark_repetitions=N): on a shared machine the others wait for the processor.
+double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+void Register(const GameToOpen& game) {
+  const std::string suffix = "/" + game.label;
+  benchmark::RegisterBenchmark(("BM_FirstOpen" + suffix).c_str(), FirstOpen, game)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(10)
+      ->ComputeStatistics("min", Best);
+  benchmark::RegisterBenchmark(("BM_OpenAgain" + suffix).c_str(), OpenAgain, game)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
+  benchmark::RegisterBenchmark(("BM_PanStep" + suffix).c_str(), PanStep, game)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  zorvil::testing::TempDir fixture;
+  const zorvil::gamekit::RealSizeGame written = zorvil::gamekit::WriteRealSizeGame(fixture / "game");
+  Games().push_back({"realsize", written.gameDir, written.map});
+  const char* installedGame = std::getenv("ZORVIL_BENCH_GAME");
+  const char* installedMap = std::getenv("ZORVIL_BENCH_MAP");
+  if (installedGame != nullptr && *installedGame != '\0' && installedMap != nullptr && *installedMap != '\0') {
+    const std::filesystem::path gameDir = std::filesystem::absolute(installedGame);
+    Games().push_back({"installed", gameDir, InstalledMap(gameDir, installedMap)});
+  }
+  for (const GameToOpen& game : Games()) Register(game);
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  EditorSlot().reset();
+  return 0;
+}

@@ -12,7 +12,16 @@ MapDocument::~MapDocument() = default;
 std::optional<std::string> MapDocument::Load(const std::filesystem::path& path, const SectionCallback& onSection) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "Cannot open map \"" + path.string() + "\": " + std::strerror(errno);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the file's size, then whatever more a file that grew meanwhile still gives.
+  std::vector<uint8_t> bytes;
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size > 0) {
+    bytes.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    bytes.resize(size_t(in.gcount()));
+  }
+  if (!in.bad() && !in.eof()) bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), {});
   if (in.bad()) return "Cannot read map \"" + path.string() + "\": " + std::strerror(errno);
   return LoadBytes(bytes, path.string(), onSection);
 }

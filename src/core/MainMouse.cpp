@@ -132,8 +132,18 @@ void TfrmEnv::ResetInventoryPanel() {
 
 // ---- The map panel's mouse.
 
+// Ctrl and Alt held are followed through their key events, but a release
+// that goes to another window (a file dialog opened with Ctrl+Shift+S, another
+// program) never reaches the map; the mouse buttons carry the keys as they are.
+void TfrmEnv::TakeHeldKeys(Qt::KeyboardModifiers modifiers) {
+  editing::EditState& state = Edit();
+  state.multiSelectKey = modifiers.testFlag(Qt::ControlModifier);
+  state.deselectKey = modifiers.testFlag(Qt::AltModifier);
+}
+
 void TfrmEnv::imgMapMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
+  TakeHeldKeys(mouse.modifiers);
   if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = m_controller->Pasting();
   m_controller->Press(ToInput(mouse));
 }
@@ -144,6 +154,7 @@ void TfrmEnv::imgMapMouseMove(const mainwindow::PanelMouse& mouse) {
 
 void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
+  TakeHeldKeys(mouse.modifiers);
   // The platform's click comes first, for a left release inside the panel.
   if (mouse.button == Qt::LeftButton && imgMap->rect().contains(mouse.x, mouse.y)) m_controller->Click();
   m_controller->Release(ToInput(mouse));

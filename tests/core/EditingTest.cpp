@@ -216,6 +216,22 @@ TEST_F(EditingFixture, CtrlCountsAsHeldOnlyWhileTheMouseSaysSo) {
   EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
 }
 
+TEST_F(EditingFixture, AShiftMoveWhoseReleaseWasLostEndsAtTheNextPress) {
+  mdi->toolButtons[editing::kToolSelectObjects]->click();
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyPress(Env().KeyControl, Qt::Key_Shift, Qt::ShiftModifier);
+  ASSERT_EQ(Env().Edit().tool, editing::kToolMoveObjects);
+  // Shift's release went to a dialog: a plain drag draws a band, it moves nothing.
+  QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, QPoint(200, 200));
+  QTest::mouseMove(Env().imgMap, QPoint(260, 240));
+  QTest::mouseMove(Env().imgMap, QPoint(330, 290));
+  QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 290));
+  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+}
+
 TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
   const int redraws = Env().RedrawCount();
   const int paints = Env().imgMap->PaintCount();

@@ -253,6 +253,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QToolButton* MakePanelButton(QWidget* parent, const char* name, const char* caption, const char* hint);
   void LayOut();
   void LayOutSidePanels();
+  // Shift, Ctrl and Alt held as a mouse press (or release) on the map carries them.
+  void TakeHeldKeys(Qt::KeyboardModifiers modifiers, bool press);
   // Makes the surface of a drawing panel at the panel's size, logged.
   void AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel);
   void Load(const QString& path, const MapContents* contents);

@@ -132,8 +132,21 @@ void TfrmEnv::ResetInventoryPanel() {
 
 // ---- The map panel's mouse.
 
+// Shift, Ctrl and Alt held are followed through their key events, but a
+// release that goes to another window (the file dialog Ctrl+Shift+S opens,
+// another program) never reaches the map; the mouse buttons carry the keys as
+// they are. A Shift move whose release was lost ends as that release would.
+void TfrmEnv::TakeHeldKeys(Qt::KeyboardModifiers modifiers, bool press) {
+  editing::EditState& state = Edit();
+  state.multiSelectKey = modifiers.testFlag(Qt::ControlModifier);
+  state.deselectKey = modifiers.testFlag(Qt::AltModifier);
+  if (press && state.shiftMove && !modifiers.testFlag(Qt::ShiftModifier))
+    m_controller->KeyUp(editing::kKeyShift, ToModifiers(modifiers));
+}
+
 void TfrmEnv::imgMapMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
+  TakeHeldKeys(mouse.modifiers, true);
   if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = m_controller->Pasting();
   m_controller->Press(ToInput(mouse));
 }
@@ -144,6 +157,7 @@ void TfrmEnv::imgMapMouseMove(const mainwindow::PanelMouse& mouse) {
 
 void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
+  TakeHeldKeys(mouse.modifiers, false);
   // The platform's click comes first, for a left release inside the panel.
   if (mouse.button == Qt::LeftButton && imgMap->rect().contains(mouse.x, mouse.y)) m_controller->Click();
   m_controller->Release(ToInput(mouse));

@@ -132,6 +132,9 @@ bool ToolController::PasteRelease(const MouseInput& input) {
   if (input.button != Button::Left || !m_state.pastePress) return false;
   m_state.pastePress = false;
   m_state.leftDown = false;
+  // The drop came with the click, while the button was down: its step ends
+  // here, so that the next edit is a step of its own.
+  if (m_stepPending) CommitStep();
   return true;
 }
 

@@ -200,6 +200,38 @@ TEST_F(EditingFixture, CtrlZUndoesEditsToTheLoadedBytesAndCtrlYRedoesThem) {
   EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");  // one placed, one deleted
 }
 
+TEST_F(EditingFixture, CtrlCountsAsHeldOnlyWhileTheMouseSaysSo) {
+  // The boulder's hex takes no other blocking object unless Ctrl is held.
+  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  PickCell(0);
+  const drawing::Point at = drawing::HexToScreen(102, 100);
+  const QPoint boulder(at.x - Env().View().scrollX, at.y - Env().View().scrollY);
+  // Ctrl went down on the map, but its release went to a dialog opened meanwhile.
+  QTest::keyPress(Env().KeyControl, Qt::Key_Control, Qt::ControlModifier);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, boulder);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  // Held while clicking, it lets the object onto the hex.
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, Qt::ControlModifier, boulder);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
+}
+
+TEST_F(EditingFixture, AShiftMoveWhoseReleaseWasLostEndsAtTheNextPress) {
+  mdi->toolButtons[editing::kToolSelectObjects]->click();
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyPress(Env().KeyControl, Qt::Key_Shift, Qt::ShiftModifier);
+  ASSERT_EQ(Env().Edit().tool, editing::kToolMoveObjects);
+  // Shift's release went to a dialog: a plain drag draws a band, it moves nothing.
+  QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, QPoint(200, 200));
+  QTest::mouseMove(Env().imgMap, QPoint(260, 240));
+  QTest::mouseMove(Env().imgMap, QPoint(330, 290));
+  QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 290));
+  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+}
+
 TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
   const int redraws = Env().RedrawCount();
   const int paints = Env().imgMap->PaintCount();

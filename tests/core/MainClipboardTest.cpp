@@ -102,6 +102,41 @@ TEST_F(ClipboardFixture, SelectedObjectsAreCopiedAndPastedIntoThisMapAndAnother)
   EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(ClipboardFixture, ADroppedPasteIsOneStepThatCtrlZTakesBackAndCtrlYRedoes) {
+  const std::filesystem::path path = WriteMap("first.map", TwoElevationMap());
+  Open(path);
+  mdi->toolButtons[editing::kToolSelectObjects]->click();
+  mapdoc::MapDocument& doc = Env().Document();
+  mapdoc::CObjSet& objects = doc.Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
+  Env().Controller().RefreshAfterSelectionChange();
+  Key(Qt::Key_C);
+  Key(Qt::Key_V);
+  // The drop is pressed, dragged a little and released, as a hand does.
+  const drawing::Point target = TargetNear({300, 350}, 101);
+  QTest::mouseMove(Env().imgMap, HexPoint(target));
+  QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, HexPoint(target));
+  QTest::mouseMove(Env().imgMap, HexPoint(target) + QPoint(1, 0));
+  QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, HexPoint(target) + QPoint(1, 0));
+  ASSERT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 4");
+  // The step ends with the release, so the next edit (deleting the copies) is a step of its own.
+  EXPECT_EQ(doc.History().Position(), 1u);
+  const std::vector<uint8_t> pasted = doc.Snapshot();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+
+  Key(Qt::Key_Z);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 4");
+  EXPECT_EQ(doc.Snapshot(), pasted);
+  Key(Qt::Key_Z);
+  EXPECT_FALSE(doc.CanUndoStep());
+  EXPECT_EQ(doc.Snapshot(), Expected("BUILT.MAP").Bytes());
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+  Key(Qt::Key_Y);
+  EXPECT_EQ(doc.Snapshot(), pasted);
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+}
+
 TEST_F(ClipboardFixture, AClipFromTheOtherGameIsRefusedWithAMessage) {
   Open(WriteMap("two.map", TwoElevationMap()));
   mapdoc::CObjSet& objects = Env().Document().Objects();

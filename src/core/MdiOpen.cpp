@@ -58,8 +58,7 @@ bool TfrmMDI::InitResources() {
             ProgressCount = 0;
             return std::make_unique<gamedata::CListFiles>(utilites, [this] { ++ProgressCount; });
           },
-          log, "Failed to load LST files",
-          "Load LST files ... OK.")) {
+          log, "Failed to load LST files", "Load LST files ... OK.")) {
     return false;
   }
   if (!InitStep(

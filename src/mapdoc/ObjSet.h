@@ -335,8 +335,8 @@ class CObjSet {
   Prototypes m_prototypes;
   uint32_t m_total = 0;
   std::array<Block, kMaxElevations> m_blocks{};
-  size_t m_tail = 0;                  // where the bytes after the last present block begin
-  int m_absentCounts = 0;             // count words of missing elevations at m_tail
+  size_t m_tail = 0;       // where the bytes after the last present block begin
+  int m_absentCounts = 0;  // count words of missing elevations at m_tail
   // What a walk finds of the section's layout, kept to be put back when a walk of changed bytes fails.
   struct WalkLayout {
     std::array<Block, kMaxElevations> blocks;

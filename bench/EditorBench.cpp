@@ -4,71 +4,29 @@
 // presenting per step), and a placement-preview step at that size. Runs the real windows on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <memory>
 
-#include "core/Main.h"
-#include "core/Mdi.h"
+#include "BenchEditor.h"
 #include "gamekit/DemoGame.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using zorvil::core::TfrmEnv;
-using zorvil::core::TfrmMDI;
 
-constexpr int kWindowWidth = 1600;
-constexpr int kWindowHeight = 1000;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "EditorBench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-// The demo game in a temporary folder and an editor on it, made once.
-struct Editor {
-  zorvil::testing::TempDir dir;
-  zorvil::testing::RecordingMessages messages;
-  std::unique_ptr<TfrmMDI> mdi;
-  QString largest;
-
+// The demo game in the editor's temporary folder, its largest map, and a main window on it.
+struct Editor : zorvil::bench::BenchEditor {
   Editor() {
-    App();
-    std::filesystem::current_path(dir.Path());
-    zorvil::gamekit::demo::WriteDemoGame(dir / "game", {});
+    gameDir = dir / "game";
+    zorvil::gamekit::demo::WriteDemoGame(gameDir, {});
     uintmax_t size = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "game" / "data" / "maps")) {
+    for (const auto& entry : std::filesystem::directory_iterator(gameDir / "data" / "maps")) {
       if (entry.file_size() > size) {
         size = entry.file_size();
-        largest = QString::fromStdString(entry.path().string());
+        map = entry.path();
       }
     }
     MakeWindow();
-  }
-
-  void MakeWindow() {
-    zorvil::core::MdiServices services;
-    services.messages = &messages;
-    services.settingsFile = dir / "settings.ini";
-    services.exeDir = dir.Path();
-    services.logFallbackDir = dir / "fallback";
-    services.gameDir = (dir / "game").string();
-    mdi = std::make_unique<TfrmMDI>(services);
-    mdi->FormCreate();
-    // The map area of a maximised 1600 x 1000 main window.
-    mdi->RememberedWidth = kWindowWidth;
-    mdi->RememberedHeight = kWindowHeight;
-  }
-
-  // Opens the largest map and waits until the map panel has shown its first picture.
-  void Open() {
-    mdi->OpenMap(largest);
-    while (mdi->frmEnv != nullptr && mdi->frmEnv->imgMap->PaintCount() == 0) QCoreApplication::processEvents();
   }
 };
 
@@ -88,7 +46,7 @@ void BM_OpenLargestDemoMap(benchmark::State& state) {
   Editor& editor = TheEditor();
   editor.Open();  // the first opening also reads the game's lists and palette
   for (auto _ : state) editor.Open();
-  state.SetLabel(editor.largest.section('/', -1).toStdString());
+  state.SetLabel(editor.map.filename().string());
 }
 BENCHMARK(BM_OpenLargestDemoMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -23,28 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Main.h"
-#include "core/Mdi.h"
+#include "BenchEditor.h"
 #include "gamekit/RealSizeGame.h"
 #include "mapdoc/ObjSet.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using zorvil::core::TfrmEnv;
-using zorvil::core::TfrmMDI;
-
-constexpr int kWindowWidth = 1600;
-constexpr int kWindowHeight = 1000;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "RealGameBench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 double PeakMegabytes() {
   rusage usage{};
@@ -58,40 +42,15 @@ struct GameToOpen {
   std::filesystem::path map;
 };
 
-// An editor on one game: a main window as the program makes it at start, with
-// its log and start folder in a temporary folder of its own.
-struct Editor {
-  zorvil::testing::TempDir dir;
-  zorvil::testing::RecordingMessages messages;
+// An editor on one game.
+struct Editor : zorvil::bench::BenchEditor {
   GameToOpen game;
-  std::unique_ptr<TfrmMDI> mdi;
 
   explicit Editor(GameToOpen g) : game(std::move(g)) {
-    App();
-    std::filesystem::current_path(dir.Path());
+    gameDir = game.gameDir;
+    map = game.map;
     MakeWindow();
   }
-
-  void MakeWindow() {
-    zorvil::core::MdiServices services;
-    services.messages = &messages;
-    services.settingsFile = dir / "settings.ini";
-    services.exeDir = dir.Path();
-    services.logFallbackDir = dir / "fallback";
-    services.gameDir = game.gameDir.string();
-    mdi = std::make_unique<TfrmMDI>(services);
-    mdi->FormCreate();
-    mdi->RememberedWidth = kWindowWidth;
-    mdi->RememberedHeight = kWindowHeight;
-  }
-
-  // Opens the map and waits until the map panel has shown its first picture.
-  void Open() {
-    mdi->OpenMap(QString::fromStdString(game.map.string()));
-    while (mdi->frmEnv != nullptr && mdi->frmEnv->imgMap->PaintCount() == 0) QCoreApplication::processEvents();
-  }
-
-  bool Loaded() const { return mdi->frmEnv != nullptr && mdi->frmEnv->HasMap(); }
 };
 
 std::vector<GameToOpen>& Games() {

@@ -17,16 +17,15 @@ constexpr uint8_t kMagic[4] = {'Z', 'V', 'C', 'L'};
 // Records of every layout are between 88 and 128 bytes; a clip names nothing longer.
 constexpr uint32_t kMaxRecordLength = 1024;
 
-constexpr size_t kHexField = 0x04;
-constexpr size_t kFlagsField = 0x24;
-constexpr size_t kElevationField = 0x28;
-constexpr size_t kProtoField = 0x2C;
-constexpr size_t kSelectionByte = 0x3C;
-constexpr size_t kScriptIdField = 0x40;
-constexpr size_t kScriptIndexField = 0x44;
+using mapdoc::kElevationField;
+using mapdoc::kFlagsField;
+using mapdoc::kHexField;
+using mapdoc::kNoBlockFlag;
+using mapdoc::kProtoField;
+using mapdoc::kScriptIdField;
+using mapdoc::kScriptIndexField;
+using mapdoc::kSelectionByte;
 constexpr uint32_t kNone = 0xFFFFFFFF;
-// Object flag (record word 0x24): the object does not block its hex.
-constexpr uint32_t kNoBlockFlag = 0x10;
 
 uint32_t Word(const std::vector<uint8_t>& record, size_t offset) {
   return record.size() >= offset + 4 ? gamedata::ReadBE32(record.data() + offset) : 0;

@@ -20,9 +20,9 @@ constexpr std::array<const char*, kFlagCount> kFlagCaptions{
     "Flag22",     "Flag23",     "Flag24",      "Flag25",           "Flag26",           "Flag27",       "Flag28",
     "Flag29",     "LightThru",  "Flag31",      "ShootThru"};
 
-constexpr size_t kProtoField = 0x2C;
-constexpr size_t kElevationField = 0x28;
-constexpr size_t kInventoryField = 0x48;
+using mapdoc::kElevationField;
+using mapdoc::kInventoryField;
+using mapdoc::kProtoField;
 constexpr uint32_t kSelectionMask = 0xFF000000;  // the first byte of 0x3C
 
 }  // namespace

@@ -19,11 +19,11 @@ namespace zorvil::editing {
 namespace {
 
 // Record words the commands change.
-constexpr size_t kOffsetXField = 0x08;
-constexpr size_t kOffsetYField = 0x0C;
-constexpr size_t kFrameField = 0x18;
-constexpr size_t kFlagsField = 0x24;
-constexpr size_t kPortalOpenField = 0x58;
+using mapdoc::kFlagsField;
+using mapdoc::kFrameField;
+using mapdoc::kOffsetXField;
+using mapdoc::kOffsetYField;
+using mapdoc::kPortalOpenField;
 // An open portal lets everything through: "No Block", "LightThru" and "ShootThru".
 constexpr uint32_t kOpenPortalFlags = 0xA0000010;
 constexpr int kPortalKind = 8;

@@ -15,12 +15,7 @@ namespace zorvil::editing {
 
 using drawing::Point;
 
-namespace {
-
-// Object flag (record word 0x24, prototype offset 0x14): the object does not block its hex.
-constexpr uint32_t kNoBlockFlag = 0x10;
-
-}  // namespace
+using mapdoc::kNoBlockFlag;
 
 // ---- Placing -------------------------------------------------------------------
 

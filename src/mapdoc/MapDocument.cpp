@@ -118,19 +118,13 @@ bool MapDocument::CommitStep() {
   return step;
 }
 
-bool MapDocument::UndoStep() {
-  if (!m_parts) return false;
-  CommitStep();
-  const std::optional<EditHistory::Applied> applied = m_history.Undo(*this);
-  if (!applied) return false;
-  StepTaken(*applied);
-  return true;
-}
+bool MapDocument::UndoStep() { return TakeStep(&EditHistory::Undo); }
+bool MapDocument::RedoStep() { return TakeStep(&EditHistory::Redo); }
 
-bool MapDocument::RedoStep() {
+bool MapDocument::TakeStep(std::optional<EditHistory::Applied> (EditHistory::*direction)(MapDocument&)) {
   if (!m_parts) return false;
   CommitStep();
-  const std::optional<EditHistory::Applied> applied = m_history.Redo(*this);
+  const std::optional<EditHistory::Applied> applied = (m_history.*direction)(*this);
   if (!applied) return false;
   StepTaken(*applied);
   return true;

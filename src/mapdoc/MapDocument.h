@@ -103,6 +103,8 @@ class MapDocument {
   std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
                                        const SectionCallback& onSection);
   // After an undo or redo: the objects it wrote are selected, the edit state follows.
+  // Undoes or redoes one step (after ending any open one).
+  bool TakeStep(std::optional<EditHistory::Applied> (EditHistory::*direction)(MapDocument&));
   void StepTaken(const EditHistory::Applied& applied);
 
   struct Parts {

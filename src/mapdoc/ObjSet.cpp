@@ -7,11 +7,6 @@ namespace zorvil::mapdoc {
 
 namespace {
 
-constexpr size_t kHexField = 0x04;
-constexpr size_t kProtoField = 0x2C;
-constexpr size_t kSelectionByte = 0x3C;
-constexpr size_t kInventoryField = 0x48;
-
 // Record lengths by subtype; ladders (scenery 3 and 4) are 4 bytes shorter in a version-1 map.
 constexpr std::array<uint32_t, 7> kItemLengths{88, 88, 88, 96, 92, 92, 92};
 constexpr std::array<uint32_t, 6> kSceneryLengths{92, 96, 96, 96, 96, 88};

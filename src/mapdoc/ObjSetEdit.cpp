@@ -8,11 +8,6 @@
 namespace zorvil::mapdoc {
 
 namespace {
-constexpr size_t kHexField = 0x04;
-constexpr size_t kDirectionField = 0x1C;
-constexpr size_t kSelectionByte = 0x3C;
-constexpr size_t kInventoryField = 0x48;
-constexpr size_t kContainerMarkField = 0x4C;  // set to 10 when an item is added to an inventory
 constexpr uint32_t kNone = 0xFFFFFFFF;
 }  // namespace
 

@@ -15,6 +15,25 @@ namespace zorvil::mapdoc {
 
 class CObjSet;
 
+// Byte offsets of the record words the editor reads or changes (big-endian
+// words; the selection mark is the first byte of word 0x3C).
+inline constexpr size_t kHexField = 0x04;
+inline constexpr size_t kOffsetXField = 0x08;
+inline constexpr size_t kOffsetYField = 0x0C;
+inline constexpr size_t kFrameField = 0x18;
+inline constexpr size_t kDirectionField = 0x1C;
+inline constexpr size_t kFlagsField = 0x24;
+inline constexpr size_t kElevationField = 0x28;
+inline constexpr size_t kProtoField = 0x2C;
+inline constexpr size_t kSelectionByte = 0x3C;
+inline constexpr size_t kScriptIdField = 0x40;
+inline constexpr size_t kScriptIndexField = 0x44;
+inline constexpr size_t kInventoryField = 0x48;
+inline constexpr size_t kContainerMarkField = 0x4C;  // set to 10 when an item is added to an inventory
+inline constexpr size_t kPortalOpenField = 0x58;
+// Object flag (record word 0x24, prototype offset 0x14): the object does not block its hex.
+inline constexpr uint32_t kNoBlockFlag = 0x10;
+
 // A record's byte position in the section image. Positions are invalid after
 // any insertion or deletion.
 using RecordPos = size_t;

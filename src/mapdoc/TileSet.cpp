@@ -10,14 +10,16 @@ void CTileSet::Read(gamedata::BeReader& reader, gamedata::ElevationSet elevation
   const auto words = reader.Bytes(wordCount * 4, "the tile layers");
   m_words.assign(words.begin(), words.end());
   m_elevations = elevations;
+  for (int e = 0; e < gamedata::ElevationSet::kMaxElevations; ++e) m_layerOf[size_t(e)] = elevations.IndexOf(e);
   m_selectionKind = kNoSelection;
   m_floorSelection = {};
   m_roofSelection = {};
 }
 
 std::optional<size_t> CTileSet::WordOffset(int x, int r) const {
-  if (x < 0 || x >= kColumns || r < 0) return std::nullopt;
-  const int layer = m_elevations.IndexOf(r / kRowsPerElevation);
+  if (x < 0 || x >= kColumns || r < 0 || r >= gamedata::ElevationSet::kMaxElevations * kRowsPerElevation)
+    return std::nullopt;
+  const int layer = m_layerOf[size_t(r / kRowsPerElevation)];
   if (layer < 0) return std::nullopt;
   return ((size_t(layer) * kRowsPerElevation + size_t(r % kRowsPerElevation)) * kColumns + size_t(x)) * 4;
 }

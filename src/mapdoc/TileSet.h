@@ -2,6 +2,7 @@
 // CTileSet: the floor and roof tile layers of every present elevation, held in
 // file byte order, with the editor's floor or roof selection rectangle.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -103,6 +104,8 @@ class CTileSet {
 
   std::vector<uint8_t> m_words;  // the present elevations' layers, as in the file
   gamedata::ElevationSet m_elevations = gamedata::ElevationSet::FirstOf(0);
+  // The layer of each elevation in m_words (-1: missing), looked up for every tile drawn.
+  std::array<int, gamedata::ElevationSet::kMaxElevations> m_layerOf{-1, -1, -1};
   int m_selectionKind = kNoSelection;
   TileRect m_floorSelection;
   TileRect m_roofSelection;

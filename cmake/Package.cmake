@@ -20,10 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZORVIL_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "map editor for Cindral 1 and Cindral 2")
-# The extended description, as the control file wants it: lines of at most 80
-# characters, each starting with a space (CPack adds it).
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "map editor for Cindral 1 and Cindral 2
-Zorvil edits the isometric hex-grid maps of the role-playing games Cindral 1
+# The extended description below the summary: lines of at most 80 characters
+# (CPack indents them and puts the summary first).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zorvil edits the isometric hex-grid maps of the role-playing games Cindral 1
 and Cindral 2. It reads the game's own archives, lists, prototypes, sprites,
 palette and texts, shows a map with its tiles, objects, blockers, hex grid
 and mini map, and saves it in the game's format, byte for byte unchanged

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "drawing/Geometry.h"
 #include "gamedata/Bytes.h"
 #include "mapcheck/CheckContext.h"
 
@@ -33,6 +34,14 @@ bool OnMap(const mapdoc::CMap& map, const Entrance& e) {
 int ElevationOrNone(const mapdoc::CMap& map, const Entrance& e) {
   return e.elevation < 3 && map.HasElevation(int(e.elevation)) ? int(e.elevation) : kNoElevation;
 }
+// The hex under the middle of tile (x, y): where a tile's problem is shown.
+int32_t HexUnderTile(int x, int y) {
+  const drawing::Point corner = drawing::TileToScreen(x, y);
+  const drawing::Point hex = drawing::ScreenToHex(corner.x + drawing::kTileImageWidth / 2,
+                                                  corner.y + drawing::kTileImageHeight / 2, 0, 0);
+  return gamedata::HexNumber(hex.x, hex.y);
+}
+
 int32_t HexOrNone(const Entrance& e) { return e.hex >= 0 && e.hex < kHexCount ? e.hex : kNoHexGiven; }
 
 }  // namespace
@@ -115,8 +124,7 @@ void CheckTileArt(const CheckContext& c, ProblemSink& sink) {
         const std::string why = art == nullptr ? "past the list's " + to_string(count) + " entries"
                                 : !art->listed ? "an empty list entry"
                                                : "the file " + c.game.ArtName(gamedata::kTiles, n) + " is missing";
-        // A tile covers two hex columns and two hex rows; the problem stands at its first hex.
-        sink.AddAt(e, gamedata::HexNumber(2 * use.x, 2 * use.y),
+        sink.AddAt(e, HexUnderTile(use.x, use.y),
                    {roof ? "Roof" : "Floor", to_string(n), why, to_string(use.times)});
       }
     }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CheckGameFixture.h"
+#include "drawing/Geometry.h"
 
 namespace zorvil::mapcheck::testing {
 namespace {
@@ -113,9 +114,9 @@ const std::vector<Case>& Cases() {
        },
        [](MapBuilder& m) { m.Add(0, MapObject::ExitGrid(17).Frm(0x02000002).At(30, 30).Word(0x58, 1).Word(0x5C, 99999)); },
        0, HexNumber(30, 30)},
-      // Floor tile 3 is listed but has no file; tile 2 is fine.
+      // Floor tile 3 is listed but has no file; tile 2 is fine. Hex (21, 41) lies under tile (10, 20).
       {"W08", [](MapBuilder& m) { m.Floor(0, 10, 20, 2).Floor(0, 11, 20, 2); },
-       [](MapBuilder& m) { m.Floor(0, 10, 20, 3).Floor(0, 11, 20, 3); }, 0, HexNumber(20, 40)},
+       [](MapBuilder& m) { m.Floor(0, 10, 20, 3).Floor(0, 11, 20, 3); }, 0, HexNumber(21, 41)},
       {"W09",
        [](MapBuilder& m) { m.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 1).At(40, 40).Frame(kDoorFrames - 1)); },
        [](MapBuilder& m) { m.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 1).At(40, 40).Frame(kDoorFrames)); },
@@ -212,6 +213,13 @@ TEST(MapCheckTest, TileProblemsAreCountedOncePerTileNumber) {
   ASSERT_EQ(found.size(), 2u) << Describe(found);
   EXPECT_EQ(found[0].text, "Floor tile 77 has no art in the game (past the list's 4 entries); 1 tile(s) of this elevation use it.");
   EXPECT_EQ(found[1].text, "Roof tile 3 has no art in the game (the file art3.frm is missing); 5 tile(s) of this elevation use it.");
+  // Each stands at a hex that lies on its first tile, so going to it shows the tile.
+  const auto tileOf = [](int32_t hex) {
+    const drawing::Point centre = drawing::HexToScreen(gamedata::HexColumn(hex), gamedata::HexRow(hex));
+    return drawing::ScreenToTile(centre.x, centre.y, 0, 0);
+  };
+  EXPECT_EQ(tileOf(found[0].hex), (drawing::Point{0, 0}));
+  EXPECT_EQ(tileOf(found[1].hex), (drawing::Point{0, 3}));
 }
 
 TEST(MapCheckTest, UnreadableMapIsAProblem) {

@@ -61,6 +61,8 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QDockWidget(QStringLiteral("Prob
   tree->setColumnCount(3);
   tree->setHeaderLabels({QStringLiteral("Problem"), QStringLiteral("Code"), QStringLiteral("Place")});
   tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  tree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   tree->header()->setStretchLastSection(false);
   tree->setRootIsDecorated(true);
   tree->setUniformRowHeights(true);

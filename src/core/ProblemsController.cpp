@@ -1,6 +1,8 @@
 #include "core/ProblemsController.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -31,6 +33,10 @@ ProblemsController::ProblemsController(TfrmMDI& mdi, std::filesystem::path ignor
   btnCheck->setAutoRaise(true);
   mdi.tb->addWidget(btnCheck);
   connect(btnCheck, &QToolButton::clicked, this, &ProblemsController::btnCheckClick);
+  // The map popup (the map's own menu) offers it too.
+  m_checkAction = new QAction(QStringLiteral("Check map"), this);
+  m_checkAction->setObjectName(QStringLiteral("piCheckMap"));
+  connect(m_checkAction, &QAction::triggered, this, &ProblemsController::btnCheckClick);
 
   panel = new mainwindow::ProblemsPanel(&mdi);
   mdi.addDockWidget(Qt::BottomDockWidgetArea, panel);
@@ -51,6 +57,7 @@ void ProblemsController::btnCheckClick() {
 }
 
 void ProblemsController::MapChanged() {
+  if (m_mdi.frmEnv != nullptr) AddToPopup(*m_mdi.frmEnv);
   if (!m_active || m_pending) return;
   m_pending = true;
   QTimer::singleShot(0, this, [this] { Refresh(); });
@@ -82,6 +89,8 @@ void ProblemsController::Refresh() {
     m_checked = nullptr;
     return;
   }
+  // A drag is one step: the map is checked when it ends (CommitStep announces it), not at every move.
+  if (window->Edit().leftDown) return;
   // The marks of this map, read when another map comes to be checked.
   if (m_checked.data() != static_cast<QObject*>(window)) {
     m_marksFile = MarksFile(*window);
@@ -106,6 +115,12 @@ void ProblemsController::Refresh() {
   m_status->setText(QStringLiteral("Errors: %1  Warnings: %2")
                         .arg(panel->Count(mapcheck::Severity::Error))
                         .arg(panel->Count(mapcheck::Severity::Warning)));
+}
+
+void ProblemsController::AddToPopup(TfrmEnv& window) {
+  if (window.popupMap == nullptr || window.popupMap->actions().contains(m_checkAction)) return;
+  window.popupMap->addSeparator();
+  window.popupMap->addAction(m_checkAction);
 }
 
 void ProblemsController::ToggleIgnore(const mapcheck::Problem& problem, bool ignored) {

@@ -1,6 +1,6 @@
 #pragma once
 // ProblemsController: the map check in the editor. "Check map" (a button on
-// the main tool bar) shows the Problems panel and checks the open map; from
+// the main tool bar, and the last entry of the map popup) shows the Problems panel and checks the open map; from
 // then on the map is checked again after every step, the map window's status
 // bar shows the counts of errors and warnings, a double click on a problem
 // goes to it (elevation, scroll, selection), and ignore marks are kept per map
@@ -16,6 +16,7 @@
 #include "mapcheck/CheckGame.h"
 #include "mapcheck/IgnoreMarks.h"
 
+class QAction;
 class QToolButton;
 
 namespace zorvil::gamedata {
@@ -58,6 +59,8 @@ class ProblemsController : public QObject {
 
  private:
   void ToggleIgnore(const mapcheck::Problem& problem, bool ignored);
+  // Puts Check map at the end of the map window's popup menu (once).
+  void AddToPopup(TfrmEnv& window);
   // The game as the check sees it, read on first use and again when the game's lists change.
   const mapcheck::CheckGame* Game();
   std::filesystem::path MarksFile(const TfrmEnv& window) const;
@@ -75,6 +78,7 @@ class ProblemsController : public QObject {
   QPointer<QObject> m_checked;  // the map window last checked
   size_t m_fingerprint = 0;
   QPointer<QLabel> m_status;
+  QAction* m_checkAction = nullptr;
 };
 
 }  // namespace zorvil::core

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "EditorFixture.h"
@@ -62,6 +63,9 @@ TEST_F(ProblemsTest, CheckGoToFixAndIgnore) {
   Open(WriteMap("problems.map", ThreeProblems()));
   ASSERT_NE(mdi->frmEnv, nullptr);
   EXPECT_TRUE(Panel().isHidden());
+  // The map popup offers the check as well as the tool bar button.
+  ASSERT_FALSE(Env().popupMap->actions().isEmpty());
+  EXPECT_EQ(Env().popupMap->actions().last()->text(), "Check map");
 
   mdi->problems->btnCheck->click();
   EXPECT_TRUE(Panel().isVisible());

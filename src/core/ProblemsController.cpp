@@ -112,6 +112,11 @@ void ProblemsController::Refresh() {
     m_status->setObjectName(QStringLiteral("lblProblems"));
     window->sbar->addPermanentWidget(m_status);
   }
+  ShowCounts();
+}
+
+void ProblemsController::ShowCounts() {
+  if (m_status == nullptr) return;
   m_status->setText(QStringLiteral("Errors: %1  Warnings: %2")
                         .arg(panel->Count(mapcheck::Severity::Error))
                         .arg(panel->Count(mapcheck::Severity::Warning)));
@@ -128,11 +133,7 @@ void ProblemsController::ToggleIgnore(const mapcheck::Problem& problem, bool ign
   if (!m_marksFile.empty() && !m_marks.Save(m_marksFile)) {
     m_mdi.Messages().Show("Zorvil", "Cannot write the ignore marks to \"" + m_marksFile.string() + "\".");
   }
-  if (m_status != nullptr) {
-    m_status->setText(QStringLiteral("Errors: %1  Warnings: %2")
-                          .arg(panel->Count(mapcheck::Severity::Error))
-                          .arg(panel->Count(mapcheck::Severity::Warning)));
-  }
+  ShowCounts();
 }
 
 void ProblemsController::GoTo(const mapcheck::Problem& problem) {
@@ -151,7 +152,8 @@ void ProblemsController::GoTo(const mapcheck::Problem& problem) {
         if (target || owner.RawHex() != problem.hex) return;
         for (const mapdoc::RecordView& entry : objects.Entries(owner.Pos())) {
           bool holds = entry.Key() == problem.key;
-          for (const mapdoc::RecordView& inner : objects.Entries(entry.Pos())) holds = holds || inner.Key() == problem.key;
+          for (const mapdoc::RecordView& inner : objects.Entries(entry.Pos()))
+            holds = holds || inner.Key() == problem.key;
           if (holds) target = owner.Pos();
         }
       });
@@ -161,8 +163,7 @@ void ProblemsController::GoTo(const mapcheck::Problem& problem) {
   view::ViewState& view = window->View();
   view.elevation = elevation;
   if (problem.hex != mapcheck::kNoHexGiven) {
-    const drawing::Point centre =
-        drawing::HexToScreen(gamedata::HexColumn(problem.hex), gamedata::HexRow(problem.hex));
+    const drawing::Point centre = drawing::HexToScreen(gamedata::HexColumn(problem.hex), gamedata::HexRow(problem.hex));
     view.scrollX = centre.x - window->Renderer().MapAreaWidth() / 2;
     view.scrollY = centre.y - window->Renderer().MapAreaHeight() / 2;
   }

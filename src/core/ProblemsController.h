@@ -59,6 +59,8 @@ class ProblemsController : public QObject {
 
  private:
   void ToggleIgnore(const mapcheck::Problem& problem, bool ignored);
+  // "Errors: N  Warnings: M" of the problems not ignored.
+  void ShowCounts();
   // Puts Check map at the end of the map window's popup menu (once).
   void AddToPopup(TfrmEnv& window);
   // The game as the check sees it, read on first use and again when the game's lists change.

@@ -32,10 +32,10 @@ inline constexpr uint32_t kPortalSubtype = 0;
 // One record as the checks see it.
 struct CheckedRecord {
   mapdoc::RecordView view;
-  int32_t hex;            // the record's own hex; for an entry, its top-level owner's
-  uint32_t type;          // prototype type
-  uint32_t number;        // prototype number
-  bool blocks;            // a top-level object without the "No Block" flag
+  int32_t hex;      // the record's own hex; for an entry, its top-level owner's
+  uint32_t type;    // prototype type
+  uint32_t number;  // prototype number
+  bool blocks;      // a top-level object without the "No Block" flag
 };
 
 class CheckContext {

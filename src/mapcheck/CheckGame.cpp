@@ -13,7 +13,7 @@ namespace zorvil::mapcheck {
 namespace {
 
 constexpr uint32_t kSubtypeOffset = 0x20;
-constexpr size_t kFrmHeaderBytes = 10;   // version, frames per second, action frame, frames per direction
+constexpr size_t kFrmHeaderBytes = 10;  // version, frames per second, action frame, frames per direction
 constexpr size_t kFramesPerDirectionAt = 8;
 
 const std::string kEmpty;

@@ -24,15 +24,15 @@ class CMsg;
 namespace zorvil::mapcheck {
 
 struct ProtoInfo {
-  bool found = false;                // its PRO file was found and read
-  std::optional<uint32_t> subtype;   // items and scenery: offset 0x20, when the file holds it
-  uint32_t flags = 0;                // offset 0x14
-  std::string name;                  // its name from the type's message file; may be empty
+  bool found = false;               // its PRO file was found and read
+  std::optional<uint32_t> subtype;  // items and scenery: offset 0x20, when the file holds it
+  uint32_t flags = 0;               // offset 0x14
+  std::string name;                 // its name from the type's message file; may be empty
 };
 
 struct ArtInfo {
-  bool listed = false;     // the list has a non-empty entry for it
-  bool found = false;      // its file was found (critters: the entry's standing animation, "aa.frm")
+  bool listed = false;         // the list has a non-empty entry for it
+  bool found = false;          // its file was found (critters: the entry's standing animation, "aa.frm")
   int framesPerDirection = 0;  // from the file's header; 0 when unknown
 };
 

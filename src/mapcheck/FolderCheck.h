@@ -11,7 +11,7 @@ namespace zorvil::mapcheck {
 
 struct FileResult {
   std::filesystem::path path;
-  bool readable = false;          // false: problems holds the one E00 problem
+  bool readable = false;  // false: problems holds the one E00 problem
   std::vector<Problem> problems;
 };
 

@@ -23,16 +23,19 @@ constexpr std::array kTable{
     CheckRow{"E06", Error, CheckEntryHex, "{object} in an inventory has the map hex {0}; inventory entries have none."},
     CheckRow{"E07", Error, CheckObjectScript, "{object} names script {0}, but the script list has {1} entries."},
     CheckRow{"E08", Error, CheckMapScript, "The map script is line {0} of the script list, which has {1} lines."},
-    CheckRow{"E09", Error, CheckAmount, "{object} lies in an inventory with an amount of {0} (sane amounts are 1 to {1})."},
+    CheckRow{"E09", Error, CheckAmount,
+             "{object} lies in an inventory with an amount of {0} (sane amounts are 1 to {1})."},
     CheckRow{"E10", Error, CheckInventoryCount, "{object} says it holds {0} inventory entries, but {1} follow it."},
-    CheckRow{"W01", Warning, CheckDoublePlacement, "{object} stands twice on this hex with the same direction and frame."},
+    CheckRow{"W01", Warning, CheckDoublePlacement,
+             "{object} stands twice on this hex with the same direction and frame."},
     CheckRow{"W02", Warning, CheckBlockedHex, "{object} blocks a hex that {0} already blocks."},
     CheckRow{"W03", Warning, CheckInWall, "{object} stands on a hex that {0} holds."},
     CheckRow{"W04", Warning, CheckEntranceBlocked, "The entrance is on a hex that {0} blocks."},
     CheckRow{"W05", Warning, CheckEntranceOffMap, "The entrance is off the map: {0}."},
     CheckRow{"W06", Warning, CheckEntranceDirection, "The entrance faces direction {0}; directions are 0 to 5."},
     CheckRow{"W07", Warning, CheckExitGrid, "{object} leads out of range: {0}."},
-    CheckRow{"W08", Warning, CheckTileArt, "{0} tile {1} has no art in the game ({2}); {3} tile(s) of this elevation use it."},
+    CheckRow{"W08", Warning, CheckTileArt,
+             "{0} tile {1} has no art in the game ({2}); {3} tile(s) of this elevation use it."},
     CheckRow{"W09", Warning, CheckDoorFrame, "{object} shows frame {0}, but its sprite has {1} frame(s)."},
     CheckRow{"N01", Note, CheckUnlistedArt,
              "{object} uses {0} art, but the game has no {0} art list (the game may supply it elsewhere)."},
@@ -65,9 +68,7 @@ std::string IgnoreMark(const Problem& problem) {
          std::to_string(problem.protoId);
 }
 
-MapParts PartsOf(const mapdoc::MapDocument& document) {
-  return {document.Map(), document.Tiles(), document.Objects()};
-}
+MapParts PartsOf(const mapdoc::MapDocument& document) { return {document.Map(), document.Tiles(), document.Objects()}; }
 
 std::span<const CheckRow> CheckTable() { return kTable; }
 
@@ -164,7 +165,8 @@ std::string ProblemSink::Sentence(const std::string& object, std::initializer_li
         const std::string name = pattern.substr(i + 1, close - i - 1);
         if (name == "object") {
           text += object;
-        } else if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        } else if (!name.empty() &&
+                   std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
           const size_t n = std::stoul(name);
           if (n < values.size()) text += *(values.begin() + n);
         }

@@ -37,8 +37,8 @@ int ElevationOrNone(const mapdoc::CMap& map, const Entrance& e) {
 // The hex under the middle of tile (x, y): where a tile's problem is shown.
 int32_t HexUnderTile(int x, int y) {
   const drawing::Point corner = drawing::TileToScreen(x, y);
-  const drawing::Point hex = drawing::ScreenToHex(corner.x + drawing::kTileImageWidth / 2,
-                                                  corner.y + drawing::kTileImageHeight / 2, 0, 0);
+  const drawing::Point hex =
+      drawing::ScreenToHex(corner.x + drawing::kTileImageWidth / 2, corner.y + drawing::kTileImageHeight / 2, 0, 0);
   return gamedata::HexNumber(hex.x, hex.y);
 }
 
@@ -124,8 +124,7 @@ void CheckTileArt(const CheckContext& c, ProblemSink& sink) {
         const std::string why = art == nullptr ? "past the list's " + to_string(count) + " entries"
                                 : !art->listed ? "an empty list entry"
                                                : "the file " + c.game.ArtName(gamedata::kTiles, n) + " is missing";
-        sink.AddAt(e, HexUnderTile(use.x, use.y),
-                   {roof ? "Roof" : "Floor", to_string(n), why, to_string(use.times)});
+        sink.AddAt(e, HexUnderTile(use.x, use.y), {roof ? "Roof" : "Floor", to_string(n), why, to_string(use.times)});
       }
     }
   }

@@ -33,9 +33,10 @@ void CheckUnknownPrototype(const CheckContext& c, ProblemSink& sink) {
     const ProtoInfo* info = c.game.Proto(r.type, r.number);
     if (info == nullptr) {
       const uint32_t count = c.game.ProtoListCount(r.type);
-      sink.Add(r, {r.type >= uint32_t(gamedata::kProtoTypeCount) ? "the game has no prototypes of this type"
-                   : r.number == 0 ? "prototype number 0 names none"
-                                   : "the " + TypeWord(r.type) + " prototype list has " + to_string(count) + " entries"});
+      sink.Add(r,
+               {r.type >= uint32_t(gamedata::kProtoTypeCount) ? "the game has no prototypes of this type"
+                : r.number == 0                               ? "prototype number 0 names none"
+                                : "the " + TypeWord(r.type) + " prototype list has " + to_string(count) + " entries"});
     } else if (!info->found) {
       sink.Add(r, {"its PRO file is missing"});
     }
@@ -123,14 +124,29 @@ void CheckInventoryCount(const CheckContext& c, ProblemSink& sink) {
   }
 }
 
+namespace {
+bool IsWall(const CheckedRecord& r) { return r.type == gamedata::kWalls && r.blocks; }
+bool StandsInWalls(const CheckedRecord& r) { return r.type == gamedata::kCritters || r.type == gamedata::kItems; }
+// The same prototype with the same direction and frame: one object placed twice.
+bool SamePlacement(const CheckedRecord& a, const CheckedRecord& b) {
+  return a.view.Word(mapdoc::kProtoField) == b.view.Word(mapdoc::kProtoField) &&
+         a.view.GetDirection() == b.view.GetDirection() && a.view.GetFrameNumber() == b.view.GetFrameNumber();
+}
+// The first blocking wall among byPlace[first, last), or nullptr.
+const CheckedRecord* FirstWall(const CheckContext& c, size_t first, size_t last) {
+  for (size_t i = first; i < last; ++i) {
+    if (IsWall(c.records[c.byPlace[i]])) return &c.records[c.byPlace[i]];
+  }
+  return nullptr;
+}
+}  // namespace
+
 void CheckDoublePlacement(const CheckContext& c, ProblemSink& sink) {
   c.ForEachSharedHex([&](size_t first, size_t last) {
     for (size_t i = first + 1; i < last; ++i) {
       const CheckedRecord& r = c.records[c.byPlace[i]];
       for (size_t j = first; j < i; ++j) {
-        const CheckedRecord& o = c.records[c.byPlace[j]];
-        if (o.view.Word(mapdoc::kProtoField) == r.view.Word(mapdoc::kProtoField) &&
-            o.view.GetDirection() == r.view.GetDirection() && o.view.GetFrameNumber() == r.view.GetFrameNumber()) {
+        if (SamePlacement(c.records[c.byPlace[j]], r)) {
           sink.Add(r, {});
           break;
         }
@@ -139,21 +155,9 @@ void CheckDoublePlacement(const CheckContext& c, ProblemSink& sink) {
   });
 }
 
-namespace {
-bool IsWall(const CheckedRecord& r) { return r.type == gamedata::kWalls && r.blocks; }
-bool StandsInWalls(const CheckedRecord& r) { return r.type == gamedata::kCritters || r.type == gamedata::kItems; }
-bool SamePlacement(const CheckedRecord& a, const CheckedRecord& b) {
-  return a.view.Word(mapdoc::kProtoField) == b.view.Word(mapdoc::kProtoField) &&
-         a.view.GetDirection() == b.view.GetDirection() && a.view.GetFrameNumber() == b.view.GetFrameNumber();
-}
-}  // namespace
-
 void CheckInWall(const CheckContext& c, ProblemSink& sink) {
   c.ForEachSharedHex([&](size_t first, size_t last) {
-    const CheckedRecord* wall = nullptr;
-    for (size_t i = first; i < last && wall == nullptr; ++i) {
-      if (IsWall(c.records[c.byPlace[i]])) wall = &c.records[c.byPlace[i]];
-    }
+    const CheckedRecord* wall = FirstWall(c, first, last);
     if (wall == nullptr) return;
     for (size_t i = first; i < last; ++i) {
       const CheckedRecord& r = c.records[c.byPlace[i]];
@@ -177,12 +181,7 @@ bool ExpectedBlock(const CheckContext& c, const CheckedRecord& r) {
 void CheckBlockedHex(const CheckContext& c, ProblemSink& sink) {
   // Critters and items in walls are their own warning; a double placement too.
   c.ForEachSharedHex([&](size_t first, size_t last) {
-    const bool walled = [&] {
-      for (size_t i = first; i < last; ++i) {
-        if (IsWall(c.records[c.byPlace[i]])) return true;
-      }
-      return false;
-    }();
+    const bool walled = FirstWall(c, first, last) != nullptr;
     const CheckedRecord* blocker = nullptr;
     for (size_t i = first; i < last; ++i) {
       const CheckedRecord& r = c.records[c.byPlace[i]];

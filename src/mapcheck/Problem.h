@@ -25,11 +25,11 @@ inline constexpr int32_t kNoHexGiven = -1;
 struct Problem {
   std::string code;  // "E01", stable across versions
   Severity severity = Severity::Error;
-  int elevation = kNoElevation;   // kNoElevation for the map as a whole
-  int32_t hex = kNoHexGiven;      // the object's hex (its owner's for an inventory entry); kNoHexGiven when none
-  mapdoc::RecordKey key;          // the record it concerns; invalid for map-wide problems
-  uint32_t protoId = 0;           // the record's prototype identifier (0 for none): part of the ignore mark
-  std::string text;               // one sentence, ending with a full stop
+  int elevation = kNoElevation;  // kNoElevation for the map as a whole
+  int32_t hex = kNoHexGiven;     // the object's hex (its owner's for an inventory entry); kNoHexGiven when none
+  mapdoc::RecordKey key;         // the record it concerns; invalid for map-wide problems
+  uint32_t protoId = 0;          // the record's prototype identifier (0 for none): part of the ignore mark
+  std::string text;              // one sentence, ending with a full stop
 
   friend bool operator==(const Problem&, const Problem&) = default;
 };

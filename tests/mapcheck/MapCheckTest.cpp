@@ -34,25 +34,35 @@ const std::vector<Case>& Cases() {
       {"E02", [](MapBuilder& m) { m.Add(1, Wall().At(3, 4)); },
        [](MapBuilder& m) { m.Add(1, Wall().Frm(0x03000002).At(3, 4)); }, 1, HexNumber(3, 4)},
       // Bytes after the last block, and a total that disagrees with the counts.
-      {"E03", [](MapBuilder&) {}, [](MapBuilder& m) { m.Trailing({0, 0, 0, 7}); }, kNoElevation, kNoHexGiven},
+      {"E03", [](MapBuilder&) {},
+       [](MapBuilder& m) {
+         m.Trailing({0, 0, 0, 7});
+       },
+       kNoElevation, kNoHexGiven},
       {"E03", [](MapBuilder&) {}, [](MapBuilder& m) { m.Total(9); }, kNoElevation, kNoHexGiven},
       {"E04", [](MapBuilder& m) { m.Add(0, Wall().At(5, 5)); },
        [](MapBuilder& m) { m.Add(0, Wall().At(5, 5).Word(0x28, 2)); }, 0, HexNumber(5, 5)},
       {"E05", [](MapBuilder& m) { m.Add(0, Wall().AtHex(39999)); },
        [](MapBuilder& m) { m.Add(0, Wall().AtHex(40000)); }, 0, 40000},
       {"E06",
-       [](MapBuilder& m) { m.Add(2, MapObject::Critter(2).At(9, 9).Holding(1, MapObject::Item(ItemSubtype::Armor, 1))); },
+       [](MapBuilder& m) {
+         m.Add(2, MapObject::Critter(2).At(9, 9).Holding(1, MapObject::Item(ItemSubtype::Armor, 1)));
+       },
        [](MapBuilder& m) {
          m.Add(2, MapObject::Critter(2).At(9, 9).Holding(1, MapObject::Item(ItemSubtype::Armor, 1).AtHex(500)));
        },
        2, HexNumber(9, 9)},
       {"E07", [](MapBuilder& m) { m.Add(0, Wall().At(6, 6).Script(0x03000001, 4)); },
        [](MapBuilder& m) { m.Add(0, Wall().At(6, 6).Script(0x03000001, 5)); }, 0, HexNumber(6, 6)},
-      {"E08", [](MapBuilder& m) { m.HeaderWord(0x24, 5); }, [](MapBuilder& m) { m.HeaderWord(0x24, 6); },
-       kNoElevation, kNoHexGiven},
+      {"E08", [](MapBuilder& m) { m.HeaderWord(0x24, 5); }, [](MapBuilder& m) { m.HeaderWord(0x24, 6); }, kNoElevation,
+       kNoHexGiven},
       {"E09",
-       [](MapBuilder& m) { m.Add(0, MapObject::Critter(2).At(8, 8).Holding(1, MapObject::Item(ItemSubtype::Armor, 1))); },
-       [](MapBuilder& m) { m.Add(0, MapObject::Critter(2).At(8, 8).Holding(0, MapObject::Item(ItemSubtype::Armor, 1))); },
+       [](MapBuilder& m) {
+         m.Add(0, MapObject::Critter(2).At(8, 8).Holding(1, MapObject::Item(ItemSubtype::Armor, 1)));
+       },
+       [](MapBuilder& m) {
+         m.Add(0, MapObject::Critter(2).At(8, 8).Holding(0, MapObject::Item(ItemSubtype::Armor, 1)));
+       },
        0, HexNumber(8, 8)},
       {"E09",
        [](MapBuilder& m) {
@@ -100,8 +110,8 @@ const std::vector<Case>& Cases() {
        [](MapBuilder& m) { m.Add(0, Wall().AtHex(kEntranceHex)); }, 0, kEntranceHex},
       {"W05", [](MapBuilder& m) { m.HeaderWord(0x14, 39999); }, [](MapBuilder& m) { m.HeaderWord(0x14, 40000); }, 0,
        kNoHexGiven},
-      {"W05", [](MapBuilder& m) { m.HeaderWord(0x18, 2); }, [](MapBuilder& m) { m.HeaderWord(0x18, 3); },
-       kNoElevation, kEntranceHex},
+      {"W05", [](MapBuilder& m) { m.HeaderWord(0x18, 2); }, [](MapBuilder& m) { m.HeaderWord(0x18, 3); }, kNoElevation,
+       kEntranceHex},
       {"W06", [](MapBuilder& m) { m.HeaderWord(0x1C, 5); }, [](MapBuilder& m) { m.HeaderWord(0x1C, 6); }, 0,
        kEntranceHex},
       {"W07",
@@ -112,15 +122,17 @@ const std::vector<Case>& Cases() {
        [](MapBuilder& m) {
          m.Add(0, MapObject::ExitGrid(17).Frm(0x02000002).At(30, 30).Word(0x58, 0xFFFFFFFF).Word(0x5C, 99999));
        },
-       [](MapBuilder& m) { m.Add(0, MapObject::ExitGrid(17).Frm(0x02000002).At(30, 30).Word(0x58, 1).Word(0x5C, 99999)); },
+       [](MapBuilder& m) {
+         m.Add(0, MapObject::ExitGrid(17).Frm(0x02000002).At(30, 30).Word(0x58, 1).Word(0x5C, 99999));
+       },
        0, HexNumber(30, 30)},
       // Floor tile 3 is listed but has no file; tile 2 is fine. Hex (21, 41) lies under tile (10, 20).
       {"W08", [](MapBuilder& m) { m.Floor(0, 10, 20, 2).Floor(0, 11, 20, 2); },
        [](MapBuilder& m) { m.Floor(0, 10, 20, 3).Floor(0, 11, 20, 3); }, 0, HexNumber(21, 41)},
       {"W09",
        [](MapBuilder& m) { m.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 1).At(40, 40).Frame(kDoorFrames - 1)); },
-       [](MapBuilder& m) { m.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 1).At(40, 40).Frame(kDoorFrames)); },
-       0, HexNumber(40, 40)},
+       [](MapBuilder& m) { m.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 1).At(40, 40).Frame(kDoorFrames)); }, 0,
+       HexNumber(40, 40)},
       // The game has no misc art list: a misc object using it is a note.
       {"N01", [](MapBuilder& m) { m.Add(0, MapObject::Misc(2).Frm(0x02000002).At(41, 41)); },
        [](MapBuilder& m) { m.Add(0, MapObject::Misc(2).At(41, 41)); }, 0, HexNumber(41, 41)},
@@ -140,8 +152,8 @@ const std::vector<Case>& Cases() {
 
 std::string Describe(const std::vector<Problem>& problems) {
   std::string text;
-  for (const Problem& p : problems) text += "\n  " + p.code + " " + std::to_string(p.elevation) + ":" +
-                                             std::to_string(p.hex) + " " + p.text;
+  for (const Problem& p : problems)
+    text += "\n  " + p.code + " " + std::to_string(p.elevation) + ":" + std::to_string(p.hex) + " " + p.text;
   return text;
 }
 
@@ -211,8 +223,10 @@ TEST(MapCheckTest, TileProblemsAreCountedOncePerTileNumber) {
   map.Floor(1, 0, 0, 77);
   const std::vector<Problem> found = Check(map, game);
   ASSERT_EQ(found.size(), 2u) << Describe(found);
-  EXPECT_EQ(found[0].text, "Floor tile 77 has no art in the game (past the list's 4 entries); 1 tile(s) of this elevation use it.");
-  EXPECT_EQ(found[1].text, "Roof tile 3 has no art in the game (the file art3.frm is missing); 5 tile(s) of this elevation use it.");
+  EXPECT_EQ(found[0].text,
+            "Floor tile 77 has no art in the game (past the list's 4 entries); 1 tile(s) of this elevation use it.");
+  EXPECT_EQ(found[1].text,
+            "Roof tile 3 has no art in the game (the file art3.frm is missing); 5 tile(s) of this elevation use it.");
   // Each stands at a hex that lies on its first tile, so going to it shows the tile.
   const auto tileOf = [](int32_t hex) {
     const drawing::Point centre = drawing::HexToScreen(gamedata::HexColumn(hex), gamedata::HexRow(hex));

@@ -138,6 +138,12 @@ TEST_F(MapCheckCommandTest, MissingInputAndBadArguments) {
   EXPECT_EQ(noGame.code, 2);
   EXPECT_NE(noGame.err.find("does not exist"), std::string::npos) << noGame.err;
 
+  std::filesystem::create_directories(dir / "empty-game");
+  const ToolResult emptyGame =
+      Run({"--game", (dir / "empty-game").string(), "--start", (dir / "empty-game").string(), "maps"});
+  EXPECT_EQ(emptyGame.code, 2);
+  EXPECT_NE(emptyGame.err.find("no game found"), std::string::npos) << emptyGame.err;
+
   const ToolResult noMap = Run({"maps/none.map", "maps/good.map"});
   EXPECT_EQ(noMap.code, 2);
   EXPECT_NE(noMap.err.find("\"maps/none.map\" not found"), std::string::npos) << noMap.err;

@@ -88,6 +88,11 @@ int RunMapCheck(const Args& arguments, std::ostream& out, std::ostream& err) {
     err << "map check: out of memory while reading the game\n";
     return 2;
   }
+  // Without any list every object would be reported: that is no game, not a map's fault.
+  if (lists.ProtoLineCount == 0 && lists.ArtLineCount == 0) {
+    err << "map check: no game found: its prototype and art lists are missing (give --game DIR)\n";
+    return 2;
+  }
   const std::unique_ptr<mapcheck::CheckGame> checkGame = mapcheck::CheckGame::Load(utilites, lists, prototypes, names);
 
   std::vector<std::filesystem::path> missing;

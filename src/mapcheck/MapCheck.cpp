@@ -102,7 +102,10 @@ Problem UnreadableMapProblem(const std::string& reason) {
 // ---- The context.
 
 CheckContext::CheckContext(const MapParts& p, const CheckGame& g) : parts(p), game(g) {
-  records.reserve(parts.objects.Total() + parts.objects.InventoryEntryCount());
+  // The counts the walk has vouched for: the total word is the file's word and may be anything.
+  size_t count = parts.objects.InventoryEntryCount();
+  for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) count += parts.objects.Count(e);
+  records.reserve(count);
   int32_t ownerHex = gamedata::kNoHex;
   parts.objects.ForEachRecord([&](const mapdoc::RecordView& view) {
     const mapdoc::TypedId pid = view.GetProtoId();

@@ -40,6 +40,7 @@ const std::vector<Case>& Cases() {
        },
        kNoElevation, kNoHexGiven},
       {"E03", [](MapBuilder&) {}, [](MapBuilder& m) { m.Total(9); }, kNoElevation, kNoHexGiven},
+      {"E03", [](MapBuilder&) {}, [](MapBuilder& m) { m.Total(0xFFFFFFFF); }, kNoElevation, kNoHexGiven},
       {"E04", [](MapBuilder& m) { m.Add(0, Wall().At(5, 5)); },
        [](MapBuilder& m) { m.Add(0, Wall().At(5, 5).Word(0x28, 2)); }, 0, HexNumber(5, 5)},
       {"E05", [](MapBuilder& m) { m.Add(0, Wall().AtHex(39999)); },

@@ -217,6 +217,27 @@ TEST(MapCheckTest, DoorsInDoorwaysAndBlockerMarkersAreNoDoubleBlocks) {
   EXPECT_TRUE(found.empty()) << Describe(found);
 }
 
+// The first game's rule: the 600th object of an elevation, a critter of
+// prototype 146, holds one entry more than its count word says.
+TEST(MapCheckTest, FirstGameExtraEntryIsNoCountProblem) {
+  CheckGame game = SmallGame();
+  game.SetProto(gamedata::kCritters, 146, {true, {}, 0, "Trader"});
+  MapBuilder map(19);
+  map.Elevations(1).HeaderWord(0x14, kEntranceHex);
+  for (int i = 0; i < 599; ++i) map.Add(0, MapObject::Wall(1).AtHex(i));
+  map.Add(0, MapObject::Critter(146)
+                 .Frm(0x01000001)
+                 .AtHex(1000)
+                 .Holding(1, MapObject::Item(ItemSubtype::Armor, 1))
+                 .Holding(1, MapObject::Item(ItemSubtype::Misc, 3))
+                 .InventoryField(1));
+  mapdoc::MapDocument document(game.MapPrototypes());
+  ASSERT_FALSE(document.LoadBytes(map.Bytes(), "first.map").has_value());
+  EXPECT_EQ(document.Objects().InventoryEntryCount(), 2u);
+  const std::vector<Problem> found = CheckMap(PartsOf(document), game);
+  EXPECT_TRUE(found.empty()) << Describe(found);
+}
+
 TEST(MapCheckTest, TileProblemsAreCountedOncePerTileNumber) {
   const CheckGame game = SmallGame();
   MapBuilder map = CleanMap();

@@ -46,6 +46,8 @@ class TfrmProperties;
 }  // namespace zorvil::editing
 namespace zorvil::mainwindow {
 class FileDialogs;
+class TfrmMapProperties;
+class TfrmNewMap;
 class TfmChange;
 class TfrmInfo;
 class TfrmPBar;
@@ -101,6 +103,9 @@ class TfrmMDI : public QMainWindow {
   bool InitResources();
 
   // ---- File commands.
+  // "New map": asks the version and the elevations, then the file; writes the
+  // new map there at once and opens it.
+  void btnNewMapClick();
   void btnOpenClick();
   // Open without the dialog: as if `path` had been chosen in it.
   void OpenMap(const QString& path);
@@ -137,6 +142,10 @@ class TfrmMDI : public QMainWindow {
   void btnUndoClick();
   // The properties window, shown without blocking and kept on top.
   void ShowProperties();
+  // The "Map properties" window of the open map, shown without blocking.
+  void ShowMapProperties();
+  // The entrance marker's visibility button: the open map window follows it.
+  void btnEntranceClick();
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
@@ -195,6 +204,9 @@ class TfrmMDI : public QMainWindow {
   QToolBar* tbcurs = nullptr;
   QToolBar* tbPaint = nullptr;
   QToolBar* tbVis = nullptr;
+  QToolButton* btnNewMap = nullptr;
+  QToolButton* btnMapProperties = nullptr;
+  QToolButton* btnEntrance = nullptr;  // in tbVis: the entrance marker shown
   QToolButton* btnOpen = nullptr;
   QToolButton* btnSave = nullptr;
   QToolButton* btnSaveAs = nullptr;
@@ -218,6 +230,9 @@ class TfrmMDI : public QMainWindow {
   // The properties window, made by the first successful InitResources (it
   // needs the name lists, prototypes and message files) and kept.
   editing::TfrmProperties* frmProperties = nullptr;
+  // The map's own settings and the new map's choices, made when first asked for.
+  mainwindow::TfrmMapProperties* frmMapProperties = nullptr;
+  mainwindow::TfrmNewMap* frmNewMap = nullptr;
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 

@@ -23,6 +23,7 @@
 #include "gamekit/MarkerArt.h"
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/MapPrototypes.h"
+#include "mapdoc/MapSettings.h"
 #include "sprites/Frame.h"
 #include "sprites/FrmSet.h"
 #include "support/TestSupport.h"
@@ -237,6 +238,22 @@ TEST_P(DemoGameTest, DecodesEverySprite) {
       EXPECT_TRUE(files.ReadWholeGameFile(path).has_value()) << path;
     }
   }
+}
+
+TEST_P(DemoGameTest, TheEmptyMapIsANewMapWithGrassDrawn) {
+  const std::vector<uint8_t> empty = ReadFile(demo.dir / "game" / "data" / "maps" / "empty.map");
+  const std::vector<uint8_t> fresh =
+      mapdoc::NewMapBytes({MapVersionOf(GetParam()), gamedata::ElevationSet::FirstOf(1), "empty.map"});
+  ASSERT_EQ(empty.size(), fresh.size());
+  // Only floor halves of tile words differ: the grass.
+  const size_t tiles = mapdoc::CMap::kHeaderSize;
+  for (size_t i = 0; i < empty.size(); ++i) {
+    if (empty[i] == fresh[i]) continue;
+    ASSERT_GE(i, tiles) << "byte " << i;
+    ASSERT_LT(i, tiles + 40000) << "byte " << i;
+    ASSERT_GE((i - tiles) % 4, 2u) << "byte " << i;
+  }
+  EXPECT_NE(empty, fresh);
 }
 
 TEST_P(DemoGameTest, LoadsEveryMapAndResavesItUnchanged) {

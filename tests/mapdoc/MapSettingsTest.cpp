@@ -33,6 +33,15 @@ MapBuilder SettingsMap(ElevationSet elevations, std::optional<ElevationSet> cont
   return map;
 }
 
+// One step: undone, the map is the original again and unmodified; redone, the changed map.
+void ExpectUndoAndRedo(MapDocument& doc, const std::vector<uint8_t>& original, const std::vector<uint8_t>& changed) {
+  ASSERT_TRUE(doc.UndoStep());
+  EXPECT_TRUE(SameBytes(doc.Snapshot(), original));
+  EXPECT_FALSE(doc.Modified());
+  ASSERT_TRUE(doc.RedoStep());
+  EXPECT_TRUE(SameBytes(doc.Snapshot(), changed));
+}
+
 struct SettingsTest : ::testing::Test {
   MapBuilder built = SettingsMap(ElevationSet::FirstOf(2));
   MapDocument doc{Prototypes{built.SubtypeLookup(), {}}};
@@ -78,11 +87,7 @@ TEST_F(SettingsTest, EachFieldChangesItsWordAloneAsOneStep) {
     EXPECT_EQ(HeaderFieldValue(doc.Map(), c.field), c.value);
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(doc.History().StepCount(), 1u);
-    ASSERT_TRUE(doc.UndoStep());
-    EXPECT_TRUE(SameBytes(doc.Snapshot(), original));
-    EXPECT_FALSE(doc.Modified());
-    ASSERT_TRUE(doc.RedoStep());
-    EXPECT_TRUE(SameBytes(doc.Snapshot(), changed));
+    ExpectUndoAndRedo(doc, original, changed);
   }
 }
 
@@ -192,11 +197,7 @@ TEST(MapElevationsTest, EveryLayoutBecomesEveryOther) {
       EXPECT_TRUE(doc.Modified());
       MapDocument reopened{Prototypes{built.SubtypeLookup(), {}}};
       ASSERT_FALSE(reopened.LoadBytes(want, "changed.map"));
-      ASSERT_TRUE(doc.UndoStep());
-      EXPECT_TRUE(SameBytes(doc.Snapshot(), original));
-      EXPECT_FALSE(doc.Modified());
-      ASSERT_TRUE(doc.RedoStep());
-      EXPECT_TRUE(SameBytes(doc.Snapshot(), want));
+      ExpectUndoAndRedo(doc, original, want);
     }
   }
 }

@@ -629,6 +629,9 @@ DemoMap Outpost(int gameVersion, const DemoProtos& protos) {
 DemoMap Empty(int gameVersion, const DemoProtos& protos) {
   const std::string file = "empty.map";
   MapPlan plan(protos, MapVersionOf(gameVersion), 1, file);
+  // Started as the editor's New map starts one (entrance in the middle, light
+  // 1, in no map list), then a patch of grass drawn.
+  plan.Builder().HeaderWord(0x14, 20100).HeaderWord(0x2C, 1).HeaderWord(0x34, 0xFFFFFFFF);
   for (int ty = 40; ty < 60; ++ty)
     for (int tx = 40; tx < 60; ++tx) plan.Floor(0, tx, ty, Variant(tile::Grass, 4, tx, ty, 13));
   return {file, plan.Bytes()};

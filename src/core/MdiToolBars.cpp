@@ -57,11 +57,11 @@ void TfrmMDI::CreateToolBars() {
   btnOpen = AddButton(tb, "btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), "Open", "Open map file");
   btnSave = AddButton(tb, "btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), "Save", "Save");
   btnSaveAs = AddButton(tb, "btnSaveAs", s->standardIcon(QStyle::SP_DriveFDIcon), "Save As", "Save As ...");
+  btnMapProperties = AddButton(tb, "btnMapProperties", s->standardIcon(QStyle::SP_FileDialogInfoView),
+                               "Map properties", "Map properties: entrance, map script, variables, elevations");
   btnConfig =
       AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
   btnAbout = AddButton(tb, "btnAbout", s->standardIcon(QStyle::SP_MessageBoxInformation), "About", "About zorvil");
-  btnMapProperties = AddButton(tb, "btnMapProperties", s->standardIcon(QStyle::SP_FileDialogInfoView),
-                               "Map properties", "Map properties: entrance, map script, variables, elevations");
   btnMapProperties->setEnabled(false);
   connect(btnMapProperties, &QToolButton::clicked, this, &TfrmMDI::ShowMapProperties);
   btnSave->setEnabled(false);
@@ -266,7 +266,15 @@ void TfrmMDI::UpdateCommandStates() {
   btnSave->setEnabled(editing::CanSave(doc));
   btnSaveAs->setEnabled(editing::CanSaveAs(doc));
   btnMapProperties->setEnabled(doc != nullptr);
-  if (frmMapProperties != nullptr && frmMapProperties->isVisible()) frmMapProperties->Refresh();
+  // A shown Map properties window follows the open map, also one opened since.
+  if (frmMapProperties != nullptr && frmMapProperties->isVisible()) {
+    mapdoc::MapDocument* open = doc != nullptr ? &frmEnv->Document() : nullptr;
+    if (frmMapProperties->Document() != open) {
+      frmMapProperties->SetDocument(open, m_lists.get());
+    } else {
+      frmMapProperties->Refresh();
+    }
+  }
   NoteMapState();
 }
 

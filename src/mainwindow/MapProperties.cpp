@@ -28,6 +28,16 @@ QSpinBox* MakeSpin(QWidget* parent, const char* name, int minimum, int maximum) 
   return spin;
 }
 
+// The description of a script list line: what follows its ';' up to a '#',
+// trimmed; none without a ';'.
+QString ScriptDescription(const std::string& line) {
+  const size_t semicolon = line.find(';');
+  if (semicolon == std::string::npos) return {};
+  std::string text = line.substr(semicolon + 1);
+  text = text.substr(0, text.find('#'));
+  return QString::fromLatin1(gamedata::LstName(text).c_str());
+}
+
 void SetSpin(QSpinBox* spin, int64_t value) {
   const QSignalBlocker block(spin);
   spin->setValue(int(std::clamp<int64_t>(value, spin->minimum(), spin->maximum())));
@@ -164,10 +174,8 @@ void TfrmMapProperties::Refresh() {
       for (size_t i = 0; i < m_lists->ScriptsList.size(); ++i) {
         const std::string& line = m_lists->ScriptsList[i];
         const QString name = QString::fromLatin1(gamedata::LstName(line).c_str());
-        const QString comment = QString::fromLatin1(gamedata::LstComment(line).c_str());
-        // A line without a description gives its name for one: shown once.
-        const QString text =
-            QString("%1: %2").arg(i + 1).arg(name) + (comment.isEmpty() || comment == name ? "" : " - " + comment);
+        const QString comment = ScriptDescription(line);
+        const QString text = QString("%1: %2").arg(i + 1).arg(name) + (comment.isEmpty() ? "" : " - " + comment);
         cbScript->addItem(text, qint64(i + 1));
       }
     }

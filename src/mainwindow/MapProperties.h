@@ -42,6 +42,7 @@ class TfrmMapProperties : public QDialog {
   void SetChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
   // Asks a yes/no question (default: a message box); tests answer it.
   void SetConfirm(std::function<bool(const QString& question)> confirm) { m_confirm = std::move(confirm); }
+  mapdoc::MapDocument* Document() const { return m_doc; }
   // Shows the map's settings as they stand.
   void Refresh();
 

@@ -255,7 +255,9 @@ TEST_F(MapSettingsGui, EntranceIsSetFromThePopupAndDrawnWithItsButton) {
   EXPECT_EQ(mapdoc::HeaderFieldValue(Env().Document().Map(), mapdoc::HeaderField::Entrance), 0);
 }
 
-TEST_F(MapSettingsGui, TheInfoLineAndThePopupOpenTheWindow) {
+TEST_F(MapSettingsGui, TheInfoLineAndThePopupOpenTheWindowWhichFollowsTheOpenMap) {
+  testing::WriteFile(Data() / "scripts/scripts.lst",
+                     gamekit::LstText({"town.int     ; The town   # by hand", "cave.int", "old.int # retired"}));
   Open(WriteMap("two.map", TwoElevationMap()));
   QTest::mouseDClick(Env().lblInfo, Qt::LeftButton);
   ASSERT_NE(mdi->frmMapProperties, nullptr);
@@ -265,6 +267,19 @@ TEST_F(MapSettingsGui, TheInfoLineAndThePopupOpenTheWindow) {
   Env().piMapProperties->trigger();
   Env().popupMap->close();
   EXPECT_TRUE(mdi->frmMapProperties->isVisible());
+  // The script list with the descriptions after ';'.
+  const QComboBox* scripts = mdi->frmMapProperties->cbScript;
+  ASSERT_EQ(scripts->count(), 4);
+  EXPECT_EQ(scripts->itemText(1), "1: town.int - The town");
+  EXPECT_EQ(scripts->itemText(2), "2: cave.int");
+  EXPECT_EQ(scripts->itemText(3), "3: old.int # retired");  // named as the object properties window names it
+  // Another map opened: the shown window takes it.
+  gamekit::MapBuilder one(19);
+  one.Name("ONE.MAP").Elevations(1).LocalVars({4, 5, 6});
+  Open(WriteMap("one.map", one));
+  EXPECT_EQ(mdi->frmMapProperties->Document(), &Env().Document());
+  EXPECT_TRUE(mdi->frmMapProperties->edLocalVars->isEnabled());
+  EXPECT_EQ(mdi->frmMapProperties->edLocalVars->value(), 3);
   // The window forgets a map that closes.
   mdi.reset();
 }

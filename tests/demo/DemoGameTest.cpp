@@ -256,6 +256,21 @@ TEST_P(DemoGameTest, TheEmptyMapIsANewMapWithGrassDrawn) {
   EXPECT_NE(empty, fresh);
 }
 
+TEST_P(DemoGameTest, MapScriptsAreOneBasedLinesOfTheScriptList) {
+  gamedata::CListFiles lists(files);
+  for (const auto& [name, script] : {std::pair{"demotown.map", "DemoTown.int"}, {"outpost.map", "Outpost.int"}}) {
+    SCOPED_TRACE(name);
+    gamedata::CProSet proSet(files, lists, *demo.log);
+    mapdoc::MapDocument document(mapdoc::PrototypesOf(proSet));
+    ASSERT_EQ(document.Load(demo.dir / "game" / "data" / "maps" / name), std::nullopt);
+    const int64_t line = mapdoc::HeaderFieldValue(document.Map(), mapdoc::HeaderField::Script);
+    ASSERT_GE(line, 1);
+    ASSERT_LE(line, int64_t(lists.ScriptsList.size()));
+    EXPECT_EQ(gamedata::LstName(lists.ScriptsList[size_t(line - 1)]), script);
+    EXPECT_EQ(mapdoc::HeaderFieldValue(document.Map(), mapdoc::HeaderField::Light), 1);
+  }
+}
+
 TEST_P(DemoGameTest, LoadsEveryMapAndResavesItUnchanged) {
   gamedata::CListFiles lists(files);
   gamedata::CProSet proSet(files, lists, *demo.log);

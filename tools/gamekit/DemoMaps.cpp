@@ -207,7 +207,8 @@ void Header(MapPlan& plan, Hex start, uint32_t facing, int32_t mapScript, uint32
       .HeaderWord(0x14, uint32_t(HexNumber(start)))  // where the player enters
       .HeaderWord(0x18, 0)                           // on elevation 0
       .HeaderWord(0x1C, facing)
-      .HeaderWord(0x24, uint32_t(mapScript))
+      .HeaderWord(0x24, uint32_t(mapScript + 1))  // the map script: a 1-based line of the script list
+      .HeaderWord(0x2C, 1)                        // light, as on the games' maps
       .HeaderWord(0x34, mapNumber)
       .HeaderWord(0x38, 302400);  // game time of the map's last visit
 }

@@ -187,8 +187,10 @@ void TfrmEnv::imgMapMouseLeave() {
 
 void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   // The desktop's file keys, through the same commands as the buttons.
-  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_O || key == Qt::Key_S)) {
-    if (key == Qt::Key_O) {
+  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_S)) {
+    if (key == Qt::Key_N) {
+      m_mdi.btnNewMapClick();
+    } else if (key == Qt::Key_O) {
       m_mdi.btnOpenClick();
     } else if (modifiers.testFlag(Qt::ShiftModifier)) {
       m_mdi.btnSaveAsClick();

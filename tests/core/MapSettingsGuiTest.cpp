@@ -116,6 +116,19 @@ TEST_F(MapSettingsGui, NewMapIsWrittenOpenedEditedSavedAndReopened) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "maps"), {}), 3);
 }
 
+TEST_F(MapSettingsGui, CtrlNOnTheMapAsksForANewMap) {
+  Open(WriteMap("two.map", TwoElevationMap()));
+  ASSERT_TRUE(Env().HasMap());
+  const std::filesystem::path path = dir / "maps" / "keyed.map";
+  AnswerNewMap(0, {2});
+  dialogs.answers.push_back(QString::fromStdString(path.string()));
+  QTest::keyClick(Env().KeyControl, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(Env().HasMap());
+  EXPECT_EQ(Env().FileName(), QString::fromStdString(path.string()));
+  EXPECT_EQ(Env().Document().Map().Version(), 19u);
+  EXPECT_EQ(Env().Document().Map().Elevations(), ElevationSet::FromFlags(0x08));
+}
+
 TEST_F(MapSettingsGui, NewMapDialogNeedsAnElevation) {
   mainwindow::TfrmNewMap dialog;
   dialog.show();

@@ -10,6 +10,7 @@
 
 #include "gamekit/MapBuilder.h"
 #include "mapdoc/MapDocument.h"
+#include "mapdoc/MapSettings.h"
 
 namespace {
 
@@ -188,5 +189,31 @@ void BM_SaveToFile(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
+
+// The map's settings: a header field as one step of the edit history, and
+// elevation 2 (a third of the objects) removed and added back, each a step
+// that the history keeps as two whole files; then both steps undone.
+void BM_SetHeaderFieldStep(benchmark::State& state) {
+  MapDocument doc(CachedPrototypes(Heavy()));
+  doc.LoadBytes(HeavyBytes(), "heavy.map");
+  int64_t direction = 0;
+  for (auto _ : state) {
+    direction = (direction + 1) % 6;
+    if (SetHeaderField(doc, HeaderField::EntranceDirection, direction)) state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_SetHeaderFieldStep)->Unit(benchmark::kMicrosecond);
+
+void BM_RemoveAndAddElevationWithUndo(benchmark::State& state) {
+  MapDocument doc(CachedPrototypes(Heavy()));
+  doc.LoadBytes(HeavyBytes(), "heavy.map");
+  const auto all = zorvil::gamedata::ElevationSet::FirstOf(3);
+  const auto two = zorvil::gamedata::ElevationSet::FirstOf(2);
+  for (auto _ : state) {
+    if (SetElevations(doc, two) || SetElevations(doc, all)) state.SkipWithError("refused");
+    if (!doc.UndoStep() || !doc.UndoStep()) state.SkipWithError("no undo");
+  }
+}
+BENCHMARK(BM_RemoveAndAddElevationWithUndo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

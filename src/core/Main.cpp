@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "core/Mdi.h"
+#include "mainwindow/MapProperties.h"
 #include "editing/properts/Properts.h"
 #include "mapdoc/MapPrototypes.h"
 
@@ -93,6 +94,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   imgMap->SetSurface(&m_renderer->MapSurface());
   m_renderer->SetRedrawnCallback([this] {
     ++m_redrawCount;
+    DrawEntrance();
     imgMap->update();
     MoveLocator();
   });
@@ -156,6 +158,7 @@ TfrmEnv::~TfrmEnv() {
   if (m_screenCursor != editing::kCursorDefault) SetScreenCursor(editing::kCursorDefault);
   if (m_mdi.frmEnv == this) m_mdi.frmEnv = nullptr;
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(nullptr);
+  if (m_mdi.frmMapProperties != nullptr) m_mdi.frmMapProperties->SetDocument(nullptr, nullptr);
   // The tool bars of a map go with it; the hand tool is shown pressed.
   m_mdi.MapWindowClosed();
 }
@@ -214,6 +217,8 @@ void TfrmEnv::CreateComponents() {
 
   Shape3 = MakeStrip(form, "Shape3", kPanelFrame);
   lblInfo = MakeStripLabel(Shape3, "lblInfo", "");
+  lblInfo->setToolTip("Double-click: Map properties");
+  lblInfo->installEventFilter(this);
   shp = MakeFrame(form, "shp");
   imgMap = new mainwindow::TSurfacePanel(form);
   imgMap->setObjectName("imgMap");
@@ -365,6 +370,10 @@ void TfrmEnv::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmEnv::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblInfo && event->type() == QEvent::MouseButtonDblClick) {
+    m_mdi.ShowMapProperties();
+    return true;
+  }
   if (watched == KeyControl && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     // The focus holder hands every key to the map window and never reacts itself.
     auto* key = static_cast<QKeyEvent*>(event);

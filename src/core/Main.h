@@ -167,6 +167,18 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Whether the application's clipboard holds a map clip.
   static bool ClipboardHasClip();
 
+  // ---- The map's own settings.
+  // After the map's settings changed (the Map properties window, an undo or
+  // redo): a shown elevation that went gives way to the first one left, the
+  // mini map is built again when the elevations changed, the info line and
+  // the map are redrawn.
+  void MapSettingsChanged();
+  // The popup's "Set entrance here": the clicked hex on the shown elevation,
+  // facing the drawing direction, as one step.
+  void SetEntranceHere();
+  // The entrance marker over the drawn map.
+  void DrawEntrance();
+
   // ---- Object palette.
   const view::CObjectPalette& Palette() const { return m_palette; }
   void tabcChange(int tab);
@@ -193,6 +205,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QAction* piCopy = nullptr;
   QAction* piPaste = nullptr;
   QAction* piDelete = nullptr;
+  QAction* piSetEntrance = nullptr;
+  QAction* piMapProperties = nullptr;
   QToolButton* btnAdd = nullptr;
   QToolButton* btnChange = nullptr;
   QToolButton* btnRemove = nullptr;
@@ -290,6 +304,10 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   int m_redrawCount = 0;
   int64_t m_lastRedrawMicroseconds = 0;
   int m_screenCursor = 0;
+  // The elevations the mini map was built for.
+  gamedata::ElevationSet m_shownElevations;
+  // Where the right button opened the popup menu (map panel point).
+  drawing::Point m_popupPoint;
   bool m_pasteCancelledByRight = false;  // the right press ended a paste: its release shows no popup menu
 };
 

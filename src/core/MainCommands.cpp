@@ -45,6 +45,12 @@ void TfrmEnv::CreatePopupMenu() {
   piCopy = add("piCopy", "Copy", "", QKeySequence(QKeySequence::Copy), [this] { CopyClick(); });
   piPaste = add("piPaste", "Paste", "", QKeySequence(QKeySequence::Paste), [this] { PasteClick(); });
   piDelete = add("piDelete", "Delete", "", QKeySequence(QKeySequence::Delete), [this] { m_controller->Delete(); });
+  popupMap->addSeparator();
+  piSetEntrance = add("piSetEntrance", "Set entrance here",
+                      "The player enters the map here, on this elevation, facing the drawing direction.", {},
+                      [this] { SetEntranceHere(); });
+  piMapProperties = add("piMapProperties", "Map properties", "The map's entrance, script, variables and elevations.",
+                        {}, [this] { m_mdi.ShowMapProperties(); });
 
   // The object panel's buttons: rotation around the direction label, and the item list.
   btnRotateLeft = MakePanelButton(ObjectPanel, "btnRotateLeft", "<", "Selected object rotate to left. Use hot key '<'");

@@ -84,6 +84,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   m_renderer->SetDocument(&m_doc.Tiles(), &m_doc.Objects());
   // A map may leave out elevation 0: the view starts on its first elevation.
   if (!m_doc.Map().HasElevation(View().elevation)) View().elevation = m_doc.Map().Elevations().First();
+  m_shownElevations = m_doc.Map().Elevations();
 
   // 11.
   ShowMapInfo();

@@ -105,6 +105,12 @@ void TfrmEnv::RecordsChanged() {
 }
 
 void TfrmEnv::CommandStatesChanged() {
+  // An undone or redone step may have changed the map's own settings.
+  if (HasMap() && !(m_doc.Map().Elevations() == m_shownElevations)) {
+    MapSettingsChanged();
+  } else if (HasMap()) {
+    ShowMapInfo();
+  }
   m_mdi.UpdateCommandStates();
   UpdateInventoryCommands();
 }
@@ -165,6 +171,7 @@ void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
   const bool cancelledPaste = mouse.button == Qt::RightButton && m_pasteCancelledByRight;
   if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = false;
   if (mouse.button == Qt::RightButton && !cancelledPaste && imgMap->rect().contains(mouse.x, mouse.y)) {
+    m_popupPoint = {mouse.x, mouse.y};
     popupMapPopup();
     popupMap->popup(imgMap->mapToGlobal(QPoint(mouse.x, mouse.y)));
   }
@@ -180,8 +187,10 @@ void TfrmEnv::imgMapMouseLeave() {
 
 void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   // The desktop's file keys, through the same commands as the buttons.
-  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_O || key == Qt::Key_S)) {
-    if (key == Qt::Key_O) {
+  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_S)) {
+    if (key == Qt::Key_N) {
+      m_mdi.btnNewMapClick();
+    } else if (key == Qt::Key_O) {
       m_mdi.btnOpenClick();
     } else if (modifiers.testFlag(Qt::ShiftModifier)) {
       m_mdi.btnSaveAsClick();

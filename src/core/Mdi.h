@@ -46,6 +46,8 @@ class TfrmProperties;
 }  // namespace zorvil::editing
 namespace zorvil::mainwindow {
 class FileDialogs;
+class TfrmMapProperties;
+class TfrmNewMap;
 class TfmChange;
 class TfrmInfo;
 class TfrmPBar;
@@ -102,6 +104,9 @@ class TfrmMDI : public QMainWindow {
   bool InitResources();
 
   // ---- File commands.
+  // "New map": asks the version and the elevations, then the file; writes the
+  // new map there at once and opens it.
+  void btnNewMapClick();
   void btnOpenClick();
   // Open without the dialog: as if `path` had been chosen in it.
   void OpenMap(const QString& path);
@@ -138,6 +143,10 @@ class TfrmMDI : public QMainWindow {
   void btnUndoClick();
   // The properties window, shown without blocking and kept on top.
   void ShowProperties();
+  // The "Map properties" window of the open map, shown without blocking.
+  void ShowMapProperties();
+  // The entrance marker's visibility button: the open map window follows it.
+  void btnEntranceClick();
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
@@ -196,6 +205,9 @@ class TfrmMDI : public QMainWindow {
   QToolBar* tbcurs = nullptr;
   QToolBar* tbPaint = nullptr;
   QToolBar* tbVis = nullptr;
+  QToolButton* btnNewMap = nullptr;
+  QToolButton* btnMapProperties = nullptr;
+  QToolButton* btnEntrance = nullptr;  // in tbVis: the entrance marker shown
   QToolButton* btnOpen = nullptr;
   QToolButton* btnSave = nullptr;
   QToolButton* btnSaveAs = nullptr;
@@ -221,6 +233,9 @@ class TfrmMDI : public QMainWindow {
   editing::TfrmProperties* frmProperties = nullptr;
   // The map check: its tool bar button, the Problems panel and the status bar counts.
   std::unique_ptr<ProblemsController> problems;
+  // The map's own settings and the new map's choices, made when first asked for.
+  mainwindow::TfrmMapProperties* frmMapProperties = nullptr;
+  mainwindow::TfrmNewMap* frmNewMap = nullptr;
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 

@@ -14,7 +14,9 @@
 #include "core/ProblemsController.h"
 #include "editing/Commands.h"
 #include "editing/properts/Properts.h"
+#include "mainwindow/MapProperties.h"
 #include "mainwindow/ToolIcons.h"
+#include "view/EntranceMarker.h"
 
 namespace zorvil::core {
 
@@ -51,12 +53,18 @@ QToolBar* AddBar(QMainWindow* window, const char* name, const char* title) {
 void TfrmMDI::CreateToolBars() {
   QStyle* s = style();
   tb = AddBar(this, "tb", "File");
+  btnNewMap = AddButton(tb, "btnNewMap", s->standardIcon(QStyle::SP_FileIcon), "New map", "New map (Ctrl+N)");
+  connect(btnNewMap, &QToolButton::clicked, this, &TfrmMDI::btnNewMapClick);
   btnOpen = AddButton(tb, "btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), "Open", "Open map file");
   btnSave = AddButton(tb, "btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), "Save", "Save");
   btnSaveAs = AddButton(tb, "btnSaveAs", s->standardIcon(QStyle::SP_DriveFDIcon), "Save As", "Save As ...");
+  btnMapProperties = AddButton(tb, "btnMapProperties", s->standardIcon(QStyle::SP_FileDialogInfoView),
+                               "Map properties", "Map properties: entrance, map script, variables, elevations");
   btnConfig =
       AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
   btnAbout = AddButton(tb, "btnAbout", s->standardIcon(QStyle::SP_MessageBoxInformation), "About", "About zorvil");
+  btnMapProperties->setEnabled(false);
+  connect(btnMapProperties, &QToolButton::clicked, this, &TfrmMDI::ShowMapProperties);
   btnSave->setEnabled(false);
   btnSaveAs->setEnabled(false);
   connect(btnOpen, &QToolButton::clicked, this, &TfrmMDI::btnOpenClick);
@@ -135,6 +143,11 @@ void TfrmMDI::CreateToolBars() {
     connect(button, &QToolButton::clicked, this, [this, i] { VisibilityButtonClick(i); });
   }
 
+  btnEntrance = AddButton(tbVis, "btnEntrance", QIcon(), "EN", "Show/hide the entrance");
+  btnEntrance->setCheckable(true);
+  btnEntrance->setChecked(true);
+  connect(btnEntrance, &QToolButton::clicked, this, &TfrmMDI::btnEntranceClick);
+
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
 
   // The desktop's file keys, wherever the focus is; the map window's focus
@@ -144,6 +157,7 @@ void TfrmMDI::CreateToolBars() {
     s->setContext(Qt::ApplicationShortcut);
     connect(s, &QShortcut::activated, this, command);
   };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &TfrmMDI::btnNewMapClick);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmMDI::btnOpenClick);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmMDI::btnSaveClick);
   shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TfrmMDI::btnSaveAsClick);
@@ -167,7 +181,9 @@ QToolButton* TfrmMDI::VisibilityButton(view::Visibility flag) const {
 view::VisibilityFlags TfrmMDI::ButtonFlags() const {
   std::array<bool, kVisibilityButtons.size()> down{};
   for (size_t i = 0; i < down.size(); ++i) down[i] = visButtons[i]->isChecked();
-  return mainwindow::FlagsFromButtons(down);
+  view::VisibilityFlags flags = mainwindow::FlagsFromButtons(down);
+  flags[view::kShowEntrance] = btnEntrance->isChecked();
+  return flags;
 }
 
 void TfrmMDI::ToolButtonClick(editing::ToolMode tool) {
@@ -254,6 +270,16 @@ void TfrmMDI::UpdateCommandStates() {
   const mapdoc::MapDocument* doc = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;
   btnSave->setEnabled(editing::CanSave(doc));
   btnSaveAs->setEnabled(editing::CanSaveAs(doc));
+  btnMapProperties->setEnabled(doc != nullptr);
+  // A shown Map properties window follows the open map, also one opened since.
+  if (frmMapProperties != nullptr && frmMapProperties->isVisible()) {
+    mapdoc::MapDocument* open = doc != nullptr ? &frmEnv->Document() : nullptr;
+    if (frmMapProperties->Document() != open) {
+      frmMapProperties->SetDocument(open, m_lists.get());
+    } else {
+      frmMapProperties->Refresh();
+    }
+  }
   NoteMapState();
   if (problems) problems->MapChanged();
 }
@@ -271,6 +297,7 @@ void TfrmMDI::MapWindowClosed() {
   btnSave->setEnabled(false);
   btnSaveAs->setEnabled(false);
   if (problems) problems->MapChanged();
+  btnMapProperties->setEnabled(false);
 }
 
 }  // namespace zorvil::core

@@ -81,6 +81,10 @@ void EditHistory::Reset(const MapDocument& doc) {
   m_bytes = 0;
   m_ready = doc.HasMap();
   if (!m_ready) return;
+  TakeSections(doc);
+}
+
+void EditHistory::TakeSections(const MapDocument& doc) {
   m_map = doc.Map();
   m_scripts = doc.Objects().Scripts();
   const std::span<const uint8_t> words = doc.Tiles().Words();
@@ -102,12 +106,18 @@ void EditHistory::MarkSaved(const MapDocument& doc) {
 bool EditHistory::Commit(const MapDocument& doc) {
   if (!m_ready || !doc.HasMap()) return false;
   const std::span<const uint8_t> words = doc.Tiles().Words();
-  if (words.size() != m_tiles.size()) {
-    // Another map's layers (a snapshot of a different map read in): its steps
-    // cannot be told in bytes of this one, so the history starts again.
-    Reset(doc);
-    m_saved.reset();
-    return false;
+  if (words.size() != m_tiles.size() || !(doc.Map().Elevations() == m_map.Elevations())) {
+    // Other elevations (one added or removed, or a snapshot of another map
+    // read in): the sections cannot be compared word by word, so the step
+    // holds both files whole.
+    Step step;
+    step.files = std::make_unique<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>();
+    step.files->first = HeldFile();
+    TakeSections(doc);
+    step.files->second = HeldFile();
+    step.bytes = sizeof(Step) + step.files->first.size() + step.files->second.size();
+    Push(std::move(step));
+    return true;
   }
   Step step;
   const CMap& map = doc.Map();
@@ -321,8 +331,24 @@ std::optional<EditHistory::Applied> EditHistory::Redo(MapDocument& doc) {
   return applied;
 }
 
+std::vector<uint8_t> EditHistory::HeldFile() const {
+  std::vector<uint8_t> out;
+  out.reserve(CMap::kHeaderSize + m_map.GlobalVariables().size() + m_map.LocalVariables().size() + m_tiles.size() +
+              m_image.size() + 1024);
+  m_map.WriteTo(out);
+  out.insert(out.end(), m_tiles.begin(), m_tiles.end());
+  m_scripts.WriteTo(out);
+  out.insert(out.end(), m_image.begin(), m_image.end());
+  return out;
+}
+
 std::optional<EditHistory::Applied> EditHistory::Apply(MapDocument& doc, const Step& step, bool forward) {
   Applied out;
+  if (step.files) {
+    if (doc.RestoreBytes(forward ? step.files->second : step.files->first, "the edit history")) return std::nullopt;
+    TakeSections(doc);
+    return out;
+  }
   // The objects first: the one part that can refuse (an image that cannot be walked).
   if (!step.objects.empty()) {
     std::vector<uint8_t> image;

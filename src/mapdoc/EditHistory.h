@@ -80,10 +80,17 @@ class EditHistory {
     std::unique_ptr<std::pair<CScriptBuf, CScriptBuf>> scripts;
     std::vector<Change> tiles;
     std::vector<Change> objects;  // ascending, not overlapping
+    // A step that changed which elevations exist: the map files before and
+    // after, whole (the other members are then empty).
+    std::unique_ptr<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> files;
     size_t bytes = 0;
   };
 
   std::optional<Applied> Apply(MapDocument& doc, const Step& step, bool forward);
+  // Takes the document's sections as they stand as those of the last step.
+  void TakeSections(const MapDocument& doc);
+  // The map file made of the sections held as of the last step.
+  std::vector<uint8_t> HeldFile() const;
   void Push(Step step);
   void Trim();
   // The changes between two objects images of different lengths, their

@@ -75,6 +75,23 @@ std::string CMap::InfoLine() const {
          " local var(s) :: " + std::to_string(GlobalCount()) + " global var(s)";
 }
 
+bool CMap::SetHeaderWord(size_t offset, uint32_t value) {
+  if (offset % 4 != 0 || offset + 4 > kHeaderSize) return false;
+  if (offset < kNameOffset + kNameSize || offset == 0x20 || offset == 0x28 || offset == 0x30) return false;
+  gamedata::WriteBE32(m_header.data() + offset, value);
+  return true;
+}
+
+void CMap::ResizeLocals(uint32_t count) {
+  m_locals.resize(size_t{count} * 4, 0);
+  gamedata::WriteBE32(m_header.data() + 0x20, count);
+}
+
+void CMap::ResizeGlobals(uint32_t count) {
+  m_globals.resize(size_t{count} * 4, 0);
+  gamedata::WriteBE32(m_header.data() + 0x30, count);
+}
+
 void CMap::WriteTo(std::vector<uint8_t>& out) const {
   out.insert(out.end(), m_header.begin(), m_header.end());
   out.insert(out.end(), m_globals.begin(), m_globals.end());

@@ -54,6 +54,16 @@ class CMap {
   const std::vector<uint8_t>& GlobalVariables() const { return m_globals; }
   const std::vector<uint8_t>& LocalVariables() const { return m_locals; }
 
+  // Writes a header word that decides nothing about the file's layout (the
+  // entrance, the map script, the light, the map number and so on); the name,
+  // the version, the variable counts and the elevation flags are refused
+  // (false), as they change through their own setters or a new layout.
+  bool SetHeaderWord(size_t offset, uint32_t value);
+  // Gives the local or global variable array `count` words and stores the
+  // count in the header: new words are 0, a shorter array keeps the first ones.
+  void ResizeLocals(uint32_t count);
+  void ResizeGlobals(uint32_t count);
+
   // Appends the header, the global and the local variables exactly as held.
   void WriteTo(std::vector<uint8_t>& out) const;
 

@@ -53,7 +53,15 @@ std::optional<std::string> MapDocument::ReadParts(std::span<const uint8_t> bytes
     if (onSection) onSection(Section::Objects);
     parts->objects.Read(reader);
     parts->tiles.SetSpriteLoader(m_spriteLoader);
-    m_parts = std::move(parts);
+    if (m_parts) {
+      // Read into the parts already held, so that whoever draws or walks them
+      // (the renderer, the windows) keeps valid references.
+      m_parts->map = parts->map;
+      m_parts->tiles = std::move(parts->tiles);
+      m_parts->objects = std::move(parts->objects);
+    } else {
+      m_parts = std::move(parts);
+    }
     m_parts->objects.SetStatusCallback(m_status);
     if (m_status) m_status(CObjSet::kObjectsPanel, "Objects: " + std::to_string(m_parts->objects.Total()));
     return std::nullopt;

@@ -23,6 +23,7 @@
 #include "gamekit/MarkerArt.h"
 #include "mapdoc/MapDocument.h"
 #include "mapdoc/MapPrototypes.h"
+#include "mapdoc/MapSettings.h"
 #include "sprites/Frame.h"
 #include "sprites/FrmSet.h"
 #include "support/TestSupport.h"
@@ -236,6 +237,37 @@ TEST_P(DemoGameTest, DecodesEverySprite) {
       const std::string path = type == 7 ? "art\\intrface\\" + name : files.ArtPath(type, name);
       EXPECT_TRUE(files.ReadWholeGameFile(path).has_value()) << path;
     }
+  }
+}
+
+TEST_P(DemoGameTest, TheEmptyMapIsANewMapWithGrassDrawn) {
+  const std::vector<uint8_t> empty = ReadFile(demo.dir / "game" / "data" / "maps" / "empty.map");
+  const std::vector<uint8_t> fresh =
+      mapdoc::NewMapBytes({MapVersionOf(GetParam()), gamedata::ElevationSet::FirstOf(1), "empty.map"});
+  ASSERT_EQ(empty.size(), fresh.size());
+  // Only floor halves of tile words differ: the grass.
+  const size_t tiles = mapdoc::CMap::kHeaderSize;
+  for (size_t i = 0; i < empty.size(); ++i) {
+    if (empty[i] == fresh[i]) continue;
+    ASSERT_GE(i, tiles) << "byte " << i;
+    ASSERT_LT(i, tiles + 40000) << "byte " << i;
+    ASSERT_GE((i - tiles) % 4, 2u) << "byte " << i;
+  }
+  EXPECT_NE(empty, fresh);
+}
+
+TEST_P(DemoGameTest, MapScriptsAreOneBasedLinesOfTheScriptList) {
+  gamedata::CListFiles lists(files);
+  for (const auto& [name, script] : {std::pair{"demotown.map", "DemoTown.int"}, {"outpost.map", "Outpost.int"}}) {
+    SCOPED_TRACE(name);
+    gamedata::CProSet proSet(files, lists, *demo.log);
+    mapdoc::MapDocument document(mapdoc::PrototypesOf(proSet));
+    ASSERT_EQ(document.Load(demo.dir / "game" / "data" / "maps" / name), std::nullopt);
+    const int64_t line = mapdoc::HeaderFieldValue(document.Map(), mapdoc::HeaderField::Script);
+    ASSERT_GE(line, 1);
+    ASSERT_LE(line, int64_t(lists.ScriptsList.size()));
+    EXPECT_EQ(gamedata::LstName(lists.ScriptsList[size_t(line - 1)]), script);
+    EXPECT_EQ(mapdoc::HeaderFieldValue(document.Map(), mapdoc::HeaderField::Light), 1);
   }
 }
 

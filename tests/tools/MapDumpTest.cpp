@@ -113,6 +113,13 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
                                 "  global vars: 2\n"
                                 "  flags: 0x00000008\n"
                                 "  elevations: 0 1\n"
+                                "  entrance: 0 (0,0)\n"
+                                "  entrance elevation: 0\n"
+                                "  entrance direction: 0\n"
+                                "  script: 0\n"
+                                "  light: 0\n"
+                                "  map number: 0\n"
+                                "  time: 0\n"
                                 "globals\n"
                                 "  0: 7\n"
                                 "  1: -1\n"
@@ -157,11 +164,14 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
 
 TEST_F(MapDumpTest, DumpShowsCarriedHeaderWordsAndTrailingBytes) {
   MapBuilder map(19);
-  map.Name("A\"B\\\x01").Elevations(1).HeaderWord(0x34, 0xABCD).Trailing({0xAB, 0x01});
+  map.Name("A\"B\\\x01").Elevations(1).HeaderWord(0x34, 0xABCD).HeaderWord(0x3C, 7).Trailing({0xAB, 0x01});
   const ToolResult r = Run({"map", "dump", Map("odd.map", map.Bytes())});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("  name: \"A\\\"B\\\\\\x01\"\n"));
-  EXPECT_THAT(r.out, HasSubstr("  elevations: 0\n  [0x34]: 0x0000abcd\nglobals\n"));
+  // The map's settings by name, always; other words when they are not zero.
+  EXPECT_THAT(r.out, HasSubstr("  elevations: 0\n  entrance: 0 (0,0)\n  entrance elevation: 0\n"
+                               "  entrance direction: 0\n  script: 0\n  light: 0\n  map number: 43981\n  time: 0\n"
+                               "  [0x3C]: 0x00000007\nglobals\n"));
   // After the block: the missing elevations' zero counts, then the bytes carried.
   EXPECT_THAT(r.out, EndsWith("objects elevation 0: 0\nabsent elevation counts: 2\ntrailing bytes: 2\n  ab 01\n"));
 }

@@ -207,7 +207,8 @@ void Header(MapPlan& plan, Hex start, uint32_t facing, int32_t mapScript, uint32
       .HeaderWord(0x14, uint32_t(HexNumber(start)))  // where the player enters
       .HeaderWord(0x18, 0)                           // on elevation 0
       .HeaderWord(0x1C, facing)
-      .HeaderWord(0x24, uint32_t(mapScript))
+      .HeaderWord(0x24, uint32_t(mapScript + 1))  // the map script: a 1-based line of the script list
+      .HeaderWord(0x2C, 1)                        // light, as on the games' maps
       .HeaderWord(0x34, mapNumber)
       .HeaderWord(0x38, 302400);  // game time of the map's last visit
 }
@@ -629,6 +630,9 @@ DemoMap Outpost(int gameVersion, const DemoProtos& protos) {
 DemoMap Empty(int gameVersion, const DemoProtos& protos) {
   const std::string file = "empty.map";
   MapPlan plan(protos, MapVersionOf(gameVersion), 1, file);
+  // Started as the editor's New map starts one (entrance in the middle, light
+  // 1, in no map list), then a patch of grass drawn.
+  plan.Builder().HeaderWord(0x14, 20100).HeaderWord(0x2C, 1).HeaderWord(0x34, 0xFFFFFFFF);
   for (int ty = 40; ty < 60; ++ty)
     for (int tx = 40; tx < 60; ++tx) plan.Floor(0, tx, ty, Variant(tile::Grass, 4, tx, ty, 13));
   return {file, plan.Bytes()};

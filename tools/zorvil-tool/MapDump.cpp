@@ -6,11 +6,13 @@
 // only.
 #include "MapDump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
 #include "gamedata/Bytes.h"
 #include "mapdoc/MapPrototypes.h"
+#include "mapdoc/MapSettings.h"
 #include "mapdoc/RecordLabels.h"
 
 namespace zorvil::tool {
@@ -161,11 +163,28 @@ std::string HeaderWordName(size_t offset) {
     case 0x30:
       return "global vars";
     default: {
+      // The settings a designer edits, by the names `map set` takes ("entrance-elevation"), spaced.
+      if (const std::optional<mapdoc::HeaderField> field = mapdoc::HeaderFieldAt(offset)) {
+        std::string name = mapdoc::InfoOf(*field).key;
+        std::replace(name.begin(), name.end(), '-', ' ');
+        return name;
+      }
       char text[12];
       std::snprintf(text, sizeof text, "[0x%02zX]", offset);
       return text;
     }
   }
+}
+
+std::string HeaderFieldText(size_t offset, uint32_t value) {
+  const std::optional<mapdoc::HeaderField> field = mapdoc::HeaderFieldAt(offset);
+  if (!field) return Hex32(value);
+  const int64_t number = *field == mapdoc::HeaderField::Time ? int64_t{value} : int64_t{int32_t(value)};
+  std::string text = std::to_string(number);
+  if (*field == mapdoc::HeaderField::Entrance && number >= 0 && number <= mapdoc::kMaxHex)
+    text += " (" + std::to_string(gamedata::HexColumn(int32_t(number))) + "," +
+            std::to_string(gamedata::HexRow(int32_t(number))) + ")";
+  return text;
 }
 
 std::string FieldValue(int kind, size_t offset, uint32_t value) {
@@ -218,8 +237,13 @@ std::string MapDumpText(const mapdoc::MapDocument& document) {
   // The words the editor carries without reading them, those that are not zero.
   for (size_t offset = 0x14; offset < mapdoc::CMap::kHeaderSize; offset += 4) {
     const uint32_t value = gamedata::ReadBE32(map.Header().data() + offset);
-    if (offset != 0x20 && offset != 0x28 && offset != 0x30 && value != 0)
+    if (offset == 0x20 || offset == 0x28 || offset == 0x30) continue;
+    if (mapdoc::HeaderFieldAt(offset)) {
+      // The map's settings always, as numbers; the entrance also as column and row.
+      out += "  " + HeaderWordName(offset) + ": " + HeaderFieldText(offset, value) + "\n";
+    } else if (value != 0) {
       out += "  " + HeaderWordName(offset) + ": " + Hex32(value) + "\n";
+    }
   }
   AppendVariables(out, "globals", map.GlobalVariables());
   AppendVariables(out, "locals", map.LocalVariables());

@@ -43,6 +43,9 @@ std::string QuotedName(const mapdoc::CMap& map);
 std::string ElevationList(const mapdoc::CMap& map);
 // A header word as the dump names it: "version", "local vars", ... or "[0x34]".
 std::string HeaderWordName(size_t offset);
+// A header word's value: the map's settings (entrance, script, light, ...) as
+// numbers, the entrance with its "(column,row)"; other words in hexadecimal.
+std::string HeaderFieldText(size_t offset, uint32_t value);
 // The words the dump shows in hexadecimal (identifiers, flags, the selection
 // mark's word); every other word as a signed decimal number.
 std::string FieldValue(int kind, size_t offset, uint32_t value);

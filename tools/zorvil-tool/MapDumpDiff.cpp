@@ -193,9 +193,9 @@ void DiffHeader(const mapdoc::CMap& a, const mapdoc::CMap& b, Lines& lines) {
     const uint32_t after = gamedata::ReadBE32(hb + offset);
     if (before == after) continue;
     const bool number = offset == 0x00 || offset == 0x20 || offset == 0x30;
-    lines.push_back(
-        "header " + HeaderWordName(offset) + ": " +
-        (number ? std::to_string(before) + " -> " + std::to_string(after) : Hex32(before) + " -> " + Hex32(after)));
+    lines.push_back("header " + HeaderWordName(offset) + ": " +
+                    (number ? std::to_string(before) + " -> " + std::to_string(after)
+                            : HeaderFieldText(offset, before) + " -> " + HeaderFieldText(offset, after)));
   }
   if (ElevationList(a) != ElevationList(b))
     lines.push_back("header elevations: " + ElevationList(a) + " -> " + ElevationList(b));

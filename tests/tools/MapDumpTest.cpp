@@ -105,7 +105,7 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Run({"map", "dump", path}).out, r.out);
 
-  EXPECT_THAT(r.out, StartsWith("zorvil map dump 1\n"
+  EXPECT_THAT(r.out, StartsWith("zorvil map dump 2\n"
                                 "header\n"
                                 "  version: 20\n"
                                 "  name: \"TOWN.MAP\"\n"
@@ -124,13 +124,14 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
   EXPECT_THAT(r.out, HasSubstr("\n  4: 12x1 3 4 86x1\n"));
   EXPECT_THAT(r.out, HasSubstr("\nroof elevation 1\n  0: 100x1\n"));
   EXPECT_THAT(r.out, Not(HasSubstr("elevation 2")));
-  // Live script entries only, with the words that are not zero.
+  // Script entries with the words that are not zero.
   EXPECT_THAT(r.out, HasSubstr("scripts kind 2\n"
                                "scripts kind 3\n"
-                               "  slot 0: id 0x03000000 index 5 w15=2\n"
+                               "  entry id 0x03000000 index 5 w15=2\n"
+                               "  entry id 0x03000001 index -1\n"
                                "scripts kind 4\n"
-                               "  slot 0: id 0x04000000 index 6\n"
-                               "objects total 5\n"
+                               "  entry id 0x04000000 index 6\n"
+                               "objects total: 5\n"
                                "objects elevation 0: 2\n"
                                "object elevation 0 hex 1005 (5,5) proto 0x00000004 [Type: ITEMS; SubType: Weapon]\n"
                                "  [0x00] Unknown1: 0\n"

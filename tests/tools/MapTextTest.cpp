@@ -11,11 +11,10 @@
 #include "gamedata/Bytes.h"
 #include "gamekit/DemoMaps.h"
 #include "gamekit/MapBuilder.h"
-#include "gamekit/ProWriter.h"
-#include "gamekit/TextWriters.h"
 #include "maptext/MapModel.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
+#include "tools/TownMaps.h"
 
 namespace zorvil {
 namespace {
@@ -28,38 +27,10 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::TempDir;
 
-// The item and scenery prototypes of the maps below: numbers 1-4 of each.
-mapdoc::Prototypes Protos() {
-  return {[](uint32_t type, uint32_t number) -> std::optional<uint32_t> {
-            static const std::map<std::pair<uint32_t, uint32_t>, uint32_t> subtypes{
-                {{0, 1}, 2},   {{0, 2}, 1}, {{0, 3}, 4}, {{0, 4}, 3},
-                {{0, 146}, 1}, {{2, 1}, 3}, {{2, 2}, 5}, {{2, 3}, 0}};
-            const auto it = subtypes.find({type, number});
-            return it == subtypes.end() ? std::nullopt : std::optional(it->second);
-          },
-          {}};
-}
+using testing::Town;
+using testing::TownEdit;
 
-// Two elevations: a weapon and a critter carrying ammo and a chest of drugs on
-// elevation 0; a ladder and two equal barrels on one hex on elevation 1.
-MapBuilder Town() {
-  MapBuilder map(20);
-  map.Name("TOWN.MAP").Elevations(2).GlobalVars({7, 0xFFFFFFFF}).LocalVars({3});
-  map.Floor(0, 12, 4, 3).Floor(0, 13, 4, 4).Roof(1, 5, 6, 9);
-  map.Script(3, 0, 5, {{15, 2}}).Script(3, 1, -1).Script(4, 0, 6);
-  map.Add(0, MapObject::Item(ItemSubtype::Weapon, 4).At(5, 5).Word(0x58, 12));
-  map.Add(
-      0, MapObject::Critter(1)
-             .At(7, 5)
-             .Script(0x04000000, 6)
-             .Word(0x74, 25)
-             .Holding(3, MapObject::Item(ItemSubtype::Ammo, 3))
-             .Holding(1, MapObject::Item(ItemSubtype::Container, 2).Holding(2, MapObject::Item(ItemSubtype::Drug, 1))));
-  map.Add(1, MapObject::Scenery(ScenerySubtype::LadderDown, 1).At(8, 5));
-  map.Add(1, MapObject::Scenery(ScenerySubtype::Generic, 2).At(20, 20));
-  map.Add(1, MapObject::Scenery(ScenerySubtype::Generic, 2).At(20, 20).Flags(0x20));
-  return map;
-}
+mapdoc::Prototypes Protos() { return testing::TownProtos(); }
 
 std::string DumpOf(std::span<const uint8_t> bytes, const mapdoc::Prototypes& protos) {
   mapdoc::MapDocument document(protos);
@@ -239,57 +210,32 @@ TEST(MapTextTest, HandEditsBuildAsExpected) {
   struct Case {
     const char* name;
     std::string text;
-    std::function<void(MapBuilder&)> expected;  // applied to a map without the town's elevation 1 objects
+    TownEdit expected;
   };
   const std::string ladder = Block(town, "object elevation 1 hex 1008");
   const std::string barrel = Block(town, "object elevation 1 hex 4020");
-  const std::string ammo = Block(town, "  entry amount 3");
-  std::string moved =
+  const std::string moved =
       Replace(Replace(barrel, "hex 4020 (20,20)", "hex 4030 (30,20)"), "Position: 4020", "Position: 4030");
-  const auto upper = [](MapBuilder& map, bool ladderToo, bool barrels) {
-    if (ladderToo) map.Add(1, MapObject::Scenery(ScenerySubtype::LadderDown, 1).At(8, 5));
-    if (barrels) {
-      map.Add(1, MapObject::Scenery(ScenerySubtype::Generic, 2).At(20, 20));
-      map.Add(1, MapObject::Scenery(ScenerySubtype::Generic, 2).At(20, 20).Flags(0x20));
-    }
-  };
+  std::map<std::pair<int, int>, uint16_t> run;
+  for (int x = 14; x < 20; ++x) run[{x, 4}] = 8;
   const Case cases[] = {
       {"a field changed",
        Replace(town, "  [0x24] Object Flags: 0x00000000\n  [0x28] Map Level: 1\n",
                "  [0x24] Object Flags: 0x00000010\n  [0x28] Map Level: 1\n"),
-       [&](MapBuilder& m) {
-         m.Add(1, MapObject::Scenery(ScenerySubtype::LadderDown, 1).At(8, 5).Flags(0x10));
-         upper(m, false, true);
-       }},
-      {"an object deleted", Replace(town, ladder, ""), [&](MapBuilder& m) { upper(m, false, true); }},
-      {"an object copied to another hex", Replace(town, "absent elevation", moved + "absent elevation"),
-       [&](MapBuilder& m) {
-         upper(m, true, true);
-         m.Add(1, MapObject::Scenery(ScenerySubtype::Generic, 2).At(30, 20));
-       }},
-      {"a tile run changed", Replace(town, "  4: 12x1 3 4 86x1\n", "  4: 12x1 3 4 6x8 80x1\n"),
-       [&](MapBuilder& m) {
-         for (int x = 14; x < 20; ++x) m.Floor(0, x, 4, 8);
-         upper(m, true, true);
-       }},
-      {"an inventory entry deleted", Replace(town, ammo, ""), [&](MapBuilder& m) { upper(m, true, true); }},
+       {.ladderFlags = 0x10}},
+      {"an object deleted", Replace(town, ladder, ""), {.ladder = false}},
+      {"an object copied to another hex",
+       Replace(town, "absent elevation", moved + "absent elevation"),
+       {.copiedBarrel = true}},
+      {"a tile run changed", Replace(town, "  4: 12x1 3 4 86x1\n", "  4: 12x1 3 4 6x8 80x1\n"), {.floor = run}},
+      {"an inventory entry deleted", Replace(town, Block(town, "  entry amount 3"), ""), {.ammo = 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MapBuilder expected(20);
-    expected.Name("TOWN.MAP").Elevations(2).GlobalVars({7, 0xFFFFFFFF}).LocalVars({3});
-    expected.Floor(0, 12, 4, 3).Floor(0, 13, 4, 4).Roof(1, 5, 6, 9);
-    expected.Script(3, 0, 5, {{15, 2}}).Script(3, 1, -1).Script(4, 0, 6);
-    expected.Add(0, MapObject::Item(ItemSubtype::Weapon, 4).At(5, 5).Word(0x58, 12));
-    MapObject critter = MapObject::Critter(1).At(7, 5).Script(0x04000000, 6).Word(0x74, 25);
-    if (std::string(c.name) != "an inventory entry deleted") critter.Holding(3, MapObject::Item(ItemSubtype::Ammo, 3));
-    critter.Holding(1, MapObject::Item(ItemSubtype::Container, 2).Holding(2, MapObject::Item(ItemSubtype::Drug, 1)));
-    expected.Add(0, critter);
-    c.expected(expected);
     std::vector<maptext::TextError> warnings;
     const auto built = Build(c.text, Protos(), &warnings);
     ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(built)) << std::get<std::string>(built);
-    EXPECT_TRUE(std::get<std::vector<uint8_t>>(built) == expected.Bytes());
+    EXPECT_TRUE(std::get<std::vector<uint8_t>>(built) == Town(c.expected).Bytes());
     EXPECT_TRUE(warnings.empty());
   }
 
@@ -427,20 +373,7 @@ TEST(MapTextTest, MangledTextsNeverCrash) {
 
 struct MapBuildToolTest : ::testing::Test {
   TempDir dir;
-  MapBuildToolTest() {
-    testing::WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    testing::WriteFile(dir / "proto/items/items.lst",
-                       gamekit::LstText({"00000001.pro", "00000002.pro", "00000003.pro", "00000004.pro"}));
-    testing::WriteFile(dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro"}));
-    testing::WriteFile(dir / "proto/scenery/scenery.lst", gamekit::LstText({"00000001.pro", "00000002.pro"}));
-    const std::pair<int, int> items[] = {{1, 2}, {2, 1}, {3, 4}, {4, 3}};
-    for (const auto& [number, subtype] : items)
-      testing::WriteFile(dir / ("proto/items/0000000" + std::to_string(number) + ".pro"),
-                         gamekit::ProBuilder(0, uint32_t(number)).Subtype(uint32_t(subtype)).Bytes());
-    testing::WriteFile(dir / "proto/critters/00000001.pro", gamekit::ProBuilder(1, 1).Bytes());
-    testing::WriteFile(dir / "proto/scenery/00000001.pro", gamekit::ProBuilder(2, 1).Subtype(3).Bytes());
-    testing::WriteFile(dir / "proto/scenery/00000002.pro", gamekit::ProBuilder(2, 2).Subtype(5).Bytes());
-  }
+  MapBuildToolTest() { testing::WriteTownGame(dir.Path()); }
   testing::ToolResult Run(const std::vector<std::string>& words) const {
     return testing::RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");
   }

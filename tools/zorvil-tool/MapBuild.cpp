@@ -19,14 +19,7 @@ constexpr const char* kBuildUsage = "map build TEXT -o MAP [--game DIR] [--data 
 
 int RunMapBuild(const Args& arguments, std::ostream&, std::ostream& err) {
   Args args = arguments;
-  std::string output = TakeOption(args, "output");
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "-o") {
-      output = args[i + 1];
-      args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
-      break;
-    }
-  }
+  const std::string output = TakeOutput(args);
   DumpGame game(args);
   if (args.size() != 1 || output.empty()) {
     err << "usage: zorvil-tool " << kBuildUsage << "\n";

@@ -23,14 +23,7 @@ constexpr const char* kMergeUsage =
 
 int RunMapMerge(const Args& arguments, std::ostream&, std::ostream& err) {
   Args args = arguments;
-  std::string output = TakeOption(args, "output");
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "-o") {
-      output = args[i + 1];
-      args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
-      break;
-    }
-  }
+  std::string output = TakeOutput(args);
   const std::string prefer = TakeOption(args, "prefer");
   std::string sideFile = TakeOption(args, "conflicts");
   DumpGame game(args);

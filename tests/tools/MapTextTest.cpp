@@ -292,6 +292,11 @@ TEST(MapTextTest, MalformedTextsAreRefusedWithTheirLine) {
       {town.substr(0, town.find("absent elevation")), "", "the text ends early"},
       {Replace(town, "  [0x00] Unknown1: 0\n", "\t[0x00] Unknown1: 0\n"), "\t[0x00]", "a tab"},
       {Replace(town, "trailing bytes: 0\n", "trailing bytes: 0\n  zz\n"), "  zz", "expected bytes as two hex digits"},
+      {Replace(town, "scripts kind 3\n", "scripts kind 3\n  slot 03 63x00\n"), "  slot 03",
+       "would be read as a script of the kind"},
+      {Replace(town, "scripts kind 3\n", "scripts kind 3\n  slot 07 10x00\n"), "  slot 07", "is 64 bytes long, not 11"},
+      {Replace(town, "scripts kind 3\n", "scripts kind 3\n  count: 1 fixed\n"), "scripts kind 3",
+       "has the count 1 but lists 2 entries"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -7,6 +7,8 @@
 // adding one object adds its lines only.
 #include "MapDump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -50,11 +52,13 @@ std::unique_ptr<mapdoc::MapDocument> DumpGame::Load(const std::string& path, std
   auto document = std::make_unique<mapdoc::MapDocument>(mapdoc::PrototypesOf(*prototypes));
   std::optional<std::string> refusal;
   std::ifstream in(path, std::ios::binary);
-  if (bytes && in) {
-    bytes->assign(std::istreambuf_iterator<char>(in), {});
-    refusal = in.bad() ? document->Load(path) : document->LoadBytes(*bytes, path);
-  } else {
+  if (!bytes || !in) {
     refusal = document->Load(path);  // names the file and why it cannot be opened
+  } else {
+    // The document is read from exactly the bytes the caller gets.
+    bytes->assign(std::istreambuf_iterator<char>(in), {});
+    refusal = in.bad() ? std::optional<std::string>("Cannot read map \"" + path + "\": " + std::strerror(errno))
+                       : document->LoadBytes(*bytes, path);
   }
   if (refusal) {
     error = *refusal;

@@ -9,8 +9,10 @@
 #include <random>
 
 #include "gamedata/Bytes.h"
+#include "gamekit/DemoGame.h"
 #include "gamekit/DemoMaps.h"
 #include "gamekit/MapBuilder.h"
+#include "gamekit/RealSizeGame.h"
 #include "maptext/MapModel.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
@@ -401,6 +403,34 @@ TEST_F(MapBuildToolTest, DumpThenBuildGivesTheMapBack) {
   EXPECT_EQ(bad.err, "bad.txt:3: expected a header word (a number such as 12, -1 or 0x0000000c), found '?'\n");
   EXPECT_TRUE(testing::ReadFile(dir / "copy.map") == Town().Bytes());
   EXPECT_EQ(Run({"map", "build", "town.txt"}).code, 2);
+}
+
+// The demo game's maps and the real-size game's map of 5,000 objects, read
+// with the prototypes of their game folders: dump, build, the same bytes.
+TEST_F(MapBuildToolTest, GameMapsBuildBackThroughTheTool) {
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> maps;  // game folder, map
+  for (const int version : {1, 2}) {
+    const std::filesystem::path game = dir / ("demo" + std::to_string(version));
+    gamekit::demo::DemoOptions options;
+    options.version = version;
+    gamekit::demo::WriteDemoGame(game, options);
+    for (const auto& entry : std::filesystem::directory_iterator(game / "data/maps")) maps.emplace_back(game, entry);
+  }
+  const gamekit::RealSizeGame real = gamekit::WriteRealSizeGame(dir / "real");
+  maps.emplace_back(real.gameDir, real.map);
+  ASSERT_EQ(maps.size(), 7u);
+  for (const auto& [game, map] : maps) {
+    SCOPED_TRACE(map.string());
+    // The start folder is the game's: the town's prototypes in the test's folder stay out.
+    const testing::ToolResult dump =
+        Run({"map", "dump", map.string(), "--game", game.string(), "--start", game.string()});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    testing::WriteFile(dir / "map.txt", dump.out);
+    const testing::ToolResult build =
+        Run({"map", "build", "map.txt", "-o", "built.map", "--game", game.string(), "--start", game.string()});
+    ASSERT_EQ(build.code, 0) << build.err;
+    EXPECT_TRUE(testing::ReadFile(dir / "built.map") == testing::ReadFile(map));
+  }
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "gamekit/MapBuilder.h"
-#include "gamekit/ProWriter.h"
-#include "gamekit/TextWriters.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
+#include "tools/TownMaps.h"
 
 namespace zorvil {
 namespace {
@@ -74,20 +73,7 @@ MapBuilder Town(const Tweaks& t = {}) {
 struct MapDumpTest : ::testing::Test {
   TempDir dir;
 
-  MapDumpTest() {
-    WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    WriteFile(dir / "proto/items/items.lst",
-              gamekit::LstText({"00000001.pro", "00000002.pro", "00000003.pro", "00000004.pro"}));
-    WriteFile(dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro"}));
-    WriteFile(dir / "proto/scenery/scenery.lst", gamekit::LstText({"00000001.pro", "00000002.pro"}));
-    WriteFile(dir / "proto/items/00000001.pro", gamekit::ProBuilder(0, 1).Subtype(2).Bytes());
-    WriteFile(dir / "proto/items/00000002.pro", gamekit::ProBuilder(0, 2).Subtype(1).Bytes());
-    WriteFile(dir / "proto/items/00000003.pro", gamekit::ProBuilder(0, 3).Subtype(4).Bytes());
-    WriteFile(dir / "proto/items/00000004.pro", gamekit::ProBuilder(0, 4).Subtype(3).Bytes());
-    WriteFile(dir / "proto/critters/00000001.pro", gamekit::ProBuilder(1, 1).Bytes());
-    WriteFile(dir / "proto/scenery/00000001.pro", gamekit::ProBuilder(2, 1).Subtype(3).Bytes());
-    WriteFile(dir / "proto/scenery/00000002.pro", gamekit::ProBuilder(2, 2).Subtype(5).Bytes());
-  }
+  MapDumpTest() { testing::WriteTownGame(dir.Path()); }
 
   ToolResult Run(const std::vector<std::string>& words) const {
     return RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "gamedata/Locations.h"
+
 #ifndef ZORVIL_BUILD_MARKER_DIR
 #define ZORVIL_BUILD_MARKER_DIR ""
 #endif
@@ -16,8 +18,10 @@ bool HoldsMarkers(const std::filesystem::path& folder) {
 }  // namespace
 
 std::filesystem::path MarkerFolder(const std::filesystem::path& programFolder) {
+  const std::filesystem::path installed = gamedata::InstalledDataFolder(programFolder);
   for (const std::filesystem::path& candidate :
        {programFolder.empty() ? std::filesystem::path{} : programFolder / "markers",
+        installed.empty() ? std::filesystem::path{} : installed / "markers",
         std::filesystem::path{ZORVIL_BUILD_MARKER_DIR}}) {
     if (HoldsMarkers(candidate)) return candidate;
   }

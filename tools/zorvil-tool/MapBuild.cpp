@@ -15,7 +15,7 @@ namespace zorvil::tool {
 
 namespace {
 
-constexpr const char* kBuildUsage = "map build TEXT -o MAP [--game DIR] [--data DIR] [--start DIR]  (TEXT - : stdin)";
+constexpr const char* kBuildUsage = "map build TEXT -o MAP [--game DIR] [--data DIR] [--start DIR]";
 
 int RunMapBuild(const Args& arguments, std::ostream&, std::ostream& err) {
   Args args = arguments;

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "gamekit/MapBuilder.h"
-#include "gamekit/ProWriter.h"
-#include "gamekit/TextWriters.h"
 #include "support/TestSupport.h"
 #include "tools/ToolRun.h"
+#include "tools/TownMaps.h"
 
 namespace zorvil {
 namespace {
@@ -74,20 +73,7 @@ MapBuilder Town(const Tweaks& t = {}) {
 struct MapDumpTest : ::testing::Test {
   TempDir dir;
 
-  MapDumpTest() {
-    WriteFile(dir / "settings.ini", std::string("[HKEY_LOCAL_MACHINE]\n"));
-    WriteFile(dir / "proto/items/items.lst",
-              gamekit::LstText({"00000001.pro", "00000002.pro", "00000003.pro", "00000004.pro"}));
-    WriteFile(dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro"}));
-    WriteFile(dir / "proto/scenery/scenery.lst", gamekit::LstText({"00000001.pro", "00000002.pro"}));
-    WriteFile(dir / "proto/items/00000001.pro", gamekit::ProBuilder(0, 1).Subtype(2).Bytes());
-    WriteFile(dir / "proto/items/00000002.pro", gamekit::ProBuilder(0, 2).Subtype(1).Bytes());
-    WriteFile(dir / "proto/items/00000003.pro", gamekit::ProBuilder(0, 3).Subtype(4).Bytes());
-    WriteFile(dir / "proto/items/00000004.pro", gamekit::ProBuilder(0, 4).Subtype(3).Bytes());
-    WriteFile(dir / "proto/critters/00000001.pro", gamekit::ProBuilder(1, 1).Bytes());
-    WriteFile(dir / "proto/scenery/00000001.pro", gamekit::ProBuilder(2, 1).Subtype(3).Bytes());
-    WriteFile(dir / "proto/scenery/00000002.pro", gamekit::ProBuilder(2, 2).Subtype(5).Bytes());
-  }
+  MapDumpTest() { testing::WriteTownGame(dir.Path()); }
 
   ToolResult Run(const std::vector<std::string>& words) const {
     return RunTool(words, dir.Path(), dir.Path(), dir / "settings.ini");
@@ -105,7 +91,7 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Run({"map", "dump", path}).out, r.out);
 
-  EXPECT_THAT(r.out, StartsWith("zorvil map dump 1\n"
+  EXPECT_THAT(r.out, StartsWith("zorvil map dump 2\n"
                                 "header\n"
                                 "  version: 20\n"
                                 "  name: \"TOWN.MAP\"\n"
@@ -131,13 +117,14 @@ TEST_F(MapDumpTest, DumpIsStableAndNamesEveryPart) {
   EXPECT_THAT(r.out, HasSubstr("\n  4: 12x1 3 4 86x1\n"));
   EXPECT_THAT(r.out, HasSubstr("\nroof elevation 1\n  0: 100x1\n"));
   EXPECT_THAT(r.out, Not(HasSubstr("elevation 2")));
-  // Live script entries only, with the words that are not zero.
+  // Script entries with the words that are not zero.
   EXPECT_THAT(r.out, HasSubstr("scripts kind 2\n"
                                "scripts kind 3\n"
-                               "  slot 0: id 0x03000000 index 5 w15=2\n"
+                               "  entry id 0x03000000 index 5 w15=2\n"
+                               "  entry id 0x03000001 index -1\n"
                                "scripts kind 4\n"
-                               "  slot 0: id 0x04000000 index 6\n"
-                               "objects total 5\n"
+                               "  entry id 0x04000000 index 6\n"
+                               "objects total: 5\n"
                                "objects elevation 0: 2\n"
                                "object elevation 0 hex 1005 (5,5) proto 0x00000004 [Type: ITEMS; SubType: Weapon]\n"
                                "  [0x00] Unknown1: 0\n"

@@ -26,6 +26,8 @@ const std::vector<Command>& Commands();
 
 // The value after `--name` in args (removed from args with it), or `fallback`.
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback = {});
+// The value after "-o" (removed from args with it), or `fallback`.
+std::string TakeOutput(Args& args, const std::string& fallback = {});
 // True when the flag `--name` was present (removed from args).
 bool TakeFlag(Args& args, const std::string& name);
 // Writes `object` as one line of compact JSON (keys in QJsonObject's order, alphabetical).

@@ -50,18 +50,6 @@ sprites::ColourTable PaletteColours(const std::vector<uint8_t>& raw) {
   return colours;
 }
 
-// The value after "-o" (removed from args with it), or empty.
-std::string TakeOutput(Args& args) {
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "-o") {
-      std::string value = args[i + 1];
-      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-      return value;
-    }
-  }
-  return {};
-}
-
 // Decodes the file; on failure writes the reason to err.
 bool LoadFrm(const std::string& path, const sprites::ColourTable& colours, sprites::CFrame& frame, std::ostream& err) {
   const std::optional<std::vector<uint8_t>> bytes = ReadBytes(path);

@@ -16,6 +16,7 @@
 #include "gamedata/Log.h"
 #include "gamedata/ProSet.h"
 #include "mapdoc/MapDocument.h"
+#include "maptext/MapText.h"
 
 namespace zorvil::tool {
 
@@ -29,36 +30,32 @@ struct DumpGame {
   // Takes the game options out of args.
   explicit DumpGame(Args& args);
   // Reads a map; null with the reason in `error` when it cannot be read.
-  std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::string& error);
+  // `bytes`, when given, gets the file as read.
+  std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::string& error,
+                                            std::vector<uint8_t>* bytes = nullptr);
 };
 
 // ---- Texts shared by the dump and the diff.
 
-std::string Hex32(uint32_t value);   // "0x" and eight lower-case digits
-std::string Signed(uint32_t value);  // the word as a signed decimal number
-// The 16 bytes of the name field in double quotes, without its trailing zero
-// bytes; quotes, backslashes and bytes outside printable ASCII escaped (\xHH).
+using maptext::FieldName;
+using maptext::FieldValue;
+using maptext::HeaderFieldText;
+using maptext::HeaderWordName;
+using maptext::Hex32;
+using maptext::Signed;
+// The name field in double quotes (maptext::QuotedName).
 std::string QuotedName(const mapdoc::CMap& map);
 // The present elevations, "0 1 2".
 std::string ElevationList(const mapdoc::CMap& map);
-// A header word as the dump names it: "version", "local vars", ... or "[0x34]".
-std::string HeaderWordName(size_t offset);
-// A header word's value: the map's settings (entrance, script, light, ...) as
-// numbers, the entrance with its "(column,row)"; other words in hexadecimal.
-std::string HeaderFieldText(size_t offset, uint32_t value);
-// The words the dump shows in hexadecimal (identifiers, flags, the selection
-// mark's word); every other word as a signed decimal number.
-std::string FieldValue(int kind, size_t offset, uint32_t value);
-// The name of the record word at `offset`: the properties window's label, or "[0x..]" past its rows.
-std::string FieldName(int kind, uint32_t length, size_t offset);
 // "object elevation 0 hex 1005 (5,5) proto 0x00000001 [Type: ITEMS; SubType: Drug]";
 // an inventory entry: "entry amount 3 proto 0x00000003 [...]".
 std::string RecordHeading(const mapdoc::CObjSet& objects, const mapdoc::RecordView& record);
 // The objects of an elevation, top-level records only, in file order.
 std::vector<mapdoc::RecordView> TopLevel(const mapdoc::CObjSet& objects, int elevation);
 
-// The whole map as text, one item per line.
-std::string MapDumpText(const mapdoc::MapDocument& document);
+// The whole map as text, one item per line: the text form that map build
+// reads back (`bytes`: the file the document was read from).
+std::string MapDumpText(const mapdoc::MapDocument& document, std::span<const uint8_t> bytes);
 // The differences from map `a` to map `b`, one per line; empty when they are equal.
 std::string MapDiffText(const mapdoc::MapDocument& a, const mapdoc::MapDocument& b);
 

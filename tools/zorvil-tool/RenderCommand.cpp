@@ -102,14 +102,7 @@ int Usage(std::ostream& err, const std::string& problem) {
 
 int RunRender(const Args& arguments, std::ostream& /*out*/, std::ostream& err) {
   Args args = arguments;
-  std::string output;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      output = args[i + 1];
-      args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
-      break;
-    }
-  }
+  const std::string output = TakeOutput(args);
   const std::string elevationText = TakeOption(args, "elevation", "");
   const std::string sizeText = TakeOption(args, "size");
   const std::string scrollText = TakeOption(args, "scroll");

@@ -50,6 +50,17 @@ std::string TakeOption(Args& args, const std::string& name, const std::string& f
   return fallback;
 }
 
+std::string TakeOutput(Args& args, const std::string& fallback) {
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "-o") {
+      std::string value = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+      return value;
+    }
+  }
+  return fallback;
+}
+
 bool TakeFlag(Args& args, const std::string& name) {
   const auto it = std::find(args.begin(), args.end(), "--" + name);
   if (it == args.end()) return false;

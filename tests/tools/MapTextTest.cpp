@@ -182,7 +182,9 @@ TEST(MapTextTest, TheTextReadsWellAndKeepsWhatIsOdd) {
   const std::string town = DumpOf(Town().Bytes(), Protos());
   EXPECT_THAT(town, ::testing::StartsWith("zorvil map dump 2\nheader\n  version: 20\n  name: \"TOWN.MAP\"\n"
                                           "  local vars: 1\n  global vars: 2\n  flags: 0x00000008\n"
-                                          "  elevations: 0 1\nglobals\n  0: 7\n  1: -1\nlocals\n  0: 3\n"
+                                          "  elevations: 0 1\n  entrance: 0 (0,0)\n  entrance elevation: 0\n"
+                                          "  entrance direction: 0\n  script: 0\n  light: 0\n  map number: 0\n"
+                                          "  time: 0\nglobals\n  0: 7\n  1: -1\nlocals\n  0: 3\n"
                                           "floor elevation 0\n  0: 100x1\n"));
   EXPECT_THAT(town, HasSubstr("\n  4: 12x1 3 4 86x1\n"));
   EXPECT_THAT(town, HasSubstr("scripts kind 3\n  entry id 0x03000000 index 5 w15=2\n"

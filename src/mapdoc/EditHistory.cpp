@@ -79,6 +79,7 @@ void EditHistory::Reset(const MapDocument& doc) {
   m_position = 0;
   m_saved = 0;
   m_bytes = 0;
+  ++m_generation;
   m_ready = doc.HasMap();
   if (!m_ready) return;
   m_map = doc.Map();
@@ -129,18 +130,9 @@ bool EditHistory::Commit(const MapDocument& doc) {
   if (!step.map && !step.scripts && step.tiles.empty() && step.objects.empty()) return false;
 
   // The document as it stands is the state the next step starts from.
-  step.bytes = sizeof(Step);
-  if (step.map) {
-    m_map = map;
-    step.bytes += MapBytes(step.map->first) + MapBytes(step.map->second);
-  }
-  if (step.scripts) {
-    m_scripts = objects.Scripts();
-    step.bytes += step.scripts->first.HeldBytes() + step.scripts->second.HeldBytes();
-  }
-  for (const auto* changes : {&step.tiles, &step.objects}) {
-    for (const Change& c : *changes) step.bytes += sizeof(Change) + c.before.size() + c.after.size();
-  }
+  step.bytes = Weigh(step);
+  if (step.map) m_map = map;
+  if (step.scripts) m_scripts = objects.Scripts();
   for (const Change& c : step.tiles) std::copy(c.after.begin(), c.after.end(), m_tiles.begin() + long(c.oldPos));
   if (objectsChanged) {
     m_image.swap(m_current);
@@ -149,6 +141,16 @@ bool EditHistory::Commit(const MapDocument& doc) {
   }
   Push(std::move(step));
   return true;
+}
+
+size_t EditHistory::Weigh(const Step& step) {
+  size_t bytes = sizeof(Step);
+  if (step.map) bytes += MapBytes(step.map->first) + MapBytes(step.map->second);
+  if (step.scripts) bytes += step.scripts->first.HeldBytes() + step.scripts->second.HeldBytes();
+  for (const auto* changes : {&step.tiles, &step.objects}) {
+    for (const Change& c : *changes) bytes += sizeof(Change) + c.before.size() + c.after.size();
+  }
+  return bytes;
 }
 
 void EditHistory::DiffObjects(std::vector<Change>& out) const {

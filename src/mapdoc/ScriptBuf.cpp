@@ -146,4 +146,51 @@ size_t CScriptBuf::HeldBytes() const {
   return bytes;
 }
 
+namespace {
+void PutWord(std::vector<uint8_t>& out, uint32_t value) {
+  uint8_t word[4];
+  gamedata::WriteBE32(word, value);
+  out.insert(out.end(), word, word + 4);
+}
+void PutRun(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+  PutWord(out, uint32_t(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+std::vector<uint8_t> TakeRun(gamedata::BeReader& reader, const char* what) {
+  const uint32_t size = reader.U32(what);
+  const std::span<const uint8_t> bytes = reader.Bytes(size, what);
+  return {bytes.begin(), bytes.end()};
+}
+}  // namespace
+
+// Per kind: count, file count, highest number, entries; then the bytes as read
+// and whether they are what a save writes.
+void CScriptBuf::WriteState(std::vector<uint8_t>& out) const {
+  for (const Kind& kind : m_kinds) {
+    PutWord(out, kind.count);
+    PutWord(out, kind.fileCount);
+    PutWord(out, uint32_t(kind.highest));
+    PutRun(out, kind.entries);
+  }
+  PutRun(out, m_read);
+  out.push_back(m_asRead ? 1 : 0);
+}
+
+void CScriptBuf::ReadState(gamedata::BeReader& reader) {
+  CScriptBuf state;
+  for (int k = 0; k < kKinds; ++k) {
+    Kind& kind = state.m_kinds[size_t(k)];
+    kind.count = reader.U32("script count");
+    kind.fileCount = reader.U32("script file count");
+    kind.highest = reader.I32("highest script number");
+    const size_t at = reader.Offset();
+    kind.entries = TakeRun(reader, "script entries");
+    if (kind.entries.size() != uint64_t{kind.count} * EntrySize(k))
+      throw gamedata::FormatError("script entries do not match their count", at);
+  }
+  state.m_read = TakeRun(reader, "scripts as read");
+  state.m_asRead = reader.U8("scripts as read flag") != 0;
+  *this = std::move(state);
+}
+
 }  // namespace zorvil::mapdoc

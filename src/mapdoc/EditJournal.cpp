@@ -1,0 +1,295 @@
+#include "mapdoc/EditJournal.h"
+
+#include <array>
+#include <cstring>
+#include <exception>
+
+#include "gamedata/Bytes.h"
+
+namespace zorvil::mapdoc {
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'Z', 'J', 'N', 'L'};
+constexpr uint8_t kMapPart = 1;
+constexpr uint8_t kScriptsPart = 2;
+// Old and new position, and the two lengths: what a change takes besides its bytes.
+constexpr size_t kChangeFrame = 16;
+
+constexpr std::array<uint32_t, 256> MakeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+  uint8_t word[4];
+  gamedata::WriteBE32(word, value);
+  out.insert(out.end(), word, word + 4);
+}
+
+void PutRun(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+  PutU32(out, uint32_t(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// A length word, then whatever `write` appends; the word is filled in after.
+template <typename Write>
+void PutSized(std::vector<uint8_t>& out, Write write) {
+  const size_t at = out.size();
+  PutU32(out, 0);
+  write(out);
+  gamedata::WriteBE32(out.data() + at, uint32_t(out.size() - at - 4));
+}
+
+std::vector<uint8_t> TakeRun(gamedata::BeReader& reader, const char* what) {
+  const uint32_t size = reader.U32(what);
+  const std::span<const uint8_t> bytes = reader.Bytes(size, what);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A map's header and variables as the map file holds them.
+CMap TakeMap(gamedata::BeReader& reader) {
+  const uint32_t size = reader.U32("map header length");
+  gamedata::BeReader part(reader.Bytes(size, "map header"));
+  CMap map;
+  map.Read(part);
+  if (!part.AtEnd()) throw gamedata::FormatError("map header longer than its variables", reader.Offset());
+  return map;
+}
+
+CScriptBuf TakeScripts(gamedata::BeReader& reader) {
+  const uint32_t size = reader.U32("scripts length");
+  gamedata::BeReader part(reader.Bytes(size, "scripts"));
+  CScriptBuf scripts;
+  scripts.ReadState(part);
+  if (!part.AtEnd()) throw gamedata::FormatError("scripts longer than their state", reader.Offset());
+  return scripts;
+}
+
+std::vector<uint8_t> MapBytes(const CMap& map) {
+  std::vector<uint8_t> bytes;
+  map.WriteTo(bytes);
+  return bytes;
+}
+
+// Whether `held` stands at `at` of `section`.
+bool HeldAt(const std::vector<uint8_t>& section, size_t at, const std::vector<uint8_t>& held) {
+  return at <= section.size() && held.size() <= section.size() - at &&
+         std::equal(held.begin(), held.end(), section.begin() + long(at));
+}
+
+}  // namespace
+
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
+  crc = ~crc;
+  for (const uint8_t b : bytes) crc = kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::vector<uint8_t> EditJournal::Header(std::span<const uint8_t> base) {
+  std::vector<uint8_t> out(kMagic, kMagic + 4);
+  PutU32(out, kFormat);
+  PutU32(out, uint32_t(base.size()));
+  PutU32(out, Crc32(base));
+  return out;
+}
+
+bool EditJournal::AppendRecord(const MapDocument& doc, MapDocument::StepNotice notice, std::vector<uint8_t>& out) {
+  const EditHistory& history = doc.m_history;
+  const Step* step = nullptr;
+  Kind kind = Kind::Done;
+  const size_t position = history.m_position;
+  switch (notice) {
+    case MapDocument::StepNotice::Done:
+    case MapDocument::StepNotice::Redone:
+      if (position == 0 || position > history.m_steps.size()) return false;
+      step = &history.m_steps[position - 1];
+      kind = notice == MapDocument::StepNotice::Done ? Kind::Done : Kind::Redone;
+      break;
+    case MapDocument::StepNotice::Undone:
+      if (position >= history.m_steps.size()) return false;
+      step = &history.m_steps[position];
+      kind = Kind::Undone;
+      break;
+    case MapDocument::StepNotice::Restarted:
+      return false;
+  }
+  const size_t start = out.size();
+  out.push_back(uint8_t(kind));
+  PutSized(out, [step](std::vector<uint8_t>& o) { EncodeStep(*step, o); });
+  PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
+  return true;
+}
+
+void EditJournal::EncodeStep(const Step& step, std::vector<uint8_t>& out) {
+  out.push_back(uint8_t((step.map ? kMapPart : 0) | (step.scripts ? kScriptsPart : 0)));
+  if (step.map) {
+    PutSized(out, [&](std::vector<uint8_t>& o) { step.map->first.WriteTo(o); });
+    PutSized(out, [&](std::vector<uint8_t>& o) { step.map->second.WriteTo(o); });
+  }
+  if (step.scripts) {
+    PutSized(out, [&](std::vector<uint8_t>& o) { step.scripts->first.WriteState(o); });
+    PutSized(out, [&](std::vector<uint8_t>& o) { step.scripts->second.WriteState(o); });
+  }
+  for (const auto* changes : {&step.tiles, &step.objects}) {
+    PutU32(out, uint32_t(changes->size()));
+    for (const EditHistory::Change& c : *changes) {
+      PutU32(out, c.oldPos);
+      PutU32(out, c.newPos);
+      PutRun(out, c.before);
+      PutRun(out, c.after);
+    }
+  }
+}
+
+EditJournal::Step EditJournal::DecodeStep(std::span<const uint8_t> payload) {
+  gamedata::BeReader reader(payload);
+  Step step;
+  const uint8_t parts = reader.U8("step parts");
+  if ((parts & ~(kMapPart | kScriptsPart)) != 0) throw gamedata::FormatError("unknown step parts", 0);
+  if (parts & kMapPart) {
+    CMap before = TakeMap(reader);
+    CMap after = TakeMap(reader);
+    step.map = std::make_unique<std::pair<CMap, CMap>>(std::move(before), std::move(after));
+  }
+  if (parts & kScriptsPart) {
+    CScriptBuf before = TakeScripts(reader);
+    CScriptBuf after = TakeScripts(reader);
+    step.scripts = std::make_unique<std::pair<CScriptBuf, CScriptBuf>>(std::move(before), std::move(after));
+  }
+  for (auto* changes : {&step.tiles, &step.objects}) {
+    const uint32_t count = reader.U32("change count");
+    reader.RequireItems(count, kChangeFrame, "changes");
+    changes->reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      EditHistory::Change c;
+      c.oldPos = reader.U32("old position");
+      c.newPos = reader.U32("new position");
+      c.before = TakeRun(reader, "bytes before");
+      c.after = TakeRun(reader, "bytes after");
+      changes->push_back(std::move(c));
+    }
+  }
+  // Tile words change in place.
+  for (const EditHistory::Change& c : step.tiles) {
+    if (c.oldPos != c.newPos || c.before.size() != c.after.size())
+      throw gamedata::FormatError("tile change that is not in place", reader.Offset());
+  }
+  if (!reader.AtEnd()) throw gamedata::FormatError("bytes after the step", reader.Offset());
+  step.bytes = EditHistory::Weigh(step);
+  return step;
+}
+
+bool EditJournal::Fits(const MapDocument& doc, const EditHistory& history, const Step& step, bool forward) {
+  size_t from = 0;
+  for (const EditHistory::Change& c : step.objects) {
+    const size_t at = forward ? c.oldPos : c.newPos;
+    const std::vector<uint8_t>& held = forward ? c.before : c.after;
+    if (at < from || !HeldAt(history.m_image, at, held)) return false;
+    from = at + held.size();
+  }
+  for (const EditHistory::Change& c : step.tiles) {
+    if (!HeldAt(history.m_tiles, c.oldPos, forward ? c.before : c.after)) return false;
+  }
+  if (step.map && MapBytes(forward ? step.map->first : step.map->second) != MapBytes(doc.Map())) return false;
+  if (step.scripts && !((forward ? step.scripts->first : step.scripts->second) == doc.Objects().Scripts()))
+    return false;
+  return true;
+}
+
+bool EditJournal::Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload) {
+  EditHistory& history = doc.m_history;
+  // An undo or redo of a step the history holds: the same step, taken by the history.
+  auto sameStep = [&](const Step& held) {
+    std::vector<uint8_t> bytes;
+    EncodeStep(held, bytes);
+    return std::equal(bytes.begin(), bytes.end(), payload.begin(), payload.end());
+  };
+  if (kind == Kind::Undone && history.CanUndo())
+    return sameStep(history.m_steps[history.m_position - 1]) && history.Undo(doc).has_value();
+  if (kind == Kind::Redone && history.CanRedo())
+    return sameStep(history.m_steps[history.m_position]) && history.Redo(doc).has_value();
+
+  Step step = DecodeStep(payload);
+  const bool forward = kind != Kind::Undone;
+  if (!Fits(doc, history, step, forward) || !history.Apply(doc, step, forward)) return false;
+  if (kind == Kind::Undone) {
+    // A step done before the copy was made, undone after: it joins the
+    // history in front, to be redone.
+    history.m_bytes += step.bytes;
+    history.m_steps.push_front(std::move(step));
+  } else {
+    // A new step drops those undone before it; a step redone that the
+    // history did not hold follows the last one done.
+    history.Push(std::move(step));
+  }
+  return true;
+}
+
+EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uint8_t> base,
+                                           std::span<const uint8_t> journal) {
+  Replayed out;
+  // The copy is not the map as saved, whatever is undone.
+  doc.m_history.m_saved.reset();
+  doc.m_modified = true;
+  doc.m_undoAvailable = false;
+  if (journal.empty() || !doc.HasMap()) return out;
+
+  const std::vector<uint8_t> header = Header(base);
+  if (journal.size() < kHeaderSize || !std::equal(kMagic, kMagic + 4, journal.begin()) ||
+      gamedata::ReadBE32(journal.data() + 4) != kFormat) {
+    out.stopped = "not a journal of this editor's format";
+    return out;
+  }
+  if (!std::equal(header.begin(), header.end(), journal.begin())) {
+    out.stopped = "the journal was not written for this copy";
+    return out;
+  }
+  size_t pos = kHeaderSize;
+  while (pos < journal.size()) {
+    const size_t left = journal.size() - pos;
+    if (left < kRecordFrame) {
+      out.stopped = "the journal ends inside a step";
+      break;
+    }
+    const uint32_t length = gamedata::ReadBE32(journal.data() + pos + 1);
+    if (length > left - kRecordFrame) {
+      out.stopped = "the journal ends inside a step";
+      break;
+    }
+    const std::span<const uint8_t> framed = journal.subspan(pos, 5 + size_t(length));
+    if (Crc32(framed) != gamedata::ReadBE32(journal.data() + pos + 5 + length)) {
+      out.stopped = "a step's checksum does not hold";
+      break;
+    }
+    const uint8_t kind = journal[pos];
+    if (kind < uint8_t(Kind::Done) || kind > uint8_t(Kind::Redone)) {
+      out.stopped = "a step of unknown kind";
+      break;
+    }
+    bool applied = false;
+    try {
+      applied = Apply(doc, Kind(kind), framed.subspan(5));
+    } catch (const std::exception& e) {
+      out.stopped = std::string("a step cannot be read: ") + e.what();
+      break;
+    }
+    if (!applied) {
+      out.stopped = "a step does not fit the map";
+      break;
+    }
+    pos += kRecordFrame + length;
+    ++out.steps;
+  }
+  out.used = pos;
+  doc.m_modified = true;
+  return out;
+}
+
+}  // namespace zorvil::mapdoc

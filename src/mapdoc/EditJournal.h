@@ -1,0 +1,76 @@
+#pragma once
+// EditJournal: the steps of a map's edit history written one by one beside
+// its recovery copy, so that a crash loses at most the step in progress, and
+// read back onto that copy. Every step is written as the history keeps it
+// (the bytes it changed, before and after); undoing or redoing one writes
+// that step again under its own kind.
+//
+// The journal, all numbers big-endian:
+//   header   "ZJNL", format (u32, 1), size of the base copy (u32), CRC-32 of
+//            the base copy (u32)
+//   record   kind (u8: 1 done, 2 undone, 3 redone), payload length (u32),
+//            payload, CRC-32 of kind, length and payload (u32)
+//   payload  parts (u8: bit 0 header and variables, bit 1 scripts); for each
+//            part present its state before and after as length (u32) and
+//            bytes (the map file's header and variables; the scripts' held
+//            state); then the tile changes and the object changes, each as
+//            count (u32) and per change: old position, new position (u32),
+//            bytes before and bytes after as length (u32) and bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mapdoc/EditHistory.h"
+#include "mapdoc/MapDocument.h"
+
+namespace zorvil::mapdoc {
+
+// CRC-32 (the polynomial of zip and PNG), continued from `crc`.
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
+
+class EditJournal {
+ public:
+  static constexpr uint32_t kFormat = 1;
+  static constexpr size_t kHeaderSize = 16;
+  // Kind, length and checksum around a record's payload.
+  static constexpr size_t kRecordFrame = 9;
+  enum class Kind : uint8_t { Done = 1, Undone = 2, Redone = 3 };
+
+  // The journal's header for a base copy of these bytes.
+  static std::vector<uint8_t> Header(std::span<const uint8_t> base);
+  // Appends to `out` the record of what the document's history just did: the
+  // step just ended, undone or redone. False (nothing appended) for a notice
+  // that names no step (Restarted) or when the history holds no such step.
+  static bool AppendRecord(const MapDocument& doc, MapDocument::StepNotice notice, std::vector<uint8_t>& out);
+
+  struct Replayed {
+    size_t steps = 0;  // records applied
+    size_t used = 0;   // journal bytes read up to the last record applied; 0 when ignored
+    // Why the replay stopped before the journal's end, or why the journal was ignored.
+    std::optional<std::string> stopped;
+  };
+  // `doc` holds the base copy as just loaded from `base`. A journal whose
+  // header does not name that copy (size, checksum) is ignored. Otherwise its
+  // records are applied in order up to the last whole one whose checksum holds
+  // and whose bytes fit the map as it stands: a torn or damaged record and all
+  // after it are left out, never half applied. The steps applied are the
+  // document's history, so that undo walks back through them. Either way the
+  // document is modified and no position of its history is the saved state.
+  static Replayed Restore(MapDocument& doc, std::span<const uint8_t> base, std::span<const uint8_t> journal);
+
+ private:
+  using Step = EditHistory::Step;
+  static void EncodeStep(const Step& step, std::vector<uint8_t>& out);
+  // Throws FormatError (or MapReadError) for a payload that is not a step.
+  static Step DecodeStep(std::span<const uint8_t> payload);
+  // Whether the bytes the step replaces (going forward or back) are those the map holds.
+  static bool Fits(const MapDocument& doc, const EditHistory& history, const Step& step, bool forward);
+  // Applies one decoded record onto the document and its history; false when it does not fit.
+  static bool Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload);
+};
+
+}  // namespace zorvil::mapdoc

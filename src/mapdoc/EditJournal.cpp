@@ -120,11 +120,34 @@ bool EditJournal::AppendRecord(const MapDocument& doc, MapDocument::StepNotice n
     case MapDocument::StepNotice::Restarted:
       return false;
   }
+  AppendStep(*step, kind, out);
+  return true;
+}
+
+void EditJournal::AppendStep(const Step& step, Kind kind, std::vector<uint8_t>& out) {
   const size_t start = out.size();
   out.push_back(uint8_t(kind));
-  PutSized(out, [step](std::vector<uint8_t>& o) { EncodeStep(*step, o); });
+  PutSized(out, [&step](std::vector<uint8_t>& o) { EncodeStep(step, o); });
   PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
-  return true;
+}
+
+void EditJournal::AppendHistory(const MapDocument& doc, size_t budget, std::vector<uint8_t>& out) {
+  const EditHistory& history = doc.m_history;
+  const size_t start = out.size();
+  // Records past the budget are taken back: what is kept reaches as far as it fits.
+  auto append = [&](const Step& step, Kind kind) {
+    const size_t before = out.size();
+    AppendStep(step, kind, out);
+    if (out.size() - start <= budget) return true;
+    out.resize(before);
+    return false;
+  };
+  for (size_t i = history.m_position; i > 0; --i) {
+    if (!append(history.m_steps[i - 1], Kind::KeptDone)) break;
+  }
+  for (size_t i = history.m_position; i < history.m_steps.size(); ++i) {
+    if (!append(history.m_steps[i], Kind::KeptUndone)) break;
+  }
 }
 
 void EditJournal::EncodeStep(const Step& step, std::vector<uint8_t>& out) {
@@ -232,6 +255,44 @@ bool EditJournal::Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> pa
   return true;
 }
 
+bool EditJournal::Keep(MapDocument& doc, Kept& kept, Kind kind, std::span<const uint8_t> payload) {
+  // The done steps come first, none after an undone one.
+  if (kind == Kind::KeptDone && !kept.undone.empty()) return false;
+  Step step = DecodeStep(payload);
+  EditHistory& history = doc.m_history;
+  // The undone steps start from the copy: the done ones are walked forward again first.
+  if (kind == Kind::KeptUndone) SettleDone(doc, kept);
+  // Each done step walks the map one step further back from the copy, each
+  // undone one a step further forward: so every step is checked against the
+  // bytes it stands on.
+  const bool forward = kind == Kind::KeptUndone;
+  if (!Fits(doc, history, step, forward) || !history.Apply(doc, step, forward)) return false;
+  (forward ? kept.undone : kept.done).push_back(std::move(step));
+  return true;
+}
+
+void EditJournal::SettleDone(MapDocument& doc, Kept& kept) {
+  EditHistory& history = doc.m_history;
+  for (auto it = kept.done.rbegin(); it != kept.done.rend(); ++it) {
+    history.Apply(doc, *it, true);
+    history.m_bytes += it->bytes;
+    history.m_steps.push_back(std::move(*it));
+    ++history.m_position;
+  }
+  kept.done.clear();
+}
+
+void EditJournal::Settle(MapDocument& doc, Kept& kept) {
+  SettleDone(doc, kept);
+  EditHistory& history = doc.m_history;
+  for (auto it = kept.undone.rbegin(); it != kept.undone.rend(); ++it) history.Apply(doc, *it, false);
+  for (Step& step : kept.undone) {
+    history.m_bytes += step.bytes;
+    history.m_steps.push_back(std::move(step));
+  }
+  kept.undone.clear();
+}
+
 EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uint8_t> base,
                                            std::span<const uint8_t> journal) {
   Replayed out;
@@ -252,6 +313,9 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
     return out;
   }
   size_t pos = kHeaderSize;
+  // The map walks away from the copy while the kept history is read, and back after it.
+  Kept kept;
+  bool keeping = true;
   while (pos < journal.size()) {
     const size_t left = journal.size() - pos;
     if (left < kRecordFrame) {
@@ -269,13 +333,24 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
       break;
     }
     const uint8_t kind = journal[pos];
-    if (kind < uint8_t(Kind::Done) || kind > uint8_t(Kind::Redone)) {
+    if (kind < uint8_t(Kind::Done) || kind > uint8_t(Kind::KeptUndone)) {
       out.stopped = "a step of unknown kind";
+      break;
+    }
+    const bool keptKind = kind >= uint8_t(Kind::KeptDone);
+    if (keptKind && !keeping) {
+      out.stopped = "the history the copy holds follows the steps taken after it";
       break;
     }
     bool applied = false;
     try {
-      applied = Apply(doc, Kind(kind), framed.subspan(5));
+      if (keptKind) {
+        applied = Keep(doc, kept, Kind(kind), framed.subspan(5));
+      } else {
+        if (keeping) Settle(doc, kept);
+        keeping = false;
+        applied = Apply(doc, Kind(kind), framed.subspan(5));
+      }
     } catch (const std::exception& e) {
       out.stopped = std::string("a step cannot be read: ") + e.what();
       break;
@@ -287,6 +362,7 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
     pos += kRecordFrame + length;
     ++out.steps;
   }
+  if (keeping) Settle(doc, kept);
   out.used = pos;
   doc.m_modified = true;
   return out;

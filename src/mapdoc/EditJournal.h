@@ -8,8 +8,12 @@
 // The journal, all numbers big-endian:
 //   header   "ZJNL", format (u32, 1), size of the base copy (u32), CRC-32 of
 //            the base copy (u32)
-//   record   kind (u8: 1 done, 2 undone, 3 redone), payload length (u32),
-//            payload, CRC-32 of kind, length and payload (u32)
+//   record   kind (u8), payload length (u32), payload, CRC-32 of kind,
+//            length and payload (u32). Kinds 1 done, 2 undone, 3 redone: a
+//            step taken after the copy was made. Right after the header come
+//            the steps of the history the copy already holds, so that undo
+//            and redo reach back past it: kind 4, a step done (the newest
+//            first), then kind 5, a step undone (the next to redo first).
 //   payload  parts (u8: bit 0 header and variables, bit 1 scripts); for each
 //            part present its state before and after as length (u32) and
 //            bytes (the map file's header and variables; the scripts' held
@@ -38,7 +42,7 @@ class EditJournal {
   static constexpr size_t kHeaderSize = 16;
   // Kind, length and checksum around a record's payload.
   static constexpr size_t kRecordFrame = 9;
-  enum class Kind : uint8_t { Done = 1, Undone = 2, Redone = 3 };
+  enum class Kind : uint8_t { Done = 1, Undone = 2, Redone = 3, KeptDone = 4, KeptUndone = 5 };
 
   // The journal's header for a base copy of these bytes.
   static std::vector<uint8_t> Header(std::span<const uint8_t> base);
@@ -47,8 +51,13 @@ class EditJournal {
   // that names no step (Restarted) or when the history holds no such step.
   static bool AppendRecord(const MapDocument& doc, MapDocument::StepNotice notice, std::vector<uint8_t>& out);
 
+  // Appends to `out` the records of the history the document holds (the
+  // steps done, the newest first, then those undone), as many as fit in
+  // `budget` bytes: written after the header when the copy is made.
+  static void AppendHistory(const MapDocument& doc, size_t budget, std::vector<uint8_t>& out);
+
   struct Replayed {
-    size_t steps = 0;  // records applied
+    size_t steps = 0;  // records applied, the history the copy holds among them
     size_t used = 0;   // journal bytes read up to the last record applied; 0 when ignored
     // Why the replay stopped before the journal's end, or why the journal was ignored.
     std::optional<std::string> stopped;
@@ -71,6 +80,18 @@ class EditJournal {
   static bool Fits(const MapDocument& doc, const EditHistory& history, const Step& step, bool forward);
   // Applies one decoded record onto the document and its history; false when it does not fit.
   static bool Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload);
+  static void AppendStep(const Step& step, Kind kind, std::vector<uint8_t>& out);
+  // The steps the copy holds, read until the first step taken after it.
+  struct Kept {
+    std::vector<Step> done;    // the newest first, each undone from the copy as it was read
+    std::vector<Step> undone;  // in order, each redone as it was read
+  };
+  // Takes a kept step: walks the map back (or forward) through it when it fits.
+  static bool Keep(MapDocument& doc, Kept& kept, Kind kind, std::span<const uint8_t> payload);
+  // Walks the map forward through the kept done steps, back to the copy, and
+  // makes them the history (Settle: the undone ones too, walked back).
+  static void SettleDone(MapDocument& doc, Kept& kept);
+  static void Settle(MapDocument& doc, Kept& kept);
 };
 
 }  // namespace zorvil::mapdoc

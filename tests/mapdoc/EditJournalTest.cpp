@@ -38,10 +38,12 @@ struct JournalTest : ::testing::Test {
       if (!base.empty()) EditJournal::AppendRecord(doc, notice, journal);
     });
   }
-  // The copy is taken as the map stands; the journal starts after it.
-  void StartJournal() {
+  // The copy is taken as the map stands; the journal starts after it, with
+  // as much of the history as `budget` bytes hold.
+  void StartJournal(size_t budget = 0) {
     base = doc.Snapshot();
     journal = EditJournal::Header(base);
+    EditJournal::AppendHistory(doc, budget, journal);
   }
   static std::vector<uint8_t> Bytes(const MapDocument& d) {
     std::vector<uint8_t> marks;
@@ -129,41 +131,87 @@ const std::vector<Sequence> kSequences{
     {"redoing steps undone before the copy", {kTile, kPlace, kUndo, kUndo}, {kRedo, kRedo, kScript}, false},
 };
 
+// Each sequence with the history before the copy journaled beside it, and without.
 TEST_F(JournalTest, ReplayedSequencesEqualTheMapAndUndoLikeIt) {
-  for (const Sequence& sequence : kSequences) {
-    SCOPED_TRACE(sequence.name);
-    base.clear();
-    LoadBuilt(doc, built);
-    for (const Action& action : sequence.before) action(*this, doc);
-    StartJournal();
-    for (const Action& action : sequence.after) action(*this, doc);
+  const std::vector<uint8_t> loaded = Bytes(doc);
+  for (const size_t budget : {size_t{1} << 20, size_t{0}}) {
+    for (const Sequence& sequence : kSequences) {
+      SCOPED_TRACE(std::string(sequence.name) + (budget == 0 ? ", no history before the copy" : ""));
+      base.clear();
+      LoadBuilt(doc, built);
+      for (const Action& action : sequence.before) action(*this, doc);
+      StartJournal(budget);
+      const size_t kept = budget == 0 ? 0 : doc.History().StepCount();
+      for (const Action& action : sequence.after) action(*this, doc);
 
-    EditJournal::Replayed replayed;
-    std::unique_ptr<MapDocument> restored = Restored(journal, &replayed);
-    EXPECT_FALSE(replayed.stopped) << *replayed.stopped;
-    EXPECT_EQ(replayed.steps, sequence.after.size());
-    EXPECT_EQ(replayed.used, journal.size());
-    ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
-    EXPECT_TRUE(restored->Modified());
-
-    // Undo walks back through the same states as the map it was journaled from.
-    size_t undone = 0;
-    while (restored->CanUndoStep()) {
-      ASSERT_TRUE(restored->UndoStep());
-      ASSERT_TRUE(doc.UndoStep());
-      ++undone;
-      ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc))) << "after undo " << undone;
-      EXPECT_TRUE(restored->Modified());
-    }
-    if (sequence.endsAtCopy) {
-      EXPECT_TRUE(SameBytes(Bytes(*restored), Unselected(built, base)));
-    }
-    while (restored->CanRedoStep()) {
-      ASSERT_TRUE(restored->RedoStep());
-      ASSERT_TRUE(doc.RedoStep());
+      EditJournal::Replayed replayed;
+      std::unique_ptr<MapDocument> restored = Restored(journal, &replayed);
+      EXPECT_FALSE(replayed.stopped) << *replayed.stopped;
+      EXPECT_EQ(replayed.steps, kept + sequence.after.size());
+      EXPECT_EQ(replayed.used, journal.size());
       ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
+      EXPECT_TRUE(restored->Modified());
+      if (budget != 0) {
+        EXPECT_EQ(restored->History().Position(), doc.History().Position());
+        EXPECT_EQ(restored->History().StepCount(), doc.History().StepCount());
+      }
+
+      // Undo walks back through the same states as the map it was journaled from.
+      size_t undone = 0;
+      while (restored->CanUndoStep()) {
+        ASSERT_TRUE(restored->UndoStep());
+        ASSERT_TRUE(doc.UndoStep());
+        ++undone;
+        ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc))) << "after undo " << undone;
+        EXPECT_TRUE(restored->Modified());
+      }
+      if (budget != 0) {
+        EXPECT_TRUE(SameBytes(Bytes(*restored), loaded));
+      } else if (sequence.endsAtCopy) {
+        EXPECT_TRUE(SameBytes(Bytes(*restored), Unselected(built, base)));
+      }
+      while (restored->CanRedoStep()) {
+        ASSERT_TRUE(restored->RedoStep());
+        ASSERT_TRUE(doc.RedoStep());
+        ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
+      }
     }
   }
+}
+
+// The history before the copy, cut anywhere: the copy as it was, with the
+// steps read whole before the cut to undo.
+TEST_F(JournalTest, ATornHistoryBeforeTheCopyKeepsWhatWasWhole) {
+  for (const Action& action : {kTile, kPlace, kMove, kDelete, kUndo}) action(*this, doc);
+  StartJournal(size_t{1} << 20);
+  const std::vector<uint8_t> copy = Unselected(built, base);
+  // The ends of the kept records: three done (the newest first), one undone.
+  std::vector<size_t> ends{EditJournal::kHeaderSize};
+  for (size_t at = EditJournal::kHeaderSize; at < journal.size();) {
+    at += EditJournal::kRecordFrame + gamedata::ReadBE32(journal.data() + at + 1);
+    ends.push_back(at);
+  }
+  ASSERT_EQ(ends.size(), 5u);
+  for (size_t cut = EditJournal::kHeaderSize; cut <= journal.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    size_t whole = 0;
+    while (whole + 1 < ends.size() && ends[whole + 1] <= cut) ++whole;
+    EditJournal::Replayed replayed;
+    std::unique_ptr<MapDocument> restored = Restored(std::span<const uint8_t>(journal).first(cut), &replayed);
+    EXPECT_EQ(replayed.steps, whole);
+    ASSERT_TRUE(SameBytes(Bytes(*restored), copy));
+    EXPECT_EQ(restored->History().Position(), std::min<size_t>(whole, 3));
+    EXPECT_EQ(restored->History().StepCount(), whole);
+  }
+  // Only as much history as the budget holds, the newest first.
+  StartJournal(ends[2] - ends[0]);
+  EditJournal::Replayed replayed;
+  std::unique_ptr<MapDocument> restored = Restored(journal, &replayed);
+  EXPECT_EQ(replayed.steps, 2u);
+  EXPECT_EQ(restored->History().Position(), 2u);
+  ASSERT_TRUE(restored->UndoStep());
+  ASSERT_TRUE(doc.UndoStep());
+  EXPECT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
 }
 
 TEST_F(JournalTest, RestoringWithoutAJournalGivesAModifiedCopy) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "mapdoc/EditJournal.h"
+#include "mapdoc/WriteAll.h"
 
 namespace zorvil::editing {
 
@@ -142,17 +143,7 @@ std::optional<std::string> CRecovery::SyncJournal(Clock::time_point now, bool at
 
 std::optional<std::string> CRecovery::Append(std::span<const uint8_t> bytes) {
   size_t done = 0;
-  int error = 0;
-  while (error == 0 && done < bytes.size()) {
-    size_t written = 0;
-    error = m_ops.Write(m_journalFd, bytes.subspan(done), written);
-    if (error == EINTR) {
-      error = 0;
-    } else if (error == 0 && written == 0) {
-      error = ENOSPC;  // no progress: the device takes no more
-    }
-    done += written;
-  }
+  const int error = mapdoc::WriteAll(m_ops, m_journalFd, bytes, done);
   m_journalBytes += done;
   m_unsynced = m_unsynced || done > 0;
   if (error != 0) {

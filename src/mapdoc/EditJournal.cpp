@@ -1,10 +1,13 @@
 #include "mapdoc/EditJournal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "gamedata/Bytes.h"
+#include "mapdoc/ByteRuns.h"
 
 namespace zorvil::mapdoc {
 
@@ -27,49 +30,33 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 }
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-  uint8_t word[4];
-  gamedata::WriteBE32(word, value);
-  out.insert(out.end(), word, word + 4);
-}
-
-void PutRun(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
-  PutU32(out, uint32_t(bytes.size()));
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
 // A length word, then whatever `write` appends; the word is filled in after.
 template <typename Write>
 void PutSized(std::vector<uint8_t>& out, Write write) {
   const size_t at = out.size();
-  PutU32(out, 0);
+  PutBE32(out, 0);
   write(out);
   gamedata::WriteBE32(out.data() + at, uint32_t(out.size() - at - 4));
 }
 
-std::vector<uint8_t> TakeRun(gamedata::BeReader& reader, const char* what) {
+// A part of a step (a map's header and variables as the map file holds
+// them, the scripts' held state) read from its run by `read`, which must take
+// the run whole.
+template <typename Part, typename Read>
+Part TakePart(gamedata::BeReader& reader, const char* what, Read read) {
   const uint32_t size = reader.U32(what);
-  const std::span<const uint8_t> bytes = reader.Bytes(size, what);
-  return {bytes.begin(), bytes.end()};
+  gamedata::BeReader run(reader.Bytes(size, what));
+  Part part;
+  read(part, run);
+  if (!run.AtEnd()) throw gamedata::FormatError(std::string(what) + " longer than its contents", reader.Offset());
+  return part;
 }
-
-// A map's header and variables as the map file holds them.
 CMap TakeMap(gamedata::BeReader& reader) {
-  const uint32_t size = reader.U32("map header length");
-  gamedata::BeReader part(reader.Bytes(size, "map header"));
-  CMap map;
-  map.Read(part);
-  if (!part.AtEnd()) throw gamedata::FormatError("map header longer than its variables", reader.Offset());
-  return map;
+  return TakePart<CMap>(reader, "map header", [](CMap& map, gamedata::BeReader& run) { map.Read(run); });
 }
-
 CScriptBuf TakeScripts(gamedata::BeReader& reader) {
-  const uint32_t size = reader.U32("scripts length");
-  gamedata::BeReader part(reader.Bytes(size, "scripts"));
-  CScriptBuf scripts;
-  scripts.ReadState(part);
-  if (!part.AtEnd()) throw gamedata::FormatError("scripts longer than their state", reader.Offset());
-  return scripts;
+  return TakePart<CScriptBuf>(reader, "scripts",
+                              [](CScriptBuf& scripts, gamedata::BeReader& run) { scripts.ReadState(run); });
 }
 
 std::vector<uint8_t> MapBytes(const CMap& map) {
@@ -94,9 +81,9 @@ uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
 
 std::vector<uint8_t> EditJournal::Header(std::span<const uint8_t> base) {
   std::vector<uint8_t> out(kMagic, kMagic + 4);
-  PutU32(out, kFormat);
-  PutU32(out, uint32_t(base.size()));
-  PutU32(out, Crc32(base));
+  PutBE32(out, kFormat);
+  PutBE32(out, uint32_t(base.size()));
+  PutBE32(out, Crc32(base));
   return out;
 }
 
@@ -128,7 +115,7 @@ void EditJournal::AppendStep(const Step& step, Kind kind, std::vector<uint8_t>& 
   const size_t start = out.size();
   out.push_back(uint8_t(kind));
   PutSized(out, [&step](std::vector<uint8_t>& o) { EncodeStep(step, o); });
-  PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
+  PutBE32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
 }
 
 void EditJournal::AppendHistory(const MapDocument& doc, size_t budget, std::vector<uint8_t>& out) {
@@ -161,10 +148,10 @@ void EditJournal::EncodeStep(const Step& step, std::vector<uint8_t>& out) {
     PutSized(out, [&](std::vector<uint8_t>& o) { step.scripts->second.WriteState(o); });
   }
   for (const auto* changes : {&step.tiles, &step.objects}) {
-    PutU32(out, uint32_t(changes->size()));
+    PutBE32(out, uint32_t(changes->size()));
     for (const EditHistory::Change& c : *changes) {
-      PutU32(out, c.oldPos);
-      PutU32(out, c.newPos);
+      PutBE32(out, c.oldPos);
+      PutBE32(out, c.newPos);
       PutRun(out, c.before);
       PutRun(out, c.after);
     }
@@ -226,8 +213,65 @@ bool EditJournal::Fits(const MapDocument& doc, const EditHistory& history, const
   return true;
 }
 
-bool EditJournal::Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload) {
+void EditJournal::ApplyDone(MapDocument& doc, const Step& step) {
   EditHistory& history = doc.m_history;
+  std::vector<uint8_t>& image = history.m_image;
+  const bool inPlace = std::all_of(step.objects.begin(), step.objects.end(), [](const EditHistory::Change& c) {
+    return c.oldPos == c.newPos && c.before.size() == c.after.size();
+  });
+  if (inPlace) {
+    // Moves, turns and fields: the bytes change where they are.
+    for (const EditHistory::Change& c : step.objects)
+      std::copy(c.after.begin(), c.after.end(), image.begin() + long(c.oldPos));
+  } else {
+    std::vector<uint8_t> spliced;
+    spliced.reserve(image.size() + 1024);
+    size_t from = 0;
+    for (const EditHistory::Change& c : step.objects) {
+      spliced.insert(spliced.end(), image.begin() + long(from), image.begin() + long(c.oldPos));
+      spliced.insert(spliced.end(), c.after.begin(), c.after.end());
+      from = c.oldPos + c.before.size();
+    }
+    spliced.insert(spliced.end(), image.begin() + long(from), image.end());
+    image.swap(spliced);
+  }
+  if (step.map) {
+    doc.Map() = step.map->second;
+    history.m_map = step.map->second;
+  }
+  if (step.scripts) {
+    doc.Objects().Scripts() = step.scripts->second;
+    history.m_scripts = step.scripts->second;
+  }
+  for (const EditHistory::Change& c : step.tiles) {
+    doc.Tiles().WriteWords(c.oldPos, c.after);
+    std::copy(c.after.begin(), c.after.end(), history.m_tiles.begin() + long(c.oldPos));
+  }
+}
+
+bool EditJournal::CatchUp(MapDocument& doc, bool& objectsBehind) {
+  if (!objectsBehind) return true;
+  objectsBehind = false;
+  EditHistory& history = doc.m_history;
+  // The whole image replaced: the records of a map just restored have no keys anyone holds.
+  const CObjSet::ImageEdit whole{0, doc.Objects().SectionLength(), history.m_image.size()};
+  if (!doc.Objects().ReplaceImage(history.m_image, std::span(&whole, 1))) return false;
+  doc.Objects().Layout(history.m_starts, history.m_counts);
+  return true;
+}
+
+bool EditJournal::Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload, bool& objectsBehind) {
+  EditHistory& history = doc.m_history;
+  if (kind == Kind::Done) {
+    Step step = DecodeStep(payload);
+    if (!Fits(doc, history, step, true)) return false;
+    ApplyDone(doc, step);
+    objectsBehind = objectsBehind || !step.objects.empty();
+    history.Push(std::move(step));
+    return true;
+  }
+  // Undo and redo go through the history, which writes the document's objects.
+  if (!CatchUp(doc, objectsBehind)) return false;
   // An undo or redo of a step the history holds: the same step, taken by the history.
   auto sameStep = [&](const Step& held) {
     std::vector<uint8_t> bytes;
@@ -248,8 +292,7 @@ bool EditJournal::Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> pa
     history.m_bytes += step.bytes;
     history.m_steps.push_front(std::move(step));
   } else {
-    // A new step drops those undone before it; a step redone that the
-    // history did not hold follows the last one done.
+    // A step redone that the history did not hold follows the last one done.
     history.Push(std::move(step));
   }
   return true;
@@ -316,6 +359,7 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
   // The map walks away from the copy while the kept history is read, and back after it.
   Kept kept;
   bool keeping = true;
+  bool objectsBehind = false;
   while (pos < journal.size()) {
     const size_t left = journal.size() - pos;
     if (left < kRecordFrame) {
@@ -349,7 +393,7 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
       } else {
         if (keeping) Settle(doc, kept);
         keeping = false;
-        applied = Apply(doc, Kind(kind), framed.subspan(5));
+        applied = Apply(doc, Kind(kind), framed.subspan(5), objectsBehind);
       }
     } catch (const std::exception& e) {
       out.stopped = std::string("a step cannot be read: ") + e.what();
@@ -363,6 +407,13 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
     ++out.steps;
   }
   if (keeping) Settle(doc, kept);
+  if (!CatchUp(doc, objectsBehind)) {
+    // Steps whose checksums held gave objects that cannot be walked: the copy alone is safe.
+    doc.LoadBytes(base, "copy");
+    doc.m_history.m_saved.reset();
+    doc.m_modified = true;
+    return {0, 0, "the steps give objects that cannot be read"};
+  }
   out.used = pos;
   doc.m_modified = true;
   return out;

@@ -78,8 +78,14 @@ class EditJournal {
   static Step DecodeStep(std::span<const uint8_t> payload);
   // Whether the bytes the step replaces (going forward or back) are those the map holds.
   static bool Fits(const MapDocument& doc, const EditHistory& history, const Step& step, bool forward);
-  // Applies one decoded record onto the document and its history; false when it does not fit.
-  static bool Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload);
+  // Applies one decoded record onto the document and its history; false when
+  // it does not fit. The objects of steps done go into the history's image
+  // alone (`objectsBehind` set) until Catch up puts that image into the
+  // document: one walk of the objects for a run of steps, not one per step.
+  static bool Apply(MapDocument& doc, Kind kind, std::span<const uint8_t> payload, bool& objectsBehind);
+  static void ApplyDone(MapDocument& doc, const Step& step);
+  // False when the history's image cannot be walked.
+  static bool CatchUp(MapDocument& doc, bool& objectsBehind);
   static void AppendStep(const Step& step, Kind kind, std::vector<uint8_t>& out);
   // The steps the copy holds, read until the first step taken after it.
   struct Kept {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "mapdoc/ByteRuns.h"
+
 namespace zorvil::mapdoc {
 
 namespace {
@@ -146,30 +148,13 @@ size_t CScriptBuf::HeldBytes() const {
   return bytes;
 }
 
-namespace {
-void PutWord(std::vector<uint8_t>& out, uint32_t value) {
-  uint8_t word[4];
-  gamedata::WriteBE32(word, value);
-  out.insert(out.end(), word, word + 4);
-}
-void PutRun(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
-  PutWord(out, uint32_t(bytes.size()));
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
-std::vector<uint8_t> TakeRun(gamedata::BeReader& reader, const char* what) {
-  const uint32_t size = reader.U32(what);
-  const std::span<const uint8_t> bytes = reader.Bytes(size, what);
-  return {bytes.begin(), bytes.end()};
-}
-}  // namespace
-
 // Per kind: count, file count, highest number, entries; then the bytes as read
 // and whether they are what a save writes.
 void CScriptBuf::WriteState(std::vector<uint8_t>& out) const {
   for (const Kind& kind : m_kinds) {
-    PutWord(out, kind.count);
-    PutWord(out, kind.fileCount);
-    PutWord(out, uint32_t(kind.highest));
+    PutBE32(out, kind.count);
+    PutBE32(out, kind.fileCount);
+    PutBE32(out, uint32_t(kind.highest));
     PutRun(out, kind.entries);
   }
   PutRun(out, m_read);

@@ -13,21 +13,8 @@
 namespace zorvil::mapdoc::testing {
 namespace {
 
-MapBuilder JournalMap() {
-  MapBuilder map(20);
-  map.Name("JOURNAL.MAP").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
-  map.Floor(0, 5, 5, 10).Roof(1, 7, 7, 11);
-  map.Script(3, 0, 4).Script(4, 0, 5);
-  map.Add(0, MapObject::Wall(1).At(10, 10));
-  map.Add(0, MapObject::Item(ItemSubtype::Container, 5).At(20, 10).Holding(2, MapObject::Item(ItemSubtype::Ammo, 4)));
-  map.Add(0, MapObject::Critter(3).At(30, 10).Script(0x04000000, 5).Holding(1, MapObject::Item(ItemSubtype::Drug, 6)));
-  map.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 10).At(40, 10));
-  map.Add(1, MapObject::Wall(2).At(10, 10));
-  return map;
-}
-
 struct JournalTest : ::testing::Test {
-  MapBuilder built = JournalMap();
+  MapBuilder built = HistoryMap();
   MapDocument doc{Prototypes{built.SubtypeLookup(), {}}};
   std::vector<uint8_t> base;
   std::vector<uint8_t> journal;

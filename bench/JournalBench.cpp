@@ -51,17 +51,33 @@ void MakeStep(MapDocument& doc, int i) {
   }
 }
 
-void BM_JournalAppendStep(benchmark::State& state) {
-  MapDocument doc(CachedPrototypes(Heavy()));
-  doc.LoadBytes(HeavyBytes(), "heavy.map");
-  const auto folder = std::filesystem::temp_directory_path() / ("journalbench-" + std::to_string(::getpid()));
-  CRecovery recovery(folder);
-  recovery.SetMap("/maps/heavy.map");
+// The heavy map after its first step, with its copy written and its journal started.
+struct Session {
+  MapDocument doc{CachedPrototypes(Heavy())};
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("journalbench-" + std::to_string(::getpid()));
+  CRecovery recovery{folder};
   const CRecovery::Clock::time_point start{};
-  MakeStep(doc, 0);
-  doc.CommitStep();
-  recovery.Changed();
-  if (recovery.WriteIfDue(doc, start)) state.SkipWithError("no copy");
+
+  explicit Session(benchmark::State& state) {
+    doc.LoadBytes(HeavyBytes(), "heavy.map");
+    recovery.SetMap("/maps/heavy.map");
+    MakeStep(doc, 0);
+    doc.CommitStep();
+    recovery.Changed();
+    if (recovery.WriteIfDue(doc, start)) state.SkipWithError("no copy");
+  }
+  ~Session() {
+    recovery.Discard();
+    std::filesystem::remove_all(folder);
+  }
+};
+
+void BM_JournalAppendStep(benchmark::State& state) {
+  Session session(state);
+  MapDocument& doc = session.doc;
+  CRecovery& recovery = session.recovery;
+  const CRecovery::Clock::time_point start = session.start;
   int i = 1;
   size_t bytes = 0;
   for (auto _ : state) {
@@ -76,22 +92,14 @@ void BM_JournalAppendStep(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
   }
   state.counters["bytes/step"] = benchmark::Counter(double(bytes) / double(state.iterations()));
-  recovery.Discard();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_JournalAppendStep)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_JournalSync(benchmark::State& state) {
-  MapDocument doc(CachedPrototypes(Heavy()));
-  doc.LoadBytes(HeavyBytes(), "heavy.map");
-  const auto folder = std::filesystem::temp_directory_path() / ("journalbench-" + std::to_string(::getpid()));
-  CRecovery recovery(folder);
-  recovery.SetMap("/maps/heavy.map");
-  CRecovery::Clock::time_point now{};
-  recovery.Changed();
-  MakeStep(doc, 0);
-  doc.CommitStep();
-  if (recovery.WriteIfDue(doc, now)) state.SkipWithError("no copy");
+  Session session(state);
+  MapDocument& doc = session.doc;
+  CRecovery& recovery = session.recovery;
+  const CRecovery::Clock::time_point now = session.start;
   int i = 1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,8 +109,6 @@ void BM_JournalSync(benchmark::State& state) {
     state.ResumeTiming();
     if (recovery.SyncJournal(now, true)) state.SkipWithError("not synced");
   }
-  recovery.Discard();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_JournalSync)->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -26,15 +26,7 @@ struct HistoryTest : ::testing::Test {
     std::copy(marks.begin(), marks.end(), bytes.end() - long(marks.size()));
     return bytes;
   }
-  // The top-level record of an elevation on a hex.
-  RecordPos At(int elevation, int column, int row) {
-    std::optional<RecordPos> found;
-    doc.Objects().ForEachObject(elevation, [&](const RecordView& r) {
-      if (r.RawHex() == gamedata::HexNumber(column, row)) found = r.Pos();
-    });
-    EXPECT_TRUE(found.has_value()) << "no object at " << column << ", " << row;
-    return found.value_or(0);
-  }
+  RecordPos At(int elevation, int column, int row) { return RecordAt(doc, elevation, column, row); }
   void Select(int elevation, int column, int row) { doc.Objects().Select(At(elevation, column, row)); }
   // The hexes of the selected objects of an elevation.
   std::vector<int32_t> SelectedHexes(int elevation) {

@@ -52,14 +52,7 @@ struct JournalTest : ::testing::Test {
     if (replayed != nullptr) *replayed = r;
     return restored;
   }
-  RecordPos At(int elevation, int column, int row) {
-    std::optional<RecordPos> found;
-    doc.Objects().ForEachObject(elevation, [&](const RecordView& r) {
-      if (r.RawHex() == gamedata::HexNumber(column, row)) found = r.Pos();
-    });
-    EXPECT_TRUE(found.has_value()) << "no object at " << column << ", " << row;
-    return found.value_or(0);
-  }
+  RecordPos At(int elevation, int column, int row) { return RecordAt(doc, elevation, column, row); }
 };
 
 using Action = std::function<void(JournalTest&, MapDocument&)>;

@@ -34,6 +34,16 @@ inline MapBuilder HistoryMap() {
   return map;
 }
 
+// The top-level record of an elevation on a hex; fails the test when there is none.
+inline RecordPos RecordAt(const MapDocument& doc, int elevation, int column, int row) {
+  std::optional<RecordPos> found;
+  doc.Objects().ForEachObject(elevation, [&](const RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(column, row)) found = r.Pos();
+  });
+  EXPECT_TRUE(found.has_value()) << "no object at " << column << ", " << row;
+  return found.value_or(0);
+}
+
 // A document over the builder's prototypes, loaded from its bytes; fails the test when refused.
 inline void LoadBuilt(MapDocument& doc, const MapBuilder& map) {
   const std::optional<std::string> error = doc.LoadBytes(map.Bytes(), "built.map");

@@ -49,10 +49,13 @@ struct MapArea {
 MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight);
 
 // A map's contents given in place of its file (a map restored from its
-// recovery file): the bytes and the file they were read from.
+// recovery file): the bytes and the file they were read from, and the journal
+// of the steps made after them (empty when there is none) with its file.
 struct MapContents {
   std::vector<uint8_t> bytes;
   std::filesystem::path from;
+  std::vector<uint8_t> journal;
+  std::filesystem::path journalFrom;
 };
 
 class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
@@ -272,6 +275,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Makes the surface of a drawing panel at the panel's size, logged.
   void AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel);
   void Load(const QString& path, const MapContents* contents);
+  // Replays the restored map's journal onto the copy just read and logs what came of it.
+  void RestoreJournal(const MapContents& contents);
   // Lets the progress window paint; user input waits until the map window is complete.
   void LetMessagesThrough();
   // Moves the view to a mini map pixel (the press and the drag).

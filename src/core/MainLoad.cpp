@@ -13,6 +13,7 @@
 #include "editing/properts/Properts.h"
 #include "gamedata/ProSet.h"
 #include "mainwindow/Pbar.h"
+#include "mapdoc/EditJournal.h"
 #include "mapdoc/MapPrototypes.h"
 #include "sprites/FrmSet.h"
 
@@ -81,6 +82,8 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     m_mdi.Messages().Show("Error", *error);
     return;
   }
+  // A restored map: the journal's steps, replayed onto the kept copy, are its history.
+  if (contents != nullptr) RestoreJournal(*contents);
   m_renderer->SetDocument(&m_doc.Tiles(), &m_doc.Objects());
   // A map may leave out elevation 0: the view starts on its first elevation.
   if (!m_doc.Map().HasElevation(View().elevation)) View().elevation = m_doc.Map().Elevations().First();
@@ -135,6 +138,20 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
 
   // 21. A map restored from its recovery file differs from the file on disk.
   SetEditState(contents != nullptr, false);
+}
+
+void TfrmEnv::RestoreJournal(const MapContents& contents) {
+  const mapdoc::EditJournal::Replayed replayed = mapdoc::EditJournal::Restore(m_doc, contents.bytes, contents.journal);
+  if (contents.journal.empty()) return;
+  const std::string journal = "\"" + contents.journalFrom.string() + "\"";
+  if (replayed.used == 0) {
+    m_mdi.Log().Write("Recovery journal " + journal + " ignored (" + replayed.stopped.value_or("") +
+                      "): the kept copy alone is restored.");
+    return;
+  }
+  std::string line = "Replayed " + std::to_string(replayed.steps) + " steps from recovery journal " + journal + ".";
+  if (replayed.stopped) line += " The rest is left out: " + *replayed.stopped + ".";
+  m_mdi.Log().Write(line);
 }
 
 bool TfrmEnv::Save(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 
 #include "core/Main.h"
@@ -91,6 +92,12 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   m_recoveryTimer = new QTimer(this);
   m_recoveryTimer->setSingleShot(true);
   connect(m_recoveryTimer, &QTimer::timeout, this, &TfrmMDI::KeepRecovery);
+  // The journal of steps is made durable a second after a write at the latest,
+  // and at once when the focus moves (to a dialog, or away from the editor).
+  m_journalTimer = new QTimer(this);
+  m_journalTimer->setSingleShot(true);
+  connect(m_journalTimer, &QTimer::timeout, this, [this] { SyncJournal(false); });
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { SyncJournal(true); });
 
   // The configuration dialog, the value change dialog and the information window exist from the start.
   frmConfig = new gamedata::TfrmConfig(*m_utilites, this);

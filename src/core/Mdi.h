@@ -269,6 +269,10 @@ class TfrmMDI : public QMainWindow {
   bool OfferRecovery(const QString& path, std::optional<MapContents>& restored);
   // The map's name changed (Save As): its recovery file follows it.
   void RecoveryMapRenamed(const QString& path);
+  // Every finished step, undo and redo of the open map goes to its recovery journal.
+  void JournalSteps();
+  // Makes the journal durable when due (or at once), and sets the timer for the next time.
+  void SyncJournal(bool atOnce);
 
   MdiServices m_services;
   std::unique_ptr<mainwindow::FileDialogs> m_ownDialogs;
@@ -288,6 +292,7 @@ class TfrmMDI : public QMainWindow {
   bool m_opening = false;
   std::unique_ptr<editing::CRecovery> m_recovery;
   QTimer* m_recoveryTimer = nullptr;
+  QTimer* m_journalTimer = nullptr;
 };
 
 // The window's caption: program, version and maker.

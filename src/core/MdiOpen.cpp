@@ -122,6 +122,8 @@ void TfrmMDI::btnOpenClick() {
 
 bool TfrmMDI::ConfirmLosingChanges() {
   if (frmEnv == nullptr || !editing::CanSave(&frmEnv->Document())) return true;
+  // Whatever the answer, the steps made so far are durable while the question waits.
+  SyncJournal(true);
   switch (Dialogs().AskSaveChanges(this, OpenDialogFileName)) {
     case mainwindow::SaveAnswer::Save:
       btnSaveClick();
@@ -165,6 +167,7 @@ void TfrmMDI::OpenMap(const QString& path) {
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);
   m_opening = false;
   (void)window;
+  JournalSteps();
   // A restored map is kept again at once.
   NoteMapState();
 }

@@ -1,7 +1,8 @@
 // The main window's part in crash recovery: the open map's recovery file is
-// written after edits (at most once a minute, never during a drag), removed
-// when the map is saved or its changes are discarded, and offered back when
-// the map is opened again.
+// written after edits (at most once a minute, never during a drag) with the
+// journal of every step beside it, both removed when the map is saved or its
+// changes are discarded, and offered back (the journal replayed) when the map
+// is opened again.
 #include <QDir>
 #include <QTimer>
 #include <chrono>
@@ -32,9 +33,11 @@ void TfrmMDI::KeepRecovery() {
   const editing::EditState& state = frmEnv->Edit();
   if (state.leftDown || state.rightDown || state.panning) return;
   const auto now = editing::CRecovery::Clock::now();
-  if (const std::optional<std::string> error = m_recovery->WriteIfDue(frmEnv->Document(), now)) {
+  std::optional<std::string> journalError;
+  if (const std::optional<std::string> error = m_recovery->WriteIfDue(frmEnv->Document(), now, &journalError)) {
     m_log->Write("Cannot write recovery file: " + *error);
   }
+  if (journalError) m_log->Write(*journalError);
   if (const auto wait = m_recovery->TimeUntilDue(now)) {
     m_recoveryTimer->start(std::chrono::ceil<std::chrono::milliseconds>(*wait));
   } else {
@@ -56,7 +59,13 @@ bool TfrmMDI::OfferRecovery(const QString& path, std::optional<MapContents>& res
         return false;
       }
       m_log->Write("Restore map \"" + map.string() + "\" from \"" + file->string() + "\".");
-      restored = MapContents{std::move(*bytes), *file};
+      restored = MapContents{std::move(*bytes), *file, {}, m_recovery->JournalFor(map)};
+      // Without its journal the copy alone is restored.
+      if (std::optional<std::vector<uint8_t>> journal = m_recovery->ReadJournal(map, error)) {
+        restored->journal = std::move(*journal);
+      } else {
+        m_log->Write(error);
+      }
       return true;
     }
     case mainwindow::RestoreAnswer::Discard:
@@ -66,6 +75,28 @@ bool TfrmMDI::OfferRecovery(const QString& path, std::optional<MapContents>& res
       break;
   }
   return false;
+}
+
+void TfrmMDI::JournalSteps() {
+  if (frmEnv == nullptr || !frmEnv->HasMap()) return;
+  frmEnv->Document().SetStepListener([this](mapdoc::MapDocument::StepNotice notice) {
+    if (m_opening || frmEnv == nullptr || !m_recovery->Enabled()) return;
+    if (const std::optional<std::string> error =
+            m_recovery->Journal(frmEnv->Document(), notice, editing::CRecovery::Clock::now())) {
+      m_log->Write(*error);
+    }
+    SyncJournal(false);
+  });
+}
+
+void TfrmMDI::SyncJournal(bool atOnce) {
+  const auto now = editing::CRecovery::Clock::now();
+  if (const std::optional<std::string> error = m_recovery->SyncJournal(now, atOnce)) m_log->Write(*error);
+  if (const auto wait = m_recovery->TimeUntilSync(now)) {
+    m_journalTimer->start(std::chrono::ceil<std::chrono::milliseconds>(*wait));
+  } else {
+    m_journalTimer->stop();
+  }
 }
 
 void TfrmMDI::RecoveryMapRenamed(const QString& path) {

@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "gamedata/Locations.h"
+#include "mapdoc/EditJournal.h"
+#include "mapdoc/WriteAll.h"
 
 namespace zorvil::editing {
 
@@ -74,12 +76,21 @@ std::string RecoveryFileName(const std::filesystem::path& mapPath) {
 CRecovery::CRecovery(std::filesystem::path folder, mapdoc::SafeFileOps& ops)
     : m_folder(std::move(folder)), m_ops(ops) {}
 
+CRecovery::~CRecovery() { CloseJournal(); }
+
 std::filesystem::path CRecovery::FileFor(const std::filesystem::path& mapPath) const {
   if (!Enabled() || mapPath.empty()) return {};
   return m_folder / RecoveryFileName(mapPath);
 }
 
+std::filesystem::path CRecovery::JournalFor(const std::filesystem::path& mapPath) const {
+  std::filesystem::path file = FileFor(mapPath);
+  if (!file.empty()) file += ".journal";
+  return file;
+}
+
 void CRecovery::SetMap(const std::filesystem::path& mapPath) {
+  CloseJournal();
   m_map = mapPath;
   m_pending = false;
   m_written = false;
@@ -87,7 +98,103 @@ void CRecovery::SetMap(const std::filesystem::path& mapPath) {
 }
 
 void CRecovery::Changed() {
-  if (Enabled() && !m_map.empty()) m_pending = true;
+  if (Enabled() && !m_map.empty() && !Journaling()) m_pending = true;
+}
+
+std::optional<std::string> CRecovery::Journal(const mapdoc::MapDocument& doc, mapdoc::MapDocument::StepNotice notice,
+                                              Clock::time_point now) {
+  if (!Enabled() || m_map.empty()) return std::nullopt;
+  if (!Journaling() || notice == mapdoc::MapDocument::StepNotice::Restarted) {
+    // The steps no longer follow on from the copy: a new copy starts a new journal.
+    CloseJournal();
+    m_pending = true;
+    return std::nullopt;
+  }
+  m_record.clear();
+  if (!mapdoc::EditJournal::AppendRecord(doc, notice, m_record)) return std::nullopt;
+  std::optional<std::string> error = Append(m_record);
+  if (error) return error;
+  ++m_journalSteps;
+  if (m_journalSteps >= kJournalStepBound || m_journalBytes >= kJournalByteBound) m_pending = true;
+  if (now - m_lastSync >= kSyncInterval) return SyncJournal(now, true);
+  return std::nullopt;
+}
+
+std::optional<CRecovery::Clock::duration> CRecovery::TimeUntilSync(Clock::time_point now) const {
+  if (!Journaling() || !m_unsynced) return std::nullopt;
+  if (now - m_lastSync >= kSyncInterval) return Clock::duration::zero();
+  return m_lastSync + kSyncInterval - now;
+}
+
+std::optional<std::string> CRecovery::SyncJournal(Clock::time_point now, bool atOnce) {
+  if (!Journaling() || !m_unsynced || (!atOnce && now - m_lastSync < kSyncInterval)) return std::nullopt;
+  m_lastSync = now;
+  if (const int error = m_ops.Sync(m_journalFd)) {
+    GiveUpJournal();
+    return Failed(std::strerror(error));
+  }
+  m_unsynced = false;
+  return std::nullopt;
+}
+
+std::optional<std::string> CRecovery::Append(std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  const int error = mapdoc::WriteAll(m_ops, m_journalFd, bytes, done);
+  m_journalBytes += done;
+  m_unsynced = m_unsynced || done > 0;
+  if (error != 0) {
+    // A record cut short stays at the journal's end, where a replay leaves it out.
+    GiveUpJournal();
+    return Failed(std::strerror(error));
+  }
+  m_failureTold = false;
+  return std::nullopt;
+}
+
+void CRecovery::StartJournal(const mapdoc::MapDocument& doc, std::span<const uint8_t> base, Clock::time_point now,
+                             std::optional<std::string>* error) {
+  CloseJournal();
+  const std::filesystem::path file = JournalFor(m_map);
+  int fd = -1;
+  // Emptied in place: until its new header is there it names no copy, and a
+  // journal of the copy before cannot pass for one of this copy.
+  if (const int failure = m_ops.CreateTemp(file, std::nullopt, fd)) {
+    std::optional<std::string> reason = Failed(std::strerror(failure));
+    if (error != nullptr) *error = reason;
+    return;
+  }
+  m_journalFd = fd;
+  m_journalSteps = 0;
+  m_journalBytes = 0;
+  m_unsynced = false;
+  m_lastSync = now;
+  // The header and the history the copy holds, in one write.
+  m_record = mapdoc::EditJournal::Header(base);
+  mapdoc::EditJournal::AppendHistory(doc, kJournalHistoryBytes, m_record);
+  std::optional<std::string> reason = Append(m_record);
+  // These need no sync: a journal that loses them is ignored, and the copy holds the map.
+  m_unsynced = false;
+  m_journalBytes = 0;
+  if (error != nullptr) *error = reason;
+}
+
+void CRecovery::GiveUpJournal() {
+  CloseJournal();
+  m_pending = true;
+}
+
+void CRecovery::CloseJournal() {
+  if (m_journalFd >= 0) m_ops.Close(m_journalFd);
+  m_journalFd = -1;
+  m_journalSteps = 0;
+  m_journalBytes = 0;
+  m_unsynced = false;
+}
+
+std::optional<std::string> CRecovery::Failed(const std::string& reason) {
+  if (m_failureTold) return std::nullopt;
+  m_failureTold = true;
+  return "Cannot write recovery journal \"" + JournalFor(m_map).string() + "\": " + reason;
 }
 
 bool CRecovery::Due(Clock::time_point now) const {
@@ -100,19 +207,23 @@ std::optional<CRecovery::Clock::duration> CRecovery::TimeUntilDue(Clock::time_po
   return *m_lastWrite + kInterval - now;
 }
 
-std::optional<std::string> CRecovery::WriteIfDue(const mapdoc::MapDocument& doc, Clock::time_point now) {
+std::optional<std::string> CRecovery::WriteIfDue(const mapdoc::MapDocument& doc, Clock::time_point now,
+                                                 std::optional<std::string>* journalError) {
   if (!Due(now) || !doc.HasMap()) return std::nullopt;
   m_lastWrite = now;
   std::error_code ignored;
   std::filesystem::create_directories(m_folder, ignored);
   const std::filesystem::path file = FileFor(m_map);
-  if (std::optional<std::string> error = mapdoc::WriteFileReplacing(file, doc.Snapshot(), m_ops)) return error;
+  const std::vector<uint8_t> copy = doc.Snapshot();
+  if (std::optional<std::string> error = mapdoc::WriteFileReplacing(file, copy, m_ops)) return error;
   m_pending = false;
   m_written = true;
+  StartJournal(doc, copy, now, journalError);
   return std::nullopt;
 }
 
 void CRecovery::Discard() {
+  CloseJournal();
   if (!m_map.empty()) Remove(m_map);
   m_pending = false;
   m_written = false;
@@ -146,10 +257,20 @@ std::optional<std::vector<uint8_t>> CRecovery::Read(const std::filesystem::path&
   return bytes;
 }
 
+std::optional<std::vector<uint8_t>> CRecovery::ReadJournal(const std::filesystem::path& mapPath,
+                                                           std::string& error) const {
+  const std::filesystem::path file = JournalFor(mapPath);
+  std::error_code missing;
+  if (file.empty() || !std::filesystem::exists(file, missing)) return std::vector<uint8_t>{};
+  return Read(file, error);
+}
+
 void CRecovery::Remove(const std::filesystem::path& mapPath) {
   const std::filesystem::path file = FileFor(mapPath);
   if (file.empty()) return;
+  if (mapPath == m_map) CloseJournal();
   std::error_code ignored;
+  std::filesystem::remove(JournalFor(mapPath), ignored);
   std::filesystem::remove(file, ignored);
   if (mapPath == m_map) m_written = false;
 }

@@ -79,6 +79,7 @@ void EditHistory::Reset(const MapDocument& doc) {
   m_position = 0;
   m_saved = 0;
   m_bytes = 0;
+  ++m_generation;
   m_ready = doc.HasMap();
   if (!m_ready) return;
   TakeSections(doc);
@@ -115,7 +116,7 @@ bool EditHistory::Commit(const MapDocument& doc) {
     step.files->first = HeldFile();
     TakeSections(doc);
     step.files->second = HeldFile();
-    step.bytes = sizeof(Step) + step.files->first.size() + step.files->second.size();
+    step.bytes = Weigh(step);
     Push(std::move(step));
     return true;
   }
@@ -139,18 +140,9 @@ bool EditHistory::Commit(const MapDocument& doc) {
   if (!step.map && !step.scripts && step.tiles.empty() && step.objects.empty()) return false;
 
   // The document as it stands is the state the next step starts from.
-  step.bytes = sizeof(Step);
-  if (step.map) {
-    m_map = map;
-    step.bytes += MapBytes(step.map->first) + MapBytes(step.map->second);
-  }
-  if (step.scripts) {
-    m_scripts = objects.Scripts();
-    step.bytes += step.scripts->first.HeldBytes() + step.scripts->second.HeldBytes();
-  }
-  for (const auto* changes : {&step.tiles, &step.objects}) {
-    for (const Change& c : *changes) step.bytes += sizeof(Change) + c.before.size() + c.after.size();
-  }
+  step.bytes = Weigh(step);
+  if (step.map) m_map = map;
+  if (step.scripts) m_scripts = objects.Scripts();
   for (const Change& c : step.tiles) std::copy(c.after.begin(), c.after.end(), m_tiles.begin() + long(c.oldPos));
   if (objectsChanged) {
     m_image.swap(m_current);
@@ -159,6 +151,17 @@ bool EditHistory::Commit(const MapDocument& doc) {
   }
   Push(std::move(step));
   return true;
+}
+
+size_t EditHistory::Weigh(const Step& step) {
+  size_t bytes = sizeof(Step);
+  if (step.map) bytes += MapBytes(step.map->first) + MapBytes(step.map->second);
+  if (step.scripts) bytes += step.scripts->first.HeldBytes() + step.scripts->second.HeldBytes();
+  if (step.files) bytes += step.files->first.size() + step.files->second.size();
+  for (const auto* changes : {&step.tiles, &step.objects}) {
+    for (const Change& c : *changes) bytes += sizeof(Change) + c.before.size() + c.after.size();
+  }
+  return bytes;
 }
 
 void EditHistory::DiffObjects(std::vector<Change>& out) const {

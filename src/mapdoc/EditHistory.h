@@ -64,8 +64,14 @@ class EditHistory {
   size_t StepBytes() const { return m_bytes; }
   size_t Limit() const { return m_limit; }
   void SetLimit(size_t bytes);
+  // Counts the times the history started afresh (a load, or a map of other
+  // layers read in), so that a listener can tell its steps no longer follow on.
+  size_t Generation() const { return m_generation; }
 
  private:
+  // The recovery journal writes steps as they are kept here and replays them.
+  friend class EditJournal;
+
   // Bytes replaced at one place: `before` at `oldPos` of the section as it
   // was, `after` at `newPos` of the section as it became.
   struct Change {
@@ -91,6 +97,8 @@ class EditHistory {
   void TakeSections(const MapDocument& doc);
   // The map file made of the sections held as of the last step.
   std::vector<uint8_t> HeldFile() const;
+  // What a step holds in memory, counted against the limit.
+  static size_t Weigh(const Step& step);
   void Push(Step step);
   void Trim();
   // The changes between two objects images of different lengths, their
@@ -103,6 +111,7 @@ class EditHistory {
   size_t m_position = 0;
   std::optional<size_t> m_saved = 0;  // none once the saved state is no longer reachable
   size_t m_bytes = 0;
+  size_t m_generation = 0;
 
   // The sections as of the last step.
   CMap m_map;

@@ -121,8 +121,11 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, 
 
 bool MapDocument::CommitStep() {
   if (!m_parts) return false;
+  const size_t generation = m_history.Generation();
   const bool step = m_history.Commit(*this);
   m_modified = !m_history.AtSavedState();
+  if (m_stepListener && step) m_stepListener(StepNotice::Done);
+  if (m_stepListener && generation != m_history.Generation()) m_stepListener(StepNotice::Restarted);
   return step;
 }
 
@@ -135,6 +138,7 @@ bool MapDocument::TakeStep(std::optional<EditHistory::Applied> (EditHistory::*di
   const std::optional<EditHistory::Applied> applied = (m_history.*direction)(*this);
   if (!applied) return false;
   StepTaken(*applied);
+  if (m_stepListener) m_stepListener(direction == &EditHistory::Undo ? StepNotice::Undone : StepNotice::Redone);
   return true;
 }
 

@@ -98,7 +98,18 @@ class MapDocument {
   bool UndoStep();
   bool RedoStep();
 
+  // What the history just did, told to the step listener: a step ended, the
+  // last one undone, the next one redone, or the history started afresh
+  // under a map read in with other layers (its steps no longer follow on).
+  enum class StepNotice { Done, Undone, Redone, Restarted };
+  using StepListener = std::function<void(StepNotice)>;
+  // One listener (empty: none), called after the history has changed.
+  void SetStepListener(StepListener listener) { m_stepListener = std::move(listener); }
+
  private:
+  // The recovery journal rebuilds the history of a restored map.
+  friend class EditJournal;
+
   // Reads the map's parts from bytes in place of those held; nothing else changes.
   std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
                                        const SectionCallback& onSection);
@@ -118,6 +129,7 @@ class MapDocument {
   CTileSet::SpriteLoader m_spriteLoader;
   std::unique_ptr<Parts> m_parts;
   EditHistory m_history;
+  StepListener m_stepListener;
   bool m_modified = false;
   bool m_undoAvailable = false;
 };

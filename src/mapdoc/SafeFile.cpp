@@ -1,5 +1,7 @@
 #include "mapdoc/SafeFile.h"
 
+#include "mapdoc/WriteAll.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +72,22 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
 
 }  // namespace
 
+int WriteAll(SafeFileOps& ops, int fd, std::span<const uint8_t> bytes, size_t& done) {
+  done = 0;
+  int error = 0;
+  while (error == 0 && done < bytes.size()) {
+    size_t written = 0;
+    error = ops.Write(fd, bytes.subspan(done), written);
+    if (error == EINTR) {
+      error = 0;
+    } else if (error == 0 && written == 0) {
+      error = ENOSPC;  // no progress: the device takes no more
+    }
+    done += written;
+  }
+  return error;
+}
+
 SafeFileOps& SystemFileOps() {
   static PosixFileOps ops;
   return ops;
@@ -99,18 +117,8 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& named
   // The complete copy, synced, under the temporary name.
   int fd = -1;
   if (const int error = ops.CreateTemp(temp, mode, fd)) return failure(error);
-  int error = 0;
   size_t done = 0;
-  while (error == 0 && done < bytes.size()) {
-    size_t written = 0;
-    error = ops.Write(fd, bytes.subspan(done), written);
-    if (error == EINTR) {
-      error = 0;
-    } else if (error == 0 && written == 0) {
-      error = ENOSPC;  // no progress: the device takes no more
-    }
-    done += written;
-  }
+  int error = WriteAll(ops, fd, bytes, done);
   if (error == 0) error = ops.Sync(fd);
   if (const int closeError = ops.Close(fd); error == 0) error = closeError;
   if (error != 0) {

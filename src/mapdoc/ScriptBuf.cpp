@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "mapdoc/ByteRuns.h"
+
 namespace zorvil::mapdoc {
 
 namespace {
@@ -144,6 +146,36 @@ size_t CScriptBuf::HeldBytes() const {
   size_t bytes = sizeof(*this) + m_read.size();
   for (const Kind& kind : m_kinds) bytes += kind.entries.size();
   return bytes;
+}
+
+// Per kind: count, file count, highest number, entries; then the bytes as read
+// and whether they are what a save writes.
+void CScriptBuf::WriteState(std::vector<uint8_t>& out) const {
+  for (const Kind& kind : m_kinds) {
+    PutBE32(out, kind.count);
+    PutBE32(out, kind.fileCount);
+    PutBE32(out, uint32_t(kind.highest));
+    PutRun(out, kind.entries);
+  }
+  PutRun(out, m_read);
+  out.push_back(m_asRead ? 1 : 0);
+}
+
+void CScriptBuf::ReadState(gamedata::BeReader& reader) {
+  CScriptBuf state;
+  for (int k = 0; k < kKinds; ++k) {
+    Kind& kind = state.m_kinds[size_t(k)];
+    kind.count = reader.U32("script count");
+    kind.fileCount = reader.U32("script file count");
+    kind.highest = reader.I32("highest script number");
+    const size_t at = reader.Offset();
+    kind.entries = TakeRun(reader, "script entries");
+    if (kind.entries.size() != uint64_t{kind.count} * EntrySize(k))
+      throw gamedata::FormatError("script entries do not match their count", at);
+  }
+  state.m_read = TakeRun(reader, "scripts as read");
+  state.m_asRead = reader.U8("scripts as read flag") != 0;
+  *this = std::move(state);
 }
 
 }  // namespace zorvil::mapdoc

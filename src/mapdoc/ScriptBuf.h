@@ -67,6 +67,13 @@ class CScriptBuf {
   // The bytes the buffer holds (what a copy of it costs).
   size_t HeldBytes() const;
 
+  // The whole held state (every entry, detached ones too, the counts, the
+  // bytes as read), as the edit journal keeps a step's scripts: ReadState
+  // gives back an equal buffer. ReadState throws FormatError for bytes that
+  // are not such a state and then keeps what was held.
+  void WriteState(std::vector<uint8_t>& out) const;
+  void ReadState(gamedata::BeReader& reader);
+
  private:
   struct Kind {
     uint32_t count = 0;

@@ -140,7 +140,8 @@ struct EditorFixture : ::testing::Test {
     return path;
   }
 
-  void MakeEditor() {
+  // The editor, keeping recovery files in `recoveryDir` (RecoveryDir() when empty).
+  void MakeEditor(const std::filesystem::path& recoveryDir = {}) {
     MdiServices services;
     services.messages = &messages;
     services.dialogs = &dialogs;
@@ -149,7 +150,7 @@ struct EditorFixture : ::testing::Test {
     services.logFallbackDir = dir / "fallback";
     services.gameDir = (dir / "game").string();
     services.dataDir = Data().string();
-    services.recoveryDir = RecoveryDir();
+    services.recoveryDir = recoveryDir.empty() ? RecoveryDir() : recoveryDir;
     mdi = std::make_unique<TfrmMDI>(services);
     mdi->FormCreate();
   }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "mapdoc/EditJournal.h"
 #include "mapdoc/FailingFileOps.h"
 #include "mapdoc/MapFixtures.h"
 #include "support/TestSupport.h"
@@ -111,18 +113,26 @@ TEST_F(RecoveryFixture, TheFirstEditIsKeptAtOnceLaterOnesAtMostOnceAMinute) {
   EXPECT_TRUE(recovery.Written());
   EXPECT_FALSE(recovery.TimeUntilDue(t0 + 1s));  // nothing pending
 
+  // Later edits go to the journal: no copy is pending while it is written.
+  ASSERT_TRUE(recovery.Journaling());
   Edit(6);
   recovery.Changed();
+  EXPECT_FALSE(recovery.Pending());
+  // Without the journal (given up after a failed write) the copy goes on once a minute.
+  recovery.Journal(doc, mapdoc::MapDocument::StepNotice::Restarted, t0 + 1s);
+  EXPECT_FALSE(recovery.Journaling());
   EXPECT_FALSE(recovery.Due(t0 + 10s));
   EXPECT_EQ(recovery.TimeUntilDue(t0 + 10s), Clock::duration(50s));
   EXPECT_FALSE(recovery.WriteIfDue(doc, t0 + 59s));
   EXPECT_NE(testing::ReadFile(file), doc.Snapshot());
   ASSERT_FALSE(recovery.WriteIfDue(doc, t0 + 60s));
   EXPECT_EQ(testing::ReadFile(file), doc.Snapshot());
+  EXPECT_TRUE(recovery.Journaling());
 
-  // Saved or discarded: the file goes, and the next edit is kept at once.
+  // Saved or discarded: the file and its journal go, and the next edit is kept at once.
   recovery.Discard();
   EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(recovery.JournalFor(map)));
   EXPECT_FALSE(recovery.Written());
   recovery.Changed();
   EXPECT_TRUE(recovery.Due(t0 + 61s));
@@ -185,6 +195,209 @@ TEST_F(RecoveryFixture, AFailedWriteKeepsTheOlderCopyAndTriesAgainAMinuteLater) 
     EXPECT_TRUE(recovery.Pending());
     EXPECT_FALSE(recovery.Due(t0 + 59s));
     EXPECT_TRUE(recovery.Due(t0 + 60s));
+  }
+}
+
+// The system's file calls, with the journal's writes failing on demand (a full
+// disk) or its creation refused (a read-only folder); the copy's calls succeed.
+class JournalFailingOps : public mapdoc::SafeFileOps {
+ public:
+  int refuseCreate = 0;
+  int failWrites = 0;
+  std::vector<std::string> calls;  // the journal's own calls
+
+  int CreateTemp(const std::filesystem::path& path, std::optional<std::filesystem::perms> mode, int& fd) override {
+    const bool journal = path.extension() == ".journal";
+    if (journal) calls.push_back("CreateTemp");
+    if (journal && refuseCreate != 0) return refuseCreate;
+    const int error = System().CreateTemp(path, mode, fd);
+    if (journal && error == 0) m_journal = fd;
+    return error;
+  }
+  int Write(int fd, std::span<const uint8_t> bytes, size_t& written) override {
+    if (fd == m_journal) {
+      calls.push_back("Write");
+      if (failWrites != 0) {
+        written = 0;
+        return failWrites;
+      }
+    }
+    return System().Write(fd, bytes, written);
+  }
+  int Sync(int fd) override {
+    if (fd == m_journal) calls.push_back("Sync");
+    return System().Sync(fd);
+  }
+  int Close(int fd) override {
+    if (fd == m_journal) m_journal = -1;
+    return System().Close(fd);
+  }
+  int Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return System().Link(from, to);
+  }
+  int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return System().Rename(from, to);
+  }
+  int SyncFolder(const std::filesystem::path& folder) override { return System().SyncFolder(folder); }
+  int Remove(const std::filesystem::path& path) override { return System().Remove(path); }
+  size_t Count(const std::string& call) const { return size_t(std::count(calls.begin(), calls.end(), call)); }
+
+ private:
+  static SafeFileOps& System() { return mapdoc::SystemFileOps(); }
+  int m_journal = -1;
+};
+
+// The recovery of one map with the document's steps journaled at a clock the test moves.
+struct JournalFixture : RecoveryFixture {
+  JournalFailingOps ops;
+  CRecovery recovery{dir / "state", ops};
+  Clock::time_point now{};
+  std::vector<std::string> logged;
+
+  void SetUp() override {
+    RecoveryFixture::SetUp();
+    recovery.SetMap(map);
+    doc.SetStepListener([this](mapdoc::MapDocument::StepNotice notice) {
+      if (auto error = recovery.Journal(doc, notice, now)) logged.push_back(*error);
+    });
+  }
+  // One step of the document, with the copy written when it is due, as the window does.
+  void Step(uint16_t tile, int column = 1) {
+    doc.Tiles().SetFloor(column, 1, 0, tile);
+    ASSERT_TRUE(doc.CommitStep());
+    recovery.Changed();
+    std::optional<std::string> journalError;
+    if (auto error = recovery.WriteIfDue(doc, now, &journalError)) logged.push_back(*error);
+    if (journalError) logged.push_back(*journalError);
+  }
+  // The copy with its journal replayed, as Restore opens it.
+  std::vector<uint8_t> Restored() {
+    std::string error;
+    const std::vector<uint8_t> copy = CRecovery::Read(recovery.FileFor(map), error).value_or(std::vector<uint8_t>{});
+    const std::vector<uint8_t> journal = recovery.ReadJournal(map, error).value_or(std::vector<uint8_t>{});
+    mapdoc::MapDocument restored{mapdoc::Prototypes{built.SubtypeLookup(), {}}};
+    EXPECT_FALSE(restored.LoadBytes(copy, "copy"));
+    mapdoc::EditJournal::Restore(restored, copy, journal);
+    return restored.Snapshot();
+  }
+};
+
+TEST_F(JournalFixture, EveryStepIsAppendedAndTheCopyRewrittenPastTheBound) {
+  Step(5);  // the first edit: the copy, and a journal holding its header and the step the copy holds
+  const std::filesystem::path file = recovery.FileFor(map);
+  const std::vector<uint8_t> copy = testing::ReadFile(file);
+  const size_t started = testing::ReadFile(recovery.JournalFor(map)).size();
+  EXPECT_GT(started, mapdoc::EditJournal::kHeaderSize);
+  EXPECT_EQ(ops.Count("Write"), 1u);
+
+  // One write per step, undo and redo; the copy stays as it was.
+  now += 10s;
+  Step(6);
+  Step(7, 2);
+  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.RedoStep());
+  ASSERT_TRUE(doc.UndoStep());
+  EXPECT_EQ(ops.Count("Write"), 6u);
+  EXPECT_EQ(recovery.JournalSteps(), 5u);
+  EXPECT_EQ(testing::ReadFile(file), copy);
+  EXPECT_EQ(Restored(), doc.Snapshot());
+  EXPECT_FALSE(recovery.Pending());
+
+  // Past the bound of steps a new copy is due, a minute after the last at the earliest.
+  now += 20s;
+  for (size_t i = recovery.JournalSteps(); i < CRecovery::kJournalStepBound; ++i) Step(uint16_t(10 + i % 2), 3);
+  EXPECT_TRUE(recovery.Pending());
+  EXPECT_EQ(testing::ReadFile(file), copy);
+  EXPECT_EQ(recovery.TimeUntilDue(now), Clock::duration(30s));
+  Step(20, 4);  // still journaled meanwhile
+  EXPECT_EQ(Restored(), doc.Snapshot());
+  now += 30s;
+  Step(21, 4);
+  EXPECT_EQ(testing::ReadFile(file), doc.Snapshot());
+  EXPECT_EQ(recovery.JournalSteps(), 0u);
+  // The new journal starts with as much of the history as its budget holds.
+  const size_t restarted = testing::ReadFile(recovery.JournalFor(map)).size();
+  EXPECT_GT(restarted, started);
+  EXPECT_LE(restarted, mapdoc::EditJournal::kHeaderSize + CRecovery::kJournalHistoryBytes);
+  EXPECT_EQ(Restored(), doc.Snapshot());
+  EXPECT_TRUE(logged.empty());
+
+  // A history started afresh (another map's layers read in) calls for a new copy.
+  now += 60s;
+  recovery.Journal(doc, mapdoc::MapDocument::StepNotice::Restarted, now);
+  EXPECT_FALSE(recovery.Journaling());
+  EXPECT_TRUE(recovery.Due(now));
+}
+
+TEST_F(JournalFixture, TheJournalIsMadeDurableAtMostEverySecondOrAtOnceWhenAsked) {
+  Step(5);
+  EXPECT_EQ(ops.Count("Sync"), 0u);
+  EXPECT_FALSE(recovery.TimeUntilSync(now));  // only the header, which the copy does not need
+
+  now += 300ms;
+  Step(6);
+  EXPECT_EQ(ops.Count("Sync"), 0u);
+  EXPECT_EQ(recovery.TimeUntilSync(now), Clock::duration(700ms));
+  now += 400ms;
+  Step(7);
+  EXPECT_FALSE(recovery.SyncJournal(now, false));
+  EXPECT_EQ(ops.Count("Sync"), 0u);
+  now += 300ms;
+  EXPECT_FALSE(recovery.SyncJournal(now, false));
+  EXPECT_EQ(ops.Count("Sync"), 1u);  // both steps at once
+  EXPECT_FALSE(recovery.TimeUntilSync(now));
+
+  // A step a second after the last sync is made durable with its write.
+  now += 1s;
+  Step(8);
+  EXPECT_EQ(ops.Count("Sync"), 2u);
+  // The focus moving: at once, when something waits.
+  now += 100ms;
+  Step(9);
+  EXPECT_FALSE(recovery.SyncJournal(now, true));
+  EXPECT_FALSE(recovery.SyncJournal(now, true));
+  EXPECT_EQ(ops.Count("Sync"), 3u);
+}
+
+TEST_F(JournalFixture, AJournalThatCannotBeWrittenIsToldOnceAndTheCopyGoesOn) {
+  struct Case {
+    const char* name;
+    int JournalFailingOps::*failure;
+    int error;
+  };
+  const Case kCases[] = {{"full disk", &JournalFailingOps::failWrites, ENOSPC},
+                         {"read-only folder", &JournalFailingOps::refuseCreate, EACCES}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    recovery.Discard();
+    logged.clear();
+    now += 1h;
+    Step(5);
+    ASSERT_TRUE(recovery.Journaling());
+    // The disk fills (or the folder turns read-only) now: the next write fails, or the next journal.
+    ops.*c.failure = c.error;
+    if (c.failure == &JournalFailingOps::refuseCreate)
+      recovery.Journal(doc, mapdoc::MapDocument::StepNotice::Restarted, now);
+    Step(6);
+    Step(7);
+    now += 60s;
+    Step(8);  // the copy goes on a minute later
+    now += 60s;
+    Step(9);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0],
+              "Cannot write recovery journal \"" + recovery.JournalFor(map).string() + "\": " + std::strerror(c.error));
+    EXPECT_EQ(testing::ReadFile(recovery.FileFor(map)), doc.Snapshot());
+    EXPECT_FALSE(recovery.Journaling());
+
+    // Writable again: the next copy starts a journal that takes the steps.
+    ops.*c.failure = 0;
+    now += 60s;
+    Step(10);
+    EXPECT_TRUE(recovery.Journaling());
+    Step(11);
+    EXPECT_EQ(Restored(), doc.Snapshot());
+    EXPECT_EQ(logged.size(), 1u);
   }
 }
 

@@ -12,21 +12,6 @@
 namespace zorvil::mapdoc::testing {
 namespace {
 
-// Two elevations with objects, inventories, scripts and tiles on both.
-MapBuilder HistoryMap() {
-  MapBuilder map(20);
-  map.Name("HISTORY.MAP").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
-  map.Floor(0, 5, 5, 10).Roof(1, 7, 7, 11);
-  map.Script(3, 0, 4).Script(4, 0, 5);
-  map.Add(0, MapObject::Wall(1).At(10, 10));
-  map.Add(0, MapObject::Item(ItemSubtype::Container, 5).At(20, 10).Holding(2, MapObject::Item(ItemSubtype::Ammo, 4)));
-  map.Add(0, MapObject::Critter(3).At(30, 10).Script(0x04000000, 5).Holding(1, MapObject::Item(ItemSubtype::Drug, 6)));
-  map.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 10).At(40, 10));
-  map.Add(1, MapObject::Wall(2).At(10, 10));
-  map.Add(1, MapObject::Wall(2).At(11, 10));
-  return map;
-}
-
 struct HistoryTest : ::testing::Test {
   MapBuilder built = HistoryMap();
   MapDocument doc{Prototypes{built.SubtypeLookup(), {}}};
@@ -41,15 +26,7 @@ struct HistoryTest : ::testing::Test {
     std::copy(marks.begin(), marks.end(), bytes.end() - long(marks.size()));
     return bytes;
   }
-  // The top-level record of an elevation on a hex.
-  RecordPos At(int elevation, int column, int row) {
-    std::optional<RecordPos> found;
-    doc.Objects().ForEachObject(elevation, [&](const RecordView& r) {
-      if (r.RawHex() == gamedata::HexNumber(column, row)) found = r.Pos();
-    });
-    EXPECT_TRUE(found.has_value()) << "no object at " << column << ", " << row;
-    return found.value_or(0);
-  }
+  RecordPos At(int elevation, int column, int row) { return RecordAt(doc, elevation, column, row); }
   void Select(int elevation, int column, int row) { doc.Objects().Select(At(elevation, column, row)); }
   // The hexes of the selected objects of an elevation.
   std::vector<int32_t> SelectedHexes(int elevation) {

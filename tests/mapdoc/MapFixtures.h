@@ -19,6 +19,31 @@ using gamekit::MapLayout;
 using gamekit::MapObject;
 using gamekit::ScenerySubtype;
 
+// Two elevations with objects, inventories, scripts and tiles on both.
+inline MapBuilder HistoryMap() {
+  MapBuilder map(20);
+  map.Name("HISTORY.MAP").Elevations(2).GlobalVars({1, 2}).LocalVars({3});
+  map.Floor(0, 5, 5, 10).Roof(1, 7, 7, 11);
+  map.Script(3, 0, 4).Script(4, 0, 5);
+  map.Add(0, MapObject::Wall(1).At(10, 10));
+  map.Add(0, MapObject::Item(ItemSubtype::Container, 5).At(20, 10).Holding(2, MapObject::Item(ItemSubtype::Ammo, 4)));
+  map.Add(0, MapObject::Critter(3).At(30, 10).Script(0x04000000, 5).Holding(1, MapObject::Item(ItemSubtype::Drug, 6)));
+  map.Add(0, MapObject::Scenery(ScenerySubtype::Portal, 10).At(40, 10));
+  map.Add(1, MapObject::Wall(2).At(10, 10));
+  map.Add(1, MapObject::Wall(2).At(11, 10));
+  return map;
+}
+
+// The top-level record of an elevation on a hex; fails the test when there is none.
+inline RecordPos RecordAt(const MapDocument& doc, int elevation, int column, int row) {
+  std::optional<RecordPos> found;
+  doc.Objects().ForEachObject(elevation, [&](const RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(column, row)) found = r.Pos();
+  });
+  EXPECT_TRUE(found.has_value()) << "no object at " << column << ", " << row;
+  return found.value_or(0);
+}
+
 // A document over the builder's prototypes, loaded from its bytes; fails the test when refused.
 inline void LoadBuilt(MapDocument& doc, const MapBuilder& map) {
   const std::optional<std::string> error = doc.LoadBytes(map.Bytes(), "built.map");

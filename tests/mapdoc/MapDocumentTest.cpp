@@ -148,7 +148,8 @@ TEST(MapDocumentTest, SnapshotLoadsBackToTheSameMap) {
   EXPECT_EQ(copy.Tiles().GetFloor(1, 102), 77);
 }
 
-TEST(MapDocumentTest, SaveWritesTheNameAndNoSelection) {
+// The selection marks are not written, and the selection stays as it was.
+TEST(MapDocumentTest, SaveWritesTheNameAndNoSelectionAndKeepsTheSelection) {
   MapBuilder built(20);
   built.Name("OLD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
   MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
@@ -159,8 +160,8 @@ TEST(MapDocumentTest, SaveWritesTheNameAndNoSelection) {
   doc.Tiles().SelectArea(3, 0, 0, 5, 5);
   TempDir dir;
   ASSERT_FALSE(doc.Save(dir / "village.map"));
-  EXPECT_EQ(doc.Objects().SelectedCount(), 0);
-  EXPECT_EQ(doc.Tiles().SelectionKind(), CTileSet::kNoSelection);
+  EXPECT_EQ(doc.Objects().SelectedCount(), 1);
+  EXPECT_EQ(doc.Tiles().SelectionKind(), CTileSet::kFloorSelection);
   EXPECT_EQ(doc.Map().Name(), "VILLAGE.MAP");
   MapBuilder expected(20);
   expected.Name("VILLAGE.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));

@@ -103,7 +103,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
 
   // The tools work on the document, the renderer and the shared resources.
   m_controller = std::make_unique<editing::ToolController>(
-      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.Utilites().UndoFile()},
+      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
       *this);
   Edit().drawingDirection = m_mdi.DrawingDirection;
   lblDir->setText(QString::number(Edit().drawingDirection));

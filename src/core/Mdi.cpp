@@ -12,6 +12,7 @@
 
 #include "core/Main.h"
 #include "editing/Recovery.h"
+#include "editing/Undo.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
@@ -87,6 +88,8 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
 
   // Unsaved maps are kept for crash recovery; the timer brings the writes held back.
   m_recovery = std::make_unique<editing::CRecovery>(m_services.recoveryDir);
+  // Deletion snapshots of editors that ended without removing theirs.
+  if (!m_services.recoveryDir.empty()) editing::RemoveStaleDeleteSnapshots(m_services.recoveryDir);
   m_recoveryTimer = new QTimer(this);
   m_recoveryTimer->setSingleShot(true);
   connect(m_recoveryTimer, &QTimer::timeout, this, &TfrmMDI::KeepRecovery);
@@ -147,7 +150,8 @@ void TfrmMDI::CreateCursors() {
 
 void TfrmMDI::LoadPresets() {
   mainwindow::DrawPresets presets =
-      mainwindow::LoadDrawPresets(std::filesystem::path(m_utilites->StartDir) / "DrawObject.ini", *m_services.messages);
+      mainwindow::LoadDrawPresets(std::filesystem::path(m_utilites->StartDir) / "DrawObject.ini", *m_services.messages,
+                                  [this](const std::string& line) { m_log->Write(line); });
   for (const std::string& name : presets.names) PresetObj->addItem(QString::fromStdString(name));
   m_presets = std::move(presets.presets);
   if (PresetObj->count() > 0) PresetObj->setCurrentIndex(0);

@@ -75,6 +75,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
     : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(mapdoc::PrototypesOf(*mdi.ProSet())) {
   setObjectName("frmEnv");
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // No close, minimise or maximise buttons and no system menu of its own: the
+  // main window's commands open and close maps, and the map fills its area.
+  setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setSystemMenu(nullptr);
   setWindowTitle(fileName);
   m_mdi.frmEnv = this;
 

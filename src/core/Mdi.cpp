@@ -157,11 +157,38 @@ void TfrmMDI::LoadPresets() {
   if (PresetObj->count() > 0) PresetObj->setCurrentIndex(0);
 }
 
+namespace {
+
+// The keys the preset list answers itself: moving through it (arrows, pages,
+// Home, End), opening it, and typing a name's first letters.
+bool PresetListKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+      return (mods & (Qt::ControlModifier | Qt::ShiftModifier)) == 0;
+    default:
+      break;
+  }
+  if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace();
+}
+
+}  // namespace
+
 bool TfrmMDI::eventFilter(QObject* watched, QEvent* event) {
-  // Keys typed while the preset list has the focus go to the map window.
+  // Keys typed while the preset list has the focus go to the map window,
+  // except those the list itself answers.
   if (watched == PresetObj && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     if (frmEnv == nullptr) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (PresetListKey(*key)) return false;
     if (event->type() == QEvent::KeyPress) {
       frmEnv->FormKeyDown(key->key(), key->modifiers());
     } else {

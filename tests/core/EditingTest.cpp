@@ -345,6 +345,40 @@ TEST_F(EditingFixture, RotateTurnsTheSelectionWhileThePickIsATile) {
   EXPECT_TRUE(mdi->btnSave->isEnabled());
 }
 
+// While the preset list has the focus it takes its own keys (arrows, typing);
+// the map keeps the rest (Delete deletes the selection).
+TEST_F(EditingFixture, ThePresetListTakesItsOwnKeysAndTheMapTheRest) {
+  testing::WriteFile(dir / "DrawObject.ini", std::string("[Rocks]\nIDList=1\n[Bushes]\nIDList=1\n[Trees]\nIDList=1\n"));
+  mdi.reset();
+  MakeEditor();
+  Open(path);
+  ASSERT_EQ(mdi->PresetObj->count(), 3);
+  mdi->PresetObj->setFocus();
+  QTest::keyClick(mdi->PresetObj, Qt::Key_Down);
+  EXPECT_EQ(mdi->PresetObj->currentIndex(), 1);
+  QTest::keyClicks(mdi->PresetObj, "T");
+  EXPECT_EQ(mdi->PresetObj->currentIndex(), 2);
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  uint32_t number = 0;
+  objects.First(0, number);
+  objects.Select();
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(mdi->PresetObj, Qt::Key_Delete);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+}
+
+// The map window offers no close, minimise or maximise of its own (the main
+// window's commands open and close maps), and it stays shown.
+TEST_F(EditingFixture, TheMapWindowHasNoTitleBarButtonsOfItsOwn) {
+  const Qt::WindowFlags flags = Env().windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(Env().systemMenu(), nullptr);
+  EXPECT_FALSE(Env().close());
+  EXPECT_TRUE(Env().isVisible());
+}
+
 // The properties window goes with its map window: the next map opens without it.
 TEST_F(EditingFixture, ThePropertiesWindowIsHiddenWhenItsMapWindowGoes) {
   mapdoc::CObjSet& objects = Env().Document().Objects();

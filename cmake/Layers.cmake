@@ -5,18 +5,20 @@
 # (all layers share one include folder, so the link check alone would let a
 # header-only upward include pass).
 
-set(ZORVIL_LAYER_ORDER gamedata mapdoc drawing sprites view editing properts mainwindow config core)
+set(ZORVIL_LAYER_ORDER gamedata mapdoc drawing sprites mapcheck view editing properts mainwindow config core)
 set(ZORVIL_ALLOWED_gamedata "")
 set(ZORVIL_ALLOWED_config gamedata)
 set(ZORVIL_ALLOWED_mapdoc gamedata)
 set(ZORVIL_ALLOWED_drawing "")
 set(ZORVIL_ALLOWED_sprites mapdoc gamedata drawing)
+# The map checks: widget-free, over the game data, the map and the sprite rules.
+set(ZORVIL_ALLOWED_mapcheck sprites mapdoc gamedata drawing)
 set(ZORVIL_ALLOWED_view sprites mapdoc gamedata drawing)
 set(ZORVIL_ALLOWED_editing view sprites mapdoc gamedata drawing)
 # The properties window's widgets, over the editing layer's logic.
 set(ZORVIL_ALLOWED_properts editing view sprites mapdoc gamedata drawing)
-set(ZORVIL_ALLOWED_mainwindow properts editing view sprites mapdoc gamedata drawing config)
-set(ZORVIL_ALLOWED_core mainwindow properts editing view sprites mapdoc gamedata drawing config)
+set(ZORVIL_ALLOWED_mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
+set(ZORVIL_ALLOWED_core mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
 set(ZORVIL_WIDGET_LAYERS editing properts mainwindow config core)
 
 # Registers a library as a layer whose sources lie in the current folder.

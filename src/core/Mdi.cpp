@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "core/Main.h"
+#include "core/ProblemsController.h"
 #include "editing/Recovery.h"
 #include "editing/Undo.h"
 #include "editing/properts/Properts.h"

@@ -54,6 +54,7 @@ class TfrmPBar;
 namespace zorvil::core {
 
 class TfrmEnv;
+class ProblemsController;
 struct MapContents;
 
 using editing::CursorNumber;
@@ -221,6 +222,8 @@ class TfrmMDI : public QMainWindow {
   // The properties window, made by the first successful InitResources (it
   // needs the name lists, prototypes and message files) and kept.
   editing::TfrmProperties* frmProperties = nullptr;
+  // The map check: its tool bar button, the Problems panel and the status bar counts.
+  std::unique_ptr<ProblemsController> problems;
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 

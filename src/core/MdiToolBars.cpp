@@ -11,6 +11,7 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
+#include "core/ProblemsController.h"
 #include "editing/Commands.h"
 #include "editing/properts/Properts.h"
 #include "mainwindow/ToolIcons.h"
@@ -63,6 +64,10 @@ void TfrmMDI::CreateToolBars() {
   connect(btnSaveAs, &QToolButton::clicked, this, &TfrmMDI::btnSaveAsClick);
   connect(btnConfig, &QToolButton::clicked, this, &TfrmMDI::btnConfigClick);
   connect(btnAbout, &QToolButton::clicked, this, &TfrmMDI::btnAboutClick);
+  // The map check's ignore marks live beside the recovery files, in the per-user state folder.
+  const std::filesystem::path& recovery = m_services.recoveryDir;
+  problems = std::make_unique<ProblemsController>(
+      *this, recovery.empty() ? std::filesystem::path() : recovery.parent_path() / "ignored-problems");
 
   // Tools: undo, then group 2 of which exactly one is down (the hand at start).
   tbcurs = AddBar(this, "tbcurs", "Tools");
@@ -250,6 +255,7 @@ void TfrmMDI::UpdateCommandStates() {
   btnSave->setEnabled(editing::CanSave(doc));
   btnSaveAs->setEnabled(editing::CanSaveAs(doc));
   NoteMapState();
+  if (problems) problems->MapChanged();
 }
 
 void TfrmMDI::ShowMapToolBars() {
@@ -264,6 +270,7 @@ void TfrmMDI::MapWindowClosed() {
   ShowToolPressed(editing::kToolHand);
   btnSave->setEnabled(false);
   btnSaveAs->setEnabled(false);
+  if (problems) problems->MapChanged();
 }
 
 }  // namespace zorvil::core

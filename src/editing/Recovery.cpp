@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "gamedata/Locations.h"
+
 namespace zorvil::editing {
 
 namespace {
@@ -45,13 +47,8 @@ std::filesystem::path AbsoluteMapPath(const std::filesystem::path& mapPath) {
 }  // namespace
 
 std::filesystem::path DefaultRecoveryFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  // Only an absolute XDG folder counts, as the base directory rules say.
-  if (state != nullptr && state[0] == '/') return std::filesystem::path(state) / "zorvil" / "recovery";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0')
-    return std::filesystem::path(home) / ".local" / "state" / "zorvil" / "recovery";
-  return {};
+  const std::filesystem::path state = gamedata::StateFolder();
+  return state.empty() ? state : state / "recovery";
 }
 
 std::string RecoveryFileName(const std::filesystem::path& mapPath) {

@@ -37,7 +37,8 @@ CLog& CLog::operator=(CLog other) noexcept {
 }
 
 CLog CLog::CreateBeside(const std::filesystem::path& exeDir, const std::filesystem::path& fallbackDir) {
-  CLog log(exeDir / "zorvil.log");
+  // No folder of the program: the fallback, never a "zorvil.log" in the current folder.
+  CLog log(exeDir.empty() ? std::filesystem::path{} : exeDir / "zorvil.log");
   if (log.IsOpen() || fallbackDir.empty()) return log;
   std::error_code ec;
   std::filesystem::create_directories(fallbackDir, ec);

@@ -21,7 +21,8 @@ class CLog {
   CLog& operator=(CLog other) noexcept;
 
   // The log beside the program ("zorvil.log" in `exeDir`), or in `fallbackDir`
-  // when that folder is not writable, or no log at all.
+  // (made when missing) when that folder is not writable or not given, or no
+  // log at all.
   static CLog CreateBeside(const std::filesystem::path& exeDir, const std::filesystem::path& fallbackDir);
 
   // Appends the text unchanged and a line end with one unbuffered write, so

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "gamedata/Locations.h"
+
 #ifndef ZORVIL_BUILD_MARKER_DIR
 #define ZORVIL_BUILD_MARKER_DIR ""
 #endif
@@ -38,8 +40,10 @@ std::array<uint32_t, 256> MarkerColourTable(const std::array<uint32_t, 256>& pal
 }
 
 std::filesystem::path MarkerFolder(const std::filesystem::path& programFolder) {
+  const std::filesystem::path installed = gamedata::InstalledDataFolder(programFolder);
   for (const std::filesystem::path& candidate :
        {programFolder.empty() ? std::filesystem::path{} : programFolder / "markers",
+        installed.empty() ? std::filesystem::path{} : installed / "markers",
         std::filesystem::path{ZORVIL_BUILD_MARKER_DIR}}) {
     if (HoldsMarkers(candidate)) return candidate;
   }

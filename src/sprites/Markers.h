@@ -2,7 +2,7 @@
 // The editor's own marker sprites: the blocker markers, the hex grid, the
 // object-hex mark, the hex cursor and the picture shown for art that cannot be
 // loaded. They are made by the build (tools/gamekit make-markers) and installed
-// beside the program in the folder "markers"; the sprite cache opens them by
+// with the program's data ("share/zorvil/markers"); the sprite cache opens them by
 // bare file name through the game file lookup first, so a file of the same
 // name in the start folder, the data folder or an archive overrides them, and
 // takes them from MarkerFolder() last.
@@ -79,8 +79,9 @@ inline constexpr std::array<MarkerFile, 13> kMarkerFiles{{
 inline constexpr const char* kBadImageFile = "badimage.frm";
 
 // The folder holding the marker sprites: "markers" beside the running
-// program, else the folder the build wrote them to; empty when neither holds
-// them (a folder counts when it holds "HEX.frm").
+// program, else "markers" in the installed data folder, else the folder the
+// build wrote them to; empty when none holds them (a folder counts when it
+// holds "HEX.frm").
 std::filesystem::path MarkerFolder();
 // The same search starting from a given program folder.
 std::filesystem::path MarkerFolder(const std::filesystem::path& programFolder);

@@ -21,30 +21,7 @@ using mapdoc::testing::FailureCase;
 using mapdoc::testing::MapBuilder;
 using mapdoc::testing::MapObject;
 using Clock = CRecovery::Clock;
-
-// Sets (or, with nullptr, unsets) an environment variable for the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (m_old) {
-      ::setenv(m_name, m_old->c_str(), 1);
-    } else {
-      ::unsetenv(m_name);
-    }
-  }
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
+using testing::ScopedEnv;
 
 TEST(RecoveryTest, TheFolderIsTheUsersStateFolder) {
   struct Case {

@@ -61,6 +61,12 @@ TEST(LogTest, UnwritableFolderFallsBackOrGoesOnWithoutALog) {
   fallback.Write("line");
   EXPECT_EQ(ReadText(dir / "data" / "zorvil.log"), "line\n");
 
+  // No program folder: the fallback, never "zorvil.log" in the current folder.
+  testing::ScopedCurrentDir cwd(dir.Path());
+  CLog installed = CLog::CreateBeside({}, dir / "state");
+  EXPECT_EQ(installed.Path(), dir / "state" / "zorvil.log");
+  EXPECT_FALSE(std::filesystem::exists(dir / "zorvil.log"));
+
   CLog none = CLog::CreateBeside(dir / "bin", {});
   EXPECT_FALSE(none.IsOpen());
   none.Write("goes nowhere");  // must not throw or crash

@@ -146,12 +146,16 @@ TEST(MarkersTest, MarkerFolderFindsTheBuiltMarkers) {
   ASSERT_FALSE(folder.empty());
   for (const auto& [name, bytes] : Files()) EXPECT_EQ(testing::ReadFile(folder / name), bytes) << name;
 
-  // A "markers" folder beside the program comes first.
-  testing::TempDir program;
-  EXPECT_EQ(MarkerFolder(program.Path()), folder) << "no markers beside it: the build's";
-  std::filesystem::create_directories(program / "markers");
+  // A "markers" folder beside the program comes first, then the installed
+  // tree's (prefix/bin finds prefix/share/zorvil/markers).
+  testing::TempDir prefix;
+  const std::filesystem::path program = prefix / "bin";
+  std::filesystem::create_directories(program);
+  EXPECT_EQ(MarkerFolder(program), folder) << "no markers beside it: the build's";
+  testing::WriteFile(prefix / "share" / "zorvil" / "markers" / "HEX.frm", Files().at("HEX.frm"));
+  EXPECT_EQ(MarkerFolder(program), prefix / "share" / "zorvil" / "markers");
   testing::WriteFile(program / "markers" / "HEX.frm", Files().at("HEX.frm"));
-  EXPECT_EQ(MarkerFolder(program.Path()), program / "markers");
+  EXPECT_EQ(MarkerFolder(program), program / "markers");
 }
 
 }  // namespace

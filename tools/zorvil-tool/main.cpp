@@ -24,7 +24,7 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: zorvil-tool COMMAND ...\ncommands:\n";
+  out << "usage: zorvil-tool COMMAND ...\n       zorvil-tool --help | --version\ncommands:\n";
   std::vector<Command> sorted = Commands();
   std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
   for (const Command& c : sorted) out << "  zorvil-tool " << c.usage << "\n";
@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 1 && words[0] == "--version") {
+    std::cout << "zorvil-tool " << ZORVIL_VERSION << "\n";
+    return 0;
+  }
   if (words.empty() || words[0] == "--help" || words[0] == "-h") {
     PrintUsage(words.empty() ? std::cerr : std::cout);
     return words.empty() ? 2 : 0;

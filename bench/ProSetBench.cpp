@@ -52,7 +52,6 @@ void LoadAll(benchmark::State& state, bool archived, bool withLog) {
   WriteGame(dir.Path(), dir / "game", archived);
   testing::RecordingMessages messages;
   gamedata::CUtilites utilites(messages, dir / "settings.ini");
-  utilites.KeepUndoFile = true;
   utilites.StartDir = dir.Path().string();
   utilites.DataDir = (dir / "data").string();
   utilites.GameDir = (dir / "game").string();

@@ -69,7 +69,6 @@ ScratchGame::ScratchGame() : m_utilites(m_messages, ScratchFolder() / "settings.
   m_utilites.StartDir = start.string();
   m_utilites.DataDir = (ScratchFolder() / "data").string();
   m_utilites.GameDir = (ScratchFolder() / "game").string();
-  m_utilites.KeepUndoFile = true;
 }
 
 void ScratchGame::Put(const std::string& gamePath, std::span<const uint8_t> bytes) {

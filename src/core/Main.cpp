@@ -76,6 +76,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
     : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(mapdoc::PrototypesOf(*mdi.ProSet())) {
   setObjectName("frmEnv");
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // No close, minimise or maximise buttons and no system menu of its own: the
+  // main window's commands open and close maps, and the map fills its area.
+  setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setSystemMenu(nullptr);
   setWindowTitle(fileName);
   m_mdi.frmEnv = this;
 
@@ -105,7 +109,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
 
   // The tools work on the document, the renderer and the shared resources.
   m_controller = std::make_unique<editing::ToolController>(
-      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.Utilites().UndoFile()},
+      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
       *this);
   Edit().drawingDirection = m_mdi.DrawingDirection;
   lblDir->setText(QString::number(Edit().drawingDirection));

@@ -156,8 +156,6 @@ void TfrmEnv::RestoreJournal(const MapContents& contents) {
 
 bool TfrmEnv::Save(const QString& path) {
   if (!HasMap()) return false;
-  // No selection mark is written: every selection is cleared (and shown so) first.
-  m_controller->ClearAllSelections();
   if (const std::optional<std::string> error = m_doc.Save(path.toStdString())) {
     m_mdi.Log().Write(*error);
     m_mdi.Messages().Show("Error", *error);

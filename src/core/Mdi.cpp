@@ -14,6 +14,7 @@
 #include "core/Main.h"
 #include "core/ProblemsController.h"
 #include "editing/Recovery.h"
+#include "editing/Undo.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
@@ -89,6 +90,8 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
 
   // Unsaved maps are kept for crash recovery; the timer brings the writes held back.
   m_recovery = std::make_unique<editing::CRecovery>(m_services.recoveryDir);
+  // Deletion snapshots of editors that ended without removing theirs.
+  if (!m_services.recoveryDir.empty()) editing::RemoveStaleDeleteSnapshots(m_services.recoveryDir);
   m_recoveryTimer = new QTimer(this);
   m_recoveryTimer->setSingleShot(true);
   connect(m_recoveryTimer, &QTimer::timeout, this, &TfrmMDI::KeepRecovery);
@@ -155,17 +158,45 @@ void TfrmMDI::CreateCursors() {
 
 void TfrmMDI::LoadPresets() {
   mainwindow::DrawPresets presets =
-      mainwindow::LoadDrawPresets(std::filesystem::path(m_utilites->StartDir) / "DrawObject.ini", *m_services.messages);
+      mainwindow::LoadDrawPresets(std::filesystem::path(m_utilites->StartDir) / "DrawObject.ini", *m_services.messages,
+                                  [this](const std::string& line) { m_log->Write(line); });
   for (const std::string& name : presets.names) PresetObj->addItem(QString::fromStdString(name));
   m_presets = std::move(presets.presets);
   if (PresetObj->count() > 0) PresetObj->setCurrentIndex(0);
 }
 
+namespace {
+
+// The keys the preset list answers itself: moving through it (arrows, pages,
+// Home, End), opening it, and typing a name's first letters.
+bool PresetListKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+      return (mods & (Qt::ControlModifier | Qt::ShiftModifier)) == 0;
+    default:
+      break;
+  }
+  if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace();
+}
+
+}  // namespace
+
 bool TfrmMDI::eventFilter(QObject* watched, QEvent* event) {
-  // Keys typed while the preset list has the focus go to the map window.
+  // Keys typed while the preset list has the focus go to the map window,
+  // except those the list itself answers.
   if (watched == PresetObj && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     if (frmEnv == nullptr) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (PresetListKey(*key)) return false;
     if (event->type() == QEvent::KeyPress) {
       frmEnv->FormKeyDown(key->key(), key->modifiers());
     } else {

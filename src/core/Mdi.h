@@ -181,6 +181,9 @@ class TfrmMDI : public QMainWindow {
   gamedata::CProSet* ProSet() { return m_proSet.get(); }
   sprites::CFrmSet* FrmSet() { return m_frmSet.get(); }
   gamedata::CMsg* Msg() { return m_msg.get(); }
+  // The deletion snapshot file of this editor for the map at `mapPath`,
+  // removed when the map window goes or the editor ends.
+  std::filesystem::path DeleteSnapshotFor(const QString& mapPath);
   bool SurfacesReady() const { return m_surfacesReady; }
 
   // The visibility flags the buttons show now, as a new map window takes them.
@@ -291,6 +294,7 @@ class TfrmMDI : public QMainWindow {
   QString m_openDialogFolder;
   bool m_opening = false;
   std::unique_ptr<editing::CRecovery> m_recovery;
+  std::filesystem::path m_deleteSnapshot;  // the open map's deletion snapshot file
   QTimer* m_recoveryTimer = nullptr;
   QTimer* m_journalTimer = nullptr;
 };

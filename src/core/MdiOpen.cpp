@@ -1,5 +1,7 @@
 // The main window's file commands and the shared resources they need:
 // InitResources before every map opening, Open, Save and Save As.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include "core/Mdi.h"
 #include "editing/Commands.h"
 #include "editing/Recovery.h"
+#include "editing/Undo.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
@@ -101,8 +104,26 @@ bool TfrmMDI::InitResources() {
   return true;
 }
 
+std::filesystem::path TfrmMDI::DeleteSnapshotFor(const QString& mapPath) {
+  std::error_code ignored;
+  if (!m_deleteSnapshot.empty()) std::filesystem::remove(m_deleteSnapshot, ignored);
+  // Beside the recovery files; an editor that keeps none uses a folder of its user's own.
+  std::filesystem::path folder = m_services.recoveryDir;
+  if (folder.empty()) folder = std::filesystem::temp_directory_path(ignored) / ("zorvil-" + std::to_string(::getuid()));
+  m_deleteSnapshot = editing::DeleteSnapshotFile(folder, mapPath.toStdString(), ::getpid());
+  return m_deleteSnapshot;
+}
+
 void TfrmMDI::CloseMapWindow() {
+  // The snapshot belongs to the map window that goes.
+  if (!m_deleteSnapshot.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(m_deleteSnapshot, ignored);
+    m_deleteSnapshot.clear();
+  }
   if (frmEnv == nullptr) return;
+  // The properties window shows the going map's objects: it goes with it.
+  if (frmProperties != nullptr) frmProperties->hide();
   TfrmEnv* window = frmEnv;
   frmEnv = nullptr;
   mdiArea->removeSubWindow(window);
@@ -149,7 +170,15 @@ void TfrmMDI::OpenMap(const QString& path) {
   if (m_opening || !ConfirmLosingChanges()) return;
   const QString absolute = QFileInfo(path).absoluteFilePath();
   std::optional<MapContents> restored;
-  if (!OfferRecovery(absolute, restored)) return;
+  if (!OfferRecovery(absolute, restored)) {
+    // The open map stays: when its changes were discarded at the save
+    // question, it is still modified and is kept again at once.
+    if (frmEnv != nullptr && frmEnv->HasMap() && frmEnv->Document().Modified()) {
+      m_recovery->SetMap(OpenDialogFileName.toStdString());
+      NoteMapState();
+    }
+    return;
+  }
   m_opening = true;
   OpenDialogFileName = absolute;
   CloseMapWindow();
@@ -187,12 +216,14 @@ void TfrmMDI::btnSaveAsClick() {
   request.defaultSuffix = "map";
   const std::optional<QString> chosen = Dialogs().SaveFile(this, request);
   if (!chosen) return;
-  // The new name becomes the open dialog's: later Saves and the next Open use it.
-  OpenDialogFileName = QFileInfo(*chosen).absoluteFilePath();
+  // Once written, the new name becomes the open dialog's: later Saves and the
+  // next Open use it. A failed save changes no name.
+  const QString path = QFileInfo(*chosen).absoluteFilePath();
+  if (!frmEnv->Save(path)) return;
+  OpenDialogFileName = path;
   frmEnv->setWindowTitle(OpenDialogFileName);
-  const bool saved = frmEnv->Save(OpenDialogFileName);
   RecoveryMapRenamed(OpenDialogFileName);
-  if (saved) m_recovery->Discard();
+  m_recovery->Discard();
 }
 
 void TfrmMDI::btnAboutClick() {

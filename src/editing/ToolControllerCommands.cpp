@@ -134,10 +134,11 @@ void ToolController::UseObject() {
 }
 
 void ToolController::Rotate(bool left) {
-  if (m_state.pick.kind == kPickTiles) return;
-  if (m_state.pick.kind > kPickMisc) m_state.pick.kind = kPickItems;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const int selected = objects.SelectedCount();
+  // Selected objects turn whatever the palette shows; without them a tile pick has no direction.
+  if (selected == 0 && m_state.pick.kind == kPickTiles) return;
+  if (m_state.pick.kind > kPickMisc) m_state.pick.kind = kPickItems;
   if (selected > 0) {
     std::vector<std::pair<mapdoc::RecordPos, uint32_t>> turns;
     int direction = m_state.drawingDirection;

@@ -23,4 +23,14 @@ std::optional<std::string> WriteUndoSnapshot(const mapdoc::MapDocument& doc, con
 // The snapshot's bytes, or nullopt when the file cannot be read.
 std::optional<std::vector<uint8_t>> ReadUndoSnapshot(const std::filesystem::path& path);
 
+// The snapshot file of one running editor (process `pid`) and one map, in the
+// per-user state folder beside the recovery files:
+// FOLDER/<the map's recovery file name>.undo-PID. Two editors never share
+// one, and an editor restores only a snapshot of the map it has open.
+std::filesystem::path DeleteSnapshotFile(const std::filesystem::path& folder, const std::filesystem::path& mapPath,
+                                         long pid);
+// Removes the snapshot files in `folder` whose editor is no longer running
+// (an editor that ended without removing its own, as in a crash).
+void RemoveStaleDeleteSnapshots(const std::filesystem::path& folder);
+
 }  // namespace zorvil::editing

@@ -38,10 +38,7 @@ CUtilites::CUtilites(UserMessages& messages, std::filesystem::path settingsFile)
   StartDir = std::filesystem::current_path(ec).string();
 }
 
-CUtilites::~CUtilites() {
-  CloseGameFiles();
-  DeleteUndoFile();
-}
+CUtilites::~CUtilites() { CloseGameFiles(); }
 
 std::filesystem::path CUtilites::DefaultSettingsFile() {
   if (const char* env = std::getenv("ZORVIL_SETTINGS"); env != nullptr && *env != '\0') return env;
@@ -58,7 +55,6 @@ void CUtilites::ReadSettings() {
   // The code pages are optional values of the editor's key: no message when absent.
   if (std::string oem = RegReadString(kEditorKey, "OemCodePage"); !oem.empty()) OemCodePage = oem;
   if (std::string ansi = RegReadString(kEditorKey, "AnsiCodePage"); !ansi.empty()) AnsiCodePage = ansi;
-  DeleteUndoFile();
 }
 
 std::string CUtilites::RegReadString(const std::string& key, const std::string& name) {
@@ -122,12 +118,5 @@ std::string CUtilites::BrowseForFolder(const std::string& title) {
   return m_folderPicker != nullptr ? m_folderPicker->BrowseForFolder(title) : std::string();
 }
 
-std::filesystem::path CUtilites::UndoFile() const { return std::filesystem::path(StartDir) / "Undo" / "undo.dat"; }
-
-void CUtilites::DeleteUndoFile() const {
-  if (KeepUndoFile) return;
-  std::error_code ec;
-  std::filesystem::remove(UndoFile(), ec);
-}
 
 }  // namespace zorvil::gamedata

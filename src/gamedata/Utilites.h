@@ -43,7 +43,7 @@ class CUtilites {
   // The settings file: $ZORVIL_SETTINGS when set, else zorvil/zorvil.ini in the per-user configuration folder.
   static std::filesystem::path DefaultSettingsFile();
 
-  // Reads GameDir, DataDir, ConvertStrings and the code pages, and deletes the undo file.
+  // Reads GameDir, DataDir, ConvertStrings and the code pages.
   void ReadSettings();
 
   // Store operations. A key that does not exist reads as the default without a
@@ -66,8 +66,6 @@ class CUtilites {
   // The text of a drawing-device result code; "Unknown error." for codes not in the table.
   static std::string DDErrorText(uint32_t code);
 
-  // The undo snapshot's path: StartDir/Undo/undo.dat.
-  std::filesystem::path UndoFile() const;
 
   // Game file lookup: the start folder, the data folder, then patch000.dat,
   // master.dat and critter.dat in the game folder. Paths are relative to the
@@ -105,9 +103,6 @@ class CUtilites {
   std::string OemCodePage = "CP437";
   std::string AnsiCodePage = "CP1252";
   const std::array<std::string, 7> ArtTypeNames{"items", "critters", "scenery", "walls", "tiles", "misc", "inven"};
-  // A program that only reads game files (zorvil-tool) sets this so that it
-  // never deletes a running editor's undo snapshot.
-  bool KeepUndoFile = false;
 
   // The three archives, made by the first OpenGameFile from the GameDir of that moment.
   std::unique_ptr<TDatFile, GameFileDeleter> PatchDat;
@@ -115,7 +110,6 @@ class CUtilites {
   std::unique_ptr<TDatFile, GameFileDeleter> CritterDat;
 
  private:
-  void DeleteUndoFile() const;
   // Deletes the archives (closing their files) and closes loose files still open.
   void CloseGameFiles();
   TDatFile* ArchiveOf(GameFileHandle h) const;

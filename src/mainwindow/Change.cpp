@@ -15,28 +15,29 @@ namespace zorvil::mainwindow {
 TfmChange::TfmChange(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("fmChange");
   setWindowTitle("Change items count");
-  setFixedSize(181, 59);
+  setFixedSize(201, 59);
   setModal(true);
 
   edValue = new QLineEdit(this);
   edValue->setObjectName("edValue");
-  edValue->setMaxLength(6);
+  // Room for every value an amount can hold, as shown ("4294967295") or typed ("-2147483648").
+  edValue->setMaxLength(kMaxTextLength);
   edValue->setText("1");
   QFont font = edValue->font();
   font.setBold(true);
   edValue->setFont(font);
   edValue->setStyleSheet("QLineEdit { background: black; color: lime; }");
-  edValue->setGeometry(8, 8, 70, 22);
+  edValue->setGeometry(8, 8, 90, 22);
 
   btnUp = new QToolButton(this);
   btnUp->setObjectName("UpDown1Up");
   btnUp->setArrowType(Qt::UpArrow);
-  btnUp->setGeometry(78, 8, 16, 11);
+  btnUp->setGeometry(98, 8, 16, 11);
   btnUp->setAutoRepeat(true);
   btnDown = new QToolButton(this);
   btnDown->setObjectName("UpDown1Down");
   btnDown->setArrowType(Qt::DownArrow);
-  btnDown->setGeometry(78, 19, 16, 11);
+  btnDown->setGeometry(98, 19, 16, 11);
   btnDown->setAutoRepeat(true);
   connect(btnUp, &QToolButton::clicked, this, [this] { Step(1); });
   connect(btnDown, &QToolButton::clicked, this, [this] { Step(-1); });
@@ -44,17 +45,24 @@ TfmChange::TfmChange(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::CustomizeWi
   btnOK = new QPushButton("OK", this);
   btnOK->setObjectName("btnOK");
   btnOK->setDefault(true);
-  btnOK->setGeometry(102, 6, 73, 22);
+  btnOK->setGeometry(122, 6, 73, 22);
   btnCancel = new QPushButton("&Cancel", this);
   btnCancel->setObjectName("btnCancel");
-  btnCancel->setGeometry(102, 31, 73, 22);
+  btnCancel->setGeometry(122, 31, 73, 22);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+// A value as the dialog shows it: its 32 bits unsigned.
+QString Shown(int value) { return QString::number(static_cast<uint32_t>(value)); }
+
+}  // namespace
+
 int TfmChange::Ask(int value) {
   m_initial = value;
-  edValue->setText(QString::number(static_cast<uint32_t>(value)));
+  edValue->setText(Shown(value));
   edValue->deselect();
   m_result = value;
   m_position = std::clamp(value, kMinimum, kMaximum);
@@ -63,13 +71,18 @@ int TfmChange::Ask(int value) {
 }
 
 bool TfmChange::TakeText() {
+  // The shown text left as it was is the value given, whatever its spelling.
+  if (edValue->text() == Shown(m_initial)) {
+    m_result = m_initial;
+    return true;
+  }
   const std::optional<int32_t> typed = gamedata::ParseSignedInteger(edValue->text().toStdString());
   if (typed) {
     m_result = *typed;
     return true;
   }
   m_result = m_initial;
-  edValue->setText(QString::number(m_initial));
+  edValue->setText(Shown(m_initial));
   m_position = std::clamp(m_initial, kMinimum, kMaximum);
   return false;
 }

@@ -2,7 +2,8 @@
 // TfmChange: the small dialog that asks for a new item count. Its up-down
 // arrows keep the value within 1..32767, but typed text is only checked for
 // being a number: 0 and negative numbers pass, and the caller treats 0 like
-// a cancel.
+// a cancel. Every 32-bit amount is shown whole (unsigned) and comes back
+// unchanged when OK is pressed without typing.
 
 #include <QDialog>
 
@@ -18,6 +19,7 @@ class TfmChange : public QDialog {
  public:
   static constexpr int kMinimum = 1;
   static constexpr int kMaximum = 32767;
+  static constexpr int kMaxTextLength = 11;
 
   explicit TfmChange(QWidget* owner = nullptr);
 

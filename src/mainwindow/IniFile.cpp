@@ -38,8 +38,11 @@ IniFile IniFile::FromText(const std::string& text) {
 
 void IniFile::Parse(const std::string& text) {
   Section* current = nullptr;
-  size_t pos = 0;
+  // A byte-order mark, as some editors write, is no part of the first line.
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  int number = 0;
   while (pos < text.size()) {
+    ++number;
     size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string::npos) end = text.size();
     const std::string line = Trim(text.substr(pos, end - pos));
@@ -49,7 +52,12 @@ void IniFile::Parse(const std::string& text) {
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       const size_t close = line.find(']');
-      const std::string name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      if (close == std::string::npos) {
+        m_unread.push_back({number, line});
+        current = nullptr;  // its lines belong to no section that could be named
+        continue;
+      }
+      const std::string name = Trim(line.substr(1, close - 1));
       auto it = std::find_if(m_sections.begin(), m_sections.end(),
                              [&](const Section& s) { return EqualNoCase(s.name, name); });
       if (it == m_sections.end()) {
@@ -61,7 +69,10 @@ void IniFile::Parse(const std::string& text) {
       continue;
     }
     const size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string::npos) continue;
+    if (current == nullptr || eq == std::string::npos) {
+      m_unread.push_back({number, line});
+      continue;
+    }
     current->values.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
   }
 }

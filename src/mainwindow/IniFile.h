@@ -1,7 +1,8 @@
 #pragma once
 // A small reader of INI files that keeps the sections in file order, as the
 // draw preset file needs (Qt's own INI reader sorts them and splits values at
-// commas). Section and key names compare without regard to case.
+// commas). Section and key names compare without regard to case. A UTF-8
+// byte-order mark at the start is skipped.
 
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,14 @@ class IniFile {
   // enclosing quotes, or `fallback` when either is missing.
   std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
 
+  // Lines that are neither blank, a comment, a section heading nor a
+  // "key=value" inside a section, with their 1-based numbers; they are skipped.
+  struct UnreadLine {
+    int number;
+    std::string text;
+  };
+  const std::vector<UnreadLine>& Unread() const { return m_unread; }
+
  private:
   IniFile() = default;
   void Parse(const std::string& text);
@@ -32,6 +41,7 @@ class IniFile {
     std::vector<std::pair<std::string, std::string>> values;
   };
   std::vector<Section> m_sections;
+  std::vector<UnreadLine> m_unread;
 };
 
 }  // namespace zorvil::mainwindow

@@ -74,9 +74,14 @@ int32_t CRandomObj::Pick(std::mt19937& random) const {
   return m_numbers[position(random)];
 }
 
-DrawPresets LoadDrawPresets(const std::filesystem::path& iniFile, gamedata::UserMessages& messages) {
+DrawPresets LoadDrawPresets(const std::filesystem::path& iniFile, gamedata::UserMessages& messages,
+                            const std::function<void(const std::string&)>& log) {
   DrawPresets result;
   const IniFile ini(iniFile);
+  if (log) {
+    for (const IniFile::UnreadLine& line : ini.Unread())
+      log(iniFile.filename().string() + ": line " + std::to_string(line.number) + " cannot be read: " + line.text);
+  }
   bool reported = false;
   for (const std::string& section : ini.Sections()) {
     const std::string text = ini.ReadString(section, "IDList", "0");

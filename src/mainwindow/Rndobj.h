@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -42,7 +43,9 @@ struct DrawPresets {
 // Reads the presets of an INI file: one per section, from its "IDList" key
 // (a missing key or "0" gives the preset -1). An item that is not an integer is
 // reported once with "'%s' is not a valid integer value" and skipped. A missing
-// file gives no presets.
-DrawPresets LoadDrawPresets(const std::filesystem::path& iniFile, gamedata::UserMessages& messages);
+// file gives no presets. Lines that cannot be read are skipped, each given to
+// `log` as "DrawObject.ini: line N cannot be read: TEXT".
+DrawPresets LoadDrawPresets(const std::filesystem::path& iniFile, gamedata::UserMessages& messages,
+                            const std::function<void(const std::string&)>& log = {});
 
 }  // namespace zorvil::mainwindow

@@ -80,20 +80,27 @@ void MapDocument::SetTileSpriteLoader(CTileSet::SpriteLoader loader) {
   if (m_parts) m_parts->tiles.SetSpriteLoader(m_spriteLoader);
 }
 
-std::vector<uint8_t> MapDocument::Snapshot() const {
+std::vector<uint8_t> MapDocument::Snapshot() const { return Bytes(true); }
+std::vector<uint8_t> MapDocument::FileBytes() const { return Bytes(false); }
+
+std::vector<uint8_t> MapDocument::Bytes(bool withSelection) const {
   std::vector<uint8_t> out;
   if (!m_parts) return out;
   out.reserve(CMap::kHeaderSize + m_parts->map.GlobalVariables().size() + m_parts->map.LocalVariables().size() +
               m_parts->tiles.Words().size() + m_parts->objects.SectionLength() + 1024);
   m_parts->map.WriteTo(out);
   m_parts->tiles.WriteTo(out);
-  m_parts->objects.WriteTo(out);
+  if (withSelection) {
+    m_parts->objects.WriteTo(out);
+  } else {
+    m_parts->objects.WriteUnselectedTo(out);
+  }
   return out;
 }
 
 std::optional<std::string> MapDocument::WriteFile(const std::filesystem::path& path, SafeFileOps& ops) const {
   if (!m_parts) return "Cannot save map \"" + path.string() + "\": no map is loaded";
-  return WriteFileReplacing(path, Snapshot(), ops);
+  return WriteFileReplacing(path, FileBytes(), ops);
 }
 
 std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, SafeFileOps& ops) {
@@ -105,9 +112,6 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, 
   m_modified = modified;
   const CMap before = m_parts->map;
   m_parts->map.SetNameFromPath(path.string());
-  m_parts->tiles.ClearFloorSelection();
-  m_parts->tiles.ClearRoofSelection();
-  m_parts->objects.DeselectAll();
   std::optional<std::string> error = WriteFile(path, ops);
   if (error) {
     m_parts->map = before;

@@ -59,11 +59,13 @@ class MapDocument {
 
   // The complete map file as held: header, variables, tiles, scripts, objects.
   std::vector<uint8_t> Snapshot() const;
-  // Writes Snapshot() to `path` through the safe writer (WriteFileReplacing);
+  // The same without the editor's selection marks: what a saved map holds.
+  std::vector<uint8_t> FileBytes() const;
+  // Writes FileBytes() to `path` through the safe writer (WriteFileReplacing);
   // on failure returns the reason and leaves any existing file intact.
   std::optional<std::string> WriteFile(const std::filesystem::path& path, SafeFileOps& ops = SystemFileOps()) const;
-  // The editor's Save: the name field becomes the file name of `path`, every
-  // selection is cleared, then WriteFile. When the write fails the name field
+  // The editor's Save: the name field becomes the file name of `path`, then
+  // WriteFile; the selection stays as it is (its marks are not written). When the write fails the name field
   // is put back and both flags stay as they were; a successful save clears
   // Modified() and UndoAvailable().
   std::optional<std::string> Save(const std::filesystem::path& path, SafeFileOps& ops = SystemFileOps());
@@ -111,6 +113,7 @@ class MapDocument {
   friend class EditJournal;
 
   // Reads the map's parts from bytes in place of those held; nothing else changes.
+  std::vector<uint8_t> Bytes(bool withSelection) const;
   std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
                                        const SectionCallback& onSection);
   // After an undo or redo: the objects it wrote are selected, the edit state follows.

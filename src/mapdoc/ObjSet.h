@@ -71,6 +71,8 @@ class CObjSet {
 
   // Appends the scripts section, then the section image as held.
   void WriteTo(std::vector<uint8_t>& out) const;
+  // The same with every record's selection mark cleared, as a map file holds it.
+  void WriteUnselectedTo(std::vector<uint8_t>& out) const;
 
   // ---- The section.
   uint32_t Total() const { return m_total; }

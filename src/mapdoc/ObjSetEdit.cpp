@@ -310,6 +310,15 @@ bool CObjSet::AttachScript(RecordPos record, uint32_t index) {
 
 // ---- The whole image -------------------------------------------------------------
 
+void CObjSet::WriteUnselectedTo(std::vector<uint8_t>& out) const {
+  m_scripts.WriteTo(out);
+  const size_t at = out.size();
+  out.insert(out.end(), m_image.begin(), m_image.end());
+  for (const RecordInfo& r : m_records) {
+    if (r.length > kSelectionByte) out[at + r.pos + kSelectionByte] = 0;
+  }
+}
+
 void CObjSet::UnselectedImage(std::vector<uint8_t>& out) const {
   out.assign(m_image.begin(), m_image.end());
   for (const RecordInfo& r : m_records) {

@@ -33,7 +33,15 @@ class SafeFileOps {
   // Makes the folder's entries (a rename into it) durable.
   virtual int SyncFolder(const std::filesystem::path& folder) = 0;
   virtual int Remove(const std::filesystem::path& path) = 0;
+  // Opens an existing file for writing in place, keeping its contents.
+  virtual int OpenExisting(const std::filesystem::path& path, int& fd) = 0;
+  // Cuts or extends the open file to `size` bytes.
+  virtual int Truncate(int fd, uint64_t size) = 0;
 };
+
+// Gives the open file `fd` the owner, group and extended attributes of the
+// file `from`, as far as the user may set them; what cannot be set is left.
+void KeepOwnerAndAttributes(const std::filesystem::path& from, int fd);
 
 // The POSIX calls. A folder on a file system that cannot sync folders
 // (EINVAL, ENOTSUP) counts as synced.
@@ -44,6 +52,11 @@ SafeFileOps& SystemFileOps();
 // synced. Until that folder sync has succeeded the replaced file keeps a second
 // name ("NAME.replaced-PID"), so that a failed folder sync can put it back.
 // Through a symbolic link the linked file is replaced and the link stays.
+// The new file keeps the replaced one's permissions, owner and group (where
+// the user may set them) and extended attributes. A file with more than one
+// hard link is rewritten in place instead, so that every name sees the new
+// bytes: its old bytes are first kept whole beside it ("NAME.replaced-PID"),
+// and put back if the rewrite fails.
 // Returns nullopt, or "Cannot save map "PATH": REASON" with the old file as it
 // was and no temporary file left.
 std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,

@@ -150,20 +150,23 @@ std::optional<std::string> CFrame::Load(std::span<const uint8_t> bytes, const Co
 }
 
 CFrame::LoadResult CFrame::LoadGameFile(gamedata::CUtilites& files, const std::string& path, const ColourTable& colours,
-                                        const gamedata::CLog& log, const std::filesystem::path& fallbackFolder) {
+                                        const gamedata::CLog& log, const std::filesystem::path& fallbackFolder,
+                                        const ColourTable* fallbackColours) {
   std::optional<std::vector<uint8_t>> bytes = files.ReadWholeGameFile(path);
+  const ColourTable* drawWith = &colours;
   if (!bytes && !fallbackFolder.empty()) {
     // Only the bare file name is looked for there, whatever directories the path names.
     std::string name = path;
     const size_t cut = name.find_last_of("\\/");
     if (cut != std::string::npos) name = name.substr(cut + 1);
     if (!name.empty() && name != "." && name != "..") bytes = ReadPlainFile(fallbackFolder / name);
+    if (fallbackColours != nullptr) drawWith = fallbackColours;
   }
   if (!bytes) {
     log.Write("Cannot open file \"" + path + "\"");
     return LoadResult::NotFound;
   }
-  Load(*bytes, colours);
+  Load(*bytes, *drawWith);
   SetName(path);
   if (!Loaded()) {
     log.Write("Failed to init FRM file \"" + path + "\"");

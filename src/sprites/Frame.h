@@ -68,13 +68,15 @@ class CFrame {
 
   enum class LoadResult { Loaded, NotFound, Refused };
   // Reads `path` through the game file lookup (and, when not found there and
-  // `fallbackFolder` is given, the file of the same name in that folder), loads
-  // it, names the sprite after the file and writes the log line:
+  // `fallbackFolder` is given, the file of the same name in that folder, drawn
+  // with `fallbackColours` when given), loads it, names the sprite after the
+  // file and writes the log line:
   //   Cannot open file "PATH"                       not found
   //   Load FRM file "PATH" directions: D frames: F  loaded
   //   Failed to init FRM file "PATH"                refused (LoadError() tells why)
   LoadResult LoadGameFile(gamedata::CUtilites& files, const std::string& path, const ColourTable& colours,
-                          const gamedata::CLog& log, const std::filesystem::path& fallbackFolder = {});
+                          const gamedata::CLog& log, const std::filesystem::path& fallbackFolder = {},
+                          const ColourTable* fallbackColours = nullptr);
 
   // Back to the empty, not loaded state (the in-use flag is kept).
   void Reset();

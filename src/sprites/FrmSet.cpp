@@ -54,7 +54,9 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 CFrmSet::CFrmSet(gamedata::CUtilites& utilites, const gamedata::CLog& log, const gamedata::CListFiles& lists,
                  const ColourTable& colours, std::filesystem::path markerFolder)
-    : m_utilites(utilites), m_log(log), m_lists(lists), m_colours(colours), m_markerFolder(std::move(markerFolder)) {
+    : m_utilites(utilites), m_log(log), m_lists(lists), m_colours(colours),
+      m_markerColours(MarkerColourTable(colours)),
+      m_markerFolder(std::move(markerFolder)) {
   try {
     for (uint32_t type = 0; type < kTypeCount; ++type) {
       size_t slotCount = m_lists.ArtLists[type].size() + 1;
@@ -106,7 +108,9 @@ CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse) {
 void CFrmSet::LoadInto(CFrame& frame, const std::string& path) {
   // The editor's own sprites are named by bare file name; only those may come from the marker folder.
   const bool bareName = path.find_first_of("\\/") == std::string::npos;
-  frame.LoadGameFile(m_utilites, path, m_colours, m_log, bareName ? m_markerFolder : std::filesystem::path{});
+  // Those are drawn in the game palette's colours nearest to the ones they stand for.
+  frame.LoadGameFile(m_utilites, path, m_colours, m_log, bareName ? m_markerFolder : std::filesystem::path{},
+                     &m_markerColours);
 }
 
 void CFrmSet::LoadSprite(const std::string& path, uint32_t type, size_t slot, bool countAsUse) {

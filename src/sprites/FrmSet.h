@@ -171,6 +171,7 @@ class CFrmSet {
   const gamedata::CLog& m_log;
   const gamedata::CListFiles& m_lists;
   ColourTable m_colours;
+  ColourTable m_markerColours;  // MarkerColourTable(m_colours), worked out once per palette
   std::filesystem::path m_markerFolder;
   bool m_failed = true;
 

@@ -1,5 +1,6 @@
 #include "sprites/Markers.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "gamedata/Locations.h"
@@ -16,6 +17,27 @@ bool HoldsMarkers(const std::filesystem::path& folder) {
   return !folder.empty() && std::filesystem::is_regular_file(folder / "HEX.frm", ec);
 }
 }  // namespace
+
+std::array<uint32_t, 256> MarkerColourTable(const std::array<uint32_t, 256>& palette) {
+  std::array<uint32_t, 256> table = palette;
+  // A palette's 6-bit intensities become 8-bit ones the way the palette reader makes them.
+  const auto intensity = [](uint8_t v) { return std::min(5 * int(v), 255); };
+  for (const MarkerColour& marker : kMarkerColours) {
+    const int r = intensity(marker.red), g = intensity(marker.green), b = intensity(marker.blue);
+    long best = -1;
+    for (size_t i = 1; i < palette.size(); ++i) {
+      const uint32_t c = palette[i];
+      if (c == 0) continue;
+      const long dr = long((c >> 16) & 0xFF) - r, dg = long((c >> 8) & 0xFF) - g, db = long(c & 0xFF) - b;
+      const long distance = dr * dr + dg * dg + db * db;
+      if (best < 0 || distance < best) {
+        best = distance;
+        table[marker.index] = c;
+      }
+    }
+  }
+  return table;
+}
 
 std::filesystem::path MarkerFolder(const std::filesystem::path& programFolder) {
   const std::filesystem::path installed = gamedata::InstalledDataFolder(programFolder);

@@ -8,9 +8,50 @@
 // takes them from MarkerFolder() last.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 
 namespace zorvil::sprites {
+
+// The marker sprites' colours: palette indexes spread over the palette (away
+// from 0 and the top entries that games often animate), each with the colour
+// it stands for (6-bit intensities, as a palette file holds them).
+struct MarkerColour {
+  const char* role;
+  uint8_t index;
+  uint8_t red, green, blue;
+};
+
+inline constexpr uint8_t kMarkerWhite = 215;
+inline constexpr uint8_t kMarkerLightGrey = 110;
+inline constexpr uint8_t kMarkerDarkGrey = 126;
+inline constexpr uint8_t kMarkerRed = 133;
+inline constexpr uint8_t kMarkerGreen = 60;
+inline constexpr uint8_t kMarkerBlue = 199;
+inline constexpr uint8_t kMarkerYellow = 145;
+inline constexpr uint8_t kMarkerMagenta = 168;
+inline constexpr uint8_t kMarkerCyan = 190;
+inline constexpr uint8_t kMarkerOrange = 154;
+
+inline constexpr std::array<MarkerColour, 10> kMarkerColours{{
+    {"marker outlines, hex cursor", kMarkerWhite, 63, 63, 63},
+    {"hex grid", kMarkerLightGrey, 40, 40, 40},
+    {"object hex", kMarkerDarkGrey, 24, 24, 24},
+    {"wall blocker", kMarkerRed, 63, 0, 0},
+    {"exit grid", kMarkerGreen, 0, 63, 0},
+    {"scenery blocker", kMarkerBlue, 0, 16, 63},
+    {"light", kMarkerYellow, 63, 63, 0},
+    {"SAI blocker", kMarkerMagenta, 63, 0, 63},
+    {"scroll blocker", kMarkerCyan, 0, 63, 63},
+    {"hex-blocker zone", kMarkerOrange, 63, 32, 0},
+}};
+
+// The colour table the editor's own marker sprites are drawn with: the game's
+// colours (0x00RRGGBB by index), except that each marker index takes the game
+// palette's entry nearest to the colour it stands for, so the markers look the
+// same on every game's palette. Entry 0 and black entries (the colour key) are
+// never chosen.
+std::array<uint32_t, 256> MarkerColourTable(const std::array<uint32_t, 256>& palette);
 
 struct MarkerFile {
   int slot;          // the marker's slot in the cache's type-7 (intrface) array; -1: no fixed slot

@@ -108,7 +108,14 @@ const CFrame& InventorySprite(const PaletteSources& sources, int32_t number) {
 
 }  // namespace
 
-int PaletteCellsFor(int panelWidth) { return std::clamp(panelWidth / kPaletteCellWidth, 8, kPaletteCellSlots); }
+int PaletteCellsFor(int panelWidth) {
+  // Cell c is drawn while its centre + 80 lies left of the right edge
+  // (45 + 85 c + 80 < width); the scroll range counts exactly those cells, so
+  // the last entry of every list can be scrolled into view.
+  const int margin = kPaletteFirstCentre + kPalettePictureWidth;
+  const int drawn = panelWidth > margin ? (panelWidth - margin - 1) / kPaletteCellWidth + 1 : 1;
+  return std::clamp(drawn, 1, kPaletteCellSlots);
+}
 
 uint32_t PaletteSprite(int kind, int32_t number, const gamedata::CProSet& protos) {
   // Blocker prototypes have no picture of their own that tells them apart; they show these.

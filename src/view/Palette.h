@@ -63,7 +63,8 @@ inline constexpr uint32_t kHighlightLabelColour = drawing::kGreen;
 // Font of the labels.
 inline const drawing::TextStyle kPaletteLabelStyle{"Tahoma", 11, true, drawing::kWhite};
 
-// What a panel of this width offers: width div 85, at least 8, at most the 50 cell slots.
+// What a panel of this width offers: the cells Draw shows on it, at least 1,
+// at most the 50 cell slots.
 int PaletteCellsFor(int panelWidth);
 
 // The sprite number of the kind's art list that shows prototype (kind,
@@ -118,7 +119,7 @@ class CObjectPalette {
  public:
   CObjectPalette();
 
-  // The nominal number of cells (PaletteCellsFor of the panel width); kept within 1..50.
+  // The number of cells (PaletteCellsFor of the panel width); kept within 1..50.
   void SetCells(int cells);
   int Cells() const { return m_cells; }
 

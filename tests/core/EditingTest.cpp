@@ -1,4 +1,7 @@
 // Editing through the real widgets: the palette, the map panel and Save.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include "core/EditorFixture.h"
 #include "drawing/Geometry.h"
 #include "editing/EditState.h"
+#include "editing/Undo.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/MapTypes.h"
 #include "gamedata/Pal.h"
@@ -309,6 +313,149 @@ TEST_F(EditingFixture, TheHiddenNoneButtonNeverShowsAndTheDirectionLabelHasItsHi
   EXPECT_EQ(mdi->btnNone->width() > 0 && mdi->btnNone->isVisibleTo(mdi->tbPaint), false);
   EXPECT_EQ(Env().lblDir->toolTip(), "Current object rotation [0...5]");
   EXPECT_EQ(Env().lblDir->parentWidget(), Env().ObjectPanel);
+}
+
+// With objects selected, < and > turn them even while the palette's pick is a
+// tile (as after drawing a floor).
+TEST_F(EditingFixture, RotateTurnsTheSelectionWhileThePickIsATile) {
+  gamekit::FrmSprite sprite;
+  sprite.directions.assign(6, {gamekit::SolidFrame(20, 20, kStoneIndex)});
+  // The scenery object's art is entry 1 of the list: a sprite of six directions.
+  testing::WriteFile(Data() / "art/scenery/scenery.lst", gamekit::LstText({"blank.frm", "turn.frm"}));
+  testing::WriteFile(Data() / "art/scenery/turn.frm", gamekit::WriteFrm(sprite));
+  // A new editor: the sprite cache of the first one remembers the sprite as missing.
+  mdi.reset();
+  MakeEditor();
+  Open(path);
+  ASSERT_TRUE(Env().HasMap());
+  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  PickCell(2);
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
+  });
+  Env().Controller().RefreshAfterSelectionChange();
+  Env().btnRotateRight->click();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Greater);
+  uint32_t direction = 0;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(102, 100)) direction = r.GetDirection();
+  });
+  EXPECT_EQ(direction, 2u);
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+}
+
+// While the preset list has the focus it takes its own keys (arrows, typing);
+// the map keeps the rest (Delete deletes the selection).
+TEST_F(EditingFixture, ThePresetListTakesItsOwnKeysAndTheMapTheRest) {
+  testing::WriteFile(dir / "DrawObject.ini", std::string("[Rocks]\nIDList=1\n[Bushes]\nIDList=1\n[Trees]\nIDList=1\n"));
+  mdi.reset();
+  MakeEditor();
+  Open(path);
+  ASSERT_EQ(mdi->PresetObj->count(), 3);
+  mdi->PresetObj->setFocus();
+  QTest::keyClick(mdi->PresetObj, Qt::Key_Down);
+  EXPECT_EQ(mdi->PresetObj->currentIndex(), 1);
+  QTest::keyClicks(mdi->PresetObj, "T");
+  EXPECT_EQ(mdi->PresetObj->currentIndex(), 2);
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  uint32_t number = 0;
+  objects.First(0, number);
+  objects.Select();
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(mdi->PresetObj, Qt::Key_Delete);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+}
+
+// The map window offers no close, minimise or maximise of its own (the main
+// window's commands open and close maps), and it stays shown.
+TEST_F(EditingFixture, TheMapWindowHasNoTitleBarButtonsOfItsOwn) {
+  const Qt::WindowFlags flags = Env().windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(Env().systemMenu(), nullptr);
+  EXPECT_FALSE(Env().close());
+  EXPECT_TRUE(Env().isVisible());
+}
+
+// The properties window goes with its map window: the next map opens without it.
+TEST_F(EditingFixture, ThePropertiesWindowIsHiddenWhenItsMapWindowGoes) {
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  uint32_t number = 0;
+  objects.First(0, number);
+  objects.Select();
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Return);
+  ASSERT_TRUE(mdi->frmProperties->isVisible());
+  Open(WriteMap("next.map", TwoElevationMap()));
+  ASSERT_TRUE(mdi->frmEnv != nullptr && Env().HasMap());
+  EXPECT_FALSE(mdi->frmProperties->isVisible());
+}
+
+// Two editors started in one folder each keep their own deletion snapshot,
+// named for their map and process beside the recovery files: each Undo button
+// brings back its own map, one editor ending leaves the other's snapshot, and
+// the start folder gets no snapshot folder.
+TEST_F(EditingFixture, EveryEditorKeepsItsOwnDeletionSnapshotBesideTheRecoveryFiles) {
+  const auto deleteFirst = [](TfrmEnv& env) {
+    mapdoc::CObjSet& objects = env.Document().Objects();
+    uint32_t number = 0;
+    objects.First(0, number);
+    objects.Select();
+    env.Controller().RefreshAfterSelectionChange();
+    QTest::keyClick(env.KeyControl, Qt::Key_Delete);
+  };
+  std::unique_ptr<TfrmMDI> first = std::move(mdi);
+  const auto otherPath = WriteMap("other.map", TwoElevationMap().Add(
+                                                     0, gamekit::MapObject::Item(gamekit::ItemSubtype::Misc, 1).At(104, 100)));
+  MakeEditor();
+  Open(otherPath);
+  ASSERT_TRUE(mdi->frmEnv != nullptr && Env().HasMap());
+  const std::vector<uint8_t> otherBefore = Env().Document().Snapshot();
+  const std::vector<uint8_t> firstBefore = first->frmEnv->Document().Snapshot();
+
+  deleteFirst(*first->frmEnv);
+  deleteFirst(Env());
+  EXPECT_TRUE(first->btnUndo->isEnabled());
+  EXPECT_TRUE(mdi->btnUndo->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(dir / "Undo"));
+  const auto snapshots = [&] {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RecoveryDir()))
+      count += entry.path().filename().string().find(".undo-" + std::to_string(::getpid())) != std::string::npos;
+    return count;
+  };
+  EXPECT_EQ(snapshots(), 2u);
+
+  first->btnUndo->click();
+  EXPECT_EQ(first->frmEnv->Document().Snapshot(), firstBefore);
+  mdi->btnUndo->click();
+  EXPECT_EQ(Env().Document().Snapshot(), otherBefore);
+
+  // An editor that ends takes its snapshot with it, and only its own.
+  deleteFirst(Env());
+  first.reset();
+  mdi->btnUndo->click();
+  EXPECT_EQ(Env().Document().Snapshot(), otherBefore);
+  mdi.reset();
+  EXPECT_EQ(snapshots(), 0u);
+}
+
+// A snapshot left by an editor that no longer runs is removed at the next start.
+TEST_F(EditorFixture, SnapshotsOfEditorsThatNoLongerRunAreRemovedAtStart) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const auto stale = editing::DeleteSnapshotFile(RecoveryDir(), dir / "maps" / "a.map", gone);
+  const auto running = editing::DeleteSnapshotFile(RecoveryDir(), dir / "maps" / "a.map", ::getppid());
+  testing::WriteFile(stale, std::string("stale"));
+  testing::WriteFile(running, std::string("kept"));
+  mdi.reset();
+  MakeEditor();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 }  // namespace

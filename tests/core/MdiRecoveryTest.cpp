@@ -62,15 +62,23 @@ TEST_F(RecoveryFixture, AnEditKeepsTheMapAndSaveRemovesIt) {
   EXPECT_FALSE(mdi->btnSave->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
 
-  // Save As: the copy under the old name goes, and a failed save keeps the map under its new name.
+  // A failed Save As changes no name: the window, the recovery file and the
+  // next Save keep to the map's own file.
   DrawTile(QPoint(400, 300));
   ASSERT_TRUE(std::filesystem::exists(RecoveryFile()));
+  const QString title = Env().windowTitle();
   const std::filesystem::path elsewhere = dir / "missing" / "copy.map";
   dialogs.answers.push_back(QString::fromStdString(elsewhere.string()));
   mdi->btnSaveAs->click();
+  EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(mdi->btnSave->isEnabled());
+  EXPECT_EQ(Env().windowTitle(), title);
+  EXPECT_EQ(testing::ReadFile(RecoveryFile()), Env().Document().Snapshot());
+  EXPECT_FALSE(std::filesystem::exists(RecoveryDir() / editing::RecoveryFileName(elsewhere)));
+  mdi->btnSave->click();
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
-  EXPECT_EQ(testing::ReadFile(RecoveryDir() / editing::RecoveryFileName(elsewhere)), Env().Document().Snapshot());
+  EXPECT_EQ(testing::ReadFile(path), Env().Document().FileBytes());
 }
 
 TEST_F(RecoveryFixture, NothingIsWrittenWhileAButtonIsHeldOnTheMap) {
@@ -284,6 +292,21 @@ TEST_F(RecoveryFixture, AnEditorKilledAfterItsEditsGivesThemAllBack) {
         << "after undoing step " << i + 1;
   }
   EXPECT_EQ(testing::ReadFile(dir / "state-0.map"), TwoElevationMap().Bytes());
+}
+
+// Discard at the save question, then Cancel at the next map's recovery
+// question: the open map stays modified and keeps its recovery file.
+TEST_F(RecoveryFixture, ACancelledOpeningKeepsTheOpenMapsRecoveryFile) {
+  const std::filesystem::path other = WriteMap("other.map", TwoElevationMap());
+  testing::WriteFile(RecoveryDir() / editing::RecoveryFileName(other), TwoElevationMap().Bytes());
+  DrawTile();
+  dialogs.saveAnswers = {SaveAnswer::Discard};
+  dialogs.restoreAnswers = {RestoreAnswer::Cancel};
+  Open(other);
+  ASSERT_EQ(dialogs.restoreQuestions.size(), 1u);
+  EXPECT_EQ(Env().FileName(), QString::fromStdString(path.string()));
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+  EXPECT_EQ(testing::ReadFile(RecoveryFile()), Env().Document().Snapshot());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,6 +70,45 @@ TEST_F(MdiFixture, TheConfigurationButtonStoresTheChoicesAndPointsTheOpenDialog)
   EXPECT_EQ(mdi->OpenDialogFolder().toStdString(), (dir / "mydata").string() + "/maps");
   gamedata::CUtilites reread(messages, dir / "settings.ini");
   reread.ReadSettings();
+  EXPECT_EQ(reread.DataDir, (dir / "mydata").string());
+}
+
+// Folders given for one run (on the command line) are shown but not stored by
+// an OK that changed nothing; a folder changed in the dialog is stored alone.
+TEST_F(MdiFixture, OkStoresOnlyWhatWasChangedNotTheFoldersOfThisRun) {
+  testing::ScopedCurrentDir cwd(dir.Path());
+  QueuedFolders folders;
+  MdiServices services;
+  services.messages = &messages;
+  services.folders = &folders;
+  services.settingsFile = dir / "settings.ini";
+  services.exeDir = dir.Path();
+  services.logFallbackDir = dir / "fallback";
+  services.gameDir = (dir / "run-game").string();
+  services.dataDir = (dir / "run-data").string();
+  auto mdi = std::make_unique<TfrmMDI>(services);
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(mdi->frmConfig->edGameDir->text().toStdString(), (dir / "run-game").string());
+    mdi->frmConfig->btnOK->click();
+  });
+  mdi->btnConfig->click();
+  {
+    gamedata::CUtilites reread(messages, dir / "settings.ini");
+    reread.ReadSettings();
+    EXPECT_NE(reread.GameDir, (dir / "run-game").string());
+    EXPECT_NE(reread.DataDir, (dir / "run-data").string());
+  }
+
+  std::filesystem::create_directories(dir / "mydata");
+  folders.folders = {(dir / "mydata").string()};
+  QTimer::singleShot(0, [&] {
+    mdi->frmConfig->btnBrowse2Click();
+    mdi->frmConfig->btnOK->click();
+  });
+  mdi->btnConfig->click();
+  gamedata::CUtilites reread(messages, dir / "settings.ini");
+  reread.ReadSettings();
+  EXPECT_NE(reread.GameDir, (dir / "run-game").string());
   EXPECT_EQ(reread.DataDir, (dir / "mydata").string());
 }
 
@@ -143,16 +183,6 @@ TEST_F(MdiFixture, SmallWindowsExistFromTheStartAndAboutShowsTheVersion) {
   EXPECT_EQ(shown, mainwindow::ProductNameText(ZORVIL_VERSION));
   EXPECT_TRUE(shown.startsWith("Vesk Zorvil2 v. "));
   EXPECT_EQ(mdi->findChildren<mainwindow::TAboutBox*>().size(), 0);  // freed after closing
-}
-
-TEST_F(MdiFixture, UndoFileIsGoneAfterStartAndAfterExit) {
-  testing::ScopedCurrentDir cwd(dir.Path());
-  testing::WriteFile(dir / "Undo" / "undo.dat", std::string("stale"));
-  auto mdi = Make();
-  EXPECT_FALSE(std::filesystem::exists(dir / "Undo" / "undo.dat"));
-  testing::WriteFile(dir / "Undo" / "undo.dat", std::string("this run"));
-  mdi.reset();
-  EXPECT_FALSE(std::filesystem::exists(dir / "Undo" / "undo.dat"));
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ struct DemoFolder {
     // The marker sprites are the editor's own; they come from their folder.
     for (const auto& [name, bytes] : gamekit::MarkerFiles()) testing::WriteFile(dir / "markers" / name, bytes);
     utilites = std::make_unique<gamedata::CUtilites>(messages, dir / "settings.ini");
-    utilites->KeepUndoFile = true;
     utilites->StartDir = (dir / "start").string();
     utilites->GameDir = (dir / "game").string();
     utilites->DataDir = (dir / "game" / "data").string();

@@ -238,6 +238,8 @@ class JournalFailingOps : public mapdoc::SafeFileOps {
   int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return System().Rename(from, to);
   }
+  int OpenExisting(const std::filesystem::path& path, int& fd) override { return System().OpenExisting(path, fd); }
+  int Truncate(int fd, uint64_t size) override { return System().Truncate(fd, size); }
   int SyncFolder(const std::filesystem::path& folder) override { return System().SyncFolder(folder); }
   int Remove(const std::filesystem::path& path) override { return System().Remove(path); }
   size_t Count(const std::string& call) const { return size_t(std::count(calls.begin(), calls.end(), call)); }

@@ -89,19 +89,6 @@ TEST_F(SettingsFixture, WriteToUnwritableStoreFailsWithAMessage) {
   EXPECT_EQ(messages.messages[0].caption, "Error");
 }
 
-TEST_F(SettingsFixture, UndoFileIsDeletedAtStartAndAtExit) {
-  ScopedCurrentDir cwd(dir.Path());
-  const auto undo = dir / "Undo" / "undo.dat";
-  WriteFile(undo, std::string("old snapshot"));
-  {
-    CUtilites u(messages, ini);
-    u.ReadSettings();
-    EXPECT_FALSE(std::filesystem::exists(undo));
-    WriteFile(undo, std::string("snapshot of this run"));
-  }
-  EXPECT_FALSE(std::filesystem::exists(undo));
-}
-
 TEST(CritterSuffixTest, FindsFirstOfEqualEntriesIgnoringCase) {
   struct Case {
     const char* name;

@@ -34,7 +34,6 @@ void Type(TfmChange& dialog, const QString& text) {
 TEST(ChangeTest, AskReturnsTheTypedValueOrZero) {
   TfmChange dialog;
   EXPECT_EQ(dialog.windowTitle(), "Change items count");
-  EXPECT_EQ(dialog.edValue->maxLength(), 6);
 
   struct Case {
     int initial;
@@ -45,10 +44,13 @@ TEST(ChangeTest, AskReturnsTheTypedValueOrZero) {
   const Case cases[] = {
       {5, "", true, 5},  {5, "12", true, 12}, {5, "$10", true, 16},
       {5, "0", true, 0}, {5, "-3", true, -3}, {5, "12", false, 0},
+      // Amounts of more than six digits are shown whole and come back unchanged from OK.
+      {1234567, "", true, 1234567}, {-1, "", true, -1}, {5, "-2147483648", true, INT32_MIN},
+      {1234567, "7654321", true, 7654321},
   };
   for (const Case& c : cases) {
     Script({[&] {
-              EXPECT_EQ(dialog.edValue->text(), QString::number(c.initial));
+              EXPECT_EQ(dialog.edValue->text(), QString::number(static_cast<uint32_t>(c.initial)));
               if (!c.typed.isEmpty()) Type(dialog, c.typed);
             },
             [&] { (c.ok ? dialog.btnOK : dialog.btnCancel)->click(); }});

@@ -63,6 +63,26 @@ TEST(RndobjTest, BadItemsAreReportedOnceAndSkipped) {
   EXPECT_EQ(presets.presets[1].Numbers(), (std::vector<int32_t>{4, 5}));
 }
 
+// A byte-order mark before the first section does not cost that section, and
+// lines that cannot be read are logged with their numbers and skipped.
+TEST(RndobjTest, AByteOrderMarkIsSkippedAndUnreadableLinesAreLogged) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "DrawObject.ini",
+                     std::string("\xEF\xBB\xBF[Rocks]\r\nIDList=12,13\r\nno value here\r\n[Broken\r\nIDList=9\r\n"
+                                 "[Bushes]\r\nIDList=7\r\n"));
+  testing::RecordingMessages messages;
+  std::vector<std::string> logged;
+  const DrawPresets presets =
+      LoadDrawPresets(dir / "DrawObject.ini", messages, [&](const std::string& line) { logged.push_back(line); });
+  EXPECT_EQ(presets.names, (std::vector<std::string>{"Rocks", "Bushes"}));
+  ASSERT_EQ(presets.presets.size(), 2u);
+  EXPECT_EQ(presets.presets[0].Numbers(), (std::vector<int32_t>{12, 13}));
+  EXPECT_EQ(logged, (std::vector<std::string>{"DrawObject.ini: line 3 cannot be read: no value here",
+                                              "DrawObject.ini: line 4 cannot be read: [Broken",
+                                              "DrawObject.ini: line 5 cannot be read: IDList=9"}));
+  EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST(RndobjTest, MissingFileGivesNoPresets) {
   testing::RecordingMessages messages;
   const DrawPresets presets = LoadDrawPresets("/nonexistent/DrawObject.ini", messages);

@@ -23,6 +23,9 @@ class FailingFileOps : public SafeFileOps {
     Link,
     Rename,
     SyncFolder,
+    OpenExisting,  // opening a file with several links for the rewrite in place
+    Truncate,      // every cut to size (the rewrite in place and putting the old bytes back)
+    FirstTruncate,  // the first cut to size only
   };
 
   FailingFileOps(Step step = Step::None, int error = EIO) : m_step(step), m_error(error) {}
@@ -73,6 +76,16 @@ class FailingFileOps : public SafeFileOps {
     return System().Remove(path);
   }
 
+  int OpenExisting(const std::filesystem::path& path, int& fd) override {
+    calls.push_back("OpenExisting");
+    return m_step == Step::OpenExisting ? m_error : System().OpenExisting(path, fd);
+  }
+  int Truncate(int fd, uint64_t size) override {
+    calls.push_back("Truncate");
+    if (m_step == Step::Truncate || (m_step == Step::FirstTruncate && m_truncates++ == 0)) return m_error;
+    return System().Truncate(fd, size);
+  }
+
   std::vector<std::string> calls;
 
  private:
@@ -80,6 +93,7 @@ class FailingFileOps : public SafeFileOps {
   Step m_step;
   int m_error;
   int m_writes = 0;
+  int m_truncates = 0;
 };
 
 // Every step that can fail, with an errno value it fails with in practice.

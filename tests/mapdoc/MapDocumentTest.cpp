@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -146,7 +148,8 @@ TEST(MapDocumentTest, SnapshotLoadsBackToTheSameMap) {
   EXPECT_EQ(copy.Tiles().GetFloor(1, 102), 77);
 }
 
-TEST(MapDocumentTest, SaveWritesTheNameAndNoSelection) {
+// The selection marks are not written, and the selection stays as it was.
+TEST(MapDocumentTest, SaveWritesTheNameAndNoSelectionAndKeepsTheSelection) {
   MapBuilder built(20);
   built.Name("OLD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
   MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
@@ -157,8 +160,8 @@ TEST(MapDocumentTest, SaveWritesTheNameAndNoSelection) {
   doc.Tiles().SelectArea(3, 0, 0, 5, 5);
   TempDir dir;
   ASSERT_FALSE(doc.Save(dir / "village.map"));
-  EXPECT_EQ(doc.Objects().SelectedCount(), 0);
-  EXPECT_EQ(doc.Tiles().SelectionKind(), CTileSet::kNoSelection);
+  EXPECT_EQ(doc.Objects().SelectedCount(), 1);
+  EXPECT_EQ(doc.Tiles().SelectionKind(), CTileSet::kFloorSelection);
   EXPECT_EQ(doc.Map().Name(), "VILLAGE.MAP");
   MapBuilder expected(20);
   expected.Name("VILLAGE.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
@@ -283,6 +286,81 @@ TEST(MapDocumentTest, SavingThroughALinkWritesTheLinkedMapAndKeepsTheLink) {
   // No temporary file left beside the link or the target.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "store" / "maps"), {}), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+// The replaced map keeps its owner, group and extended attributes (as far as
+// the user may set them: a test run as root sets any owner).
+TEST(MapDocumentTest, ASaveKeepsTheOwnerGroupAndExtendedAttributes) {
+  MapBuilder built(20);
+  built.Name("OWNED.MAP").Elevations(1);
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  TempDir dir;
+  const auto target = dir / "owned.map";
+  WriteFile(target, std::string("old contents"));
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(target.c_str(), 1234, 5678), 0);
+  }
+  const char note[] = "kept";
+  const bool attributes = ::setxattr(target.c_str(), "user.zorvil.note", note, 4, 0) == 0;
+  struct stat before {};
+  ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+  ASSERT_FALSE(doc.Save(target));
+  EXPECT_EQ(ReadFile(target), built.Bytes());
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (root) {
+    EXPECT_EQ(after.st_uid, 1234u);
+  }
+  if (attributes) {
+    char value[8] = {};
+    EXPECT_EQ(::getxattr(target.c_str(), "user.zorvil.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+  }
+}
+
+// A map with a second hard link is rewritten in place, so both names see the
+// new bytes; a rewrite that fails puts the old bytes back, and nothing is left
+// beside the map either way.
+TEST(MapDocumentTest, AMapWithSeveralHardLinksIsRewrittenSoEveryLinkSeesTheSave) {
+  MapBuilder built(20);
+  built.Name("LINKED.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  LoadBuilt(doc, built);
+  TempDir dir;
+  const auto target = dir / "linked.map";
+  const auto other = dir / "other-name.map";
+  const std::string oldContents = "old contents, longer than nothing at all";
+  struct Case {
+    FailingFileOps::Step step;
+    bool saved;
+    const char* name;
+  };
+  const Case kCases[] = {
+      {FailingFileOps::Step::None, true, "the rewrite succeeds"},
+      {FailingFileOps::Step::OpenExisting, false, "the file cannot be opened for the rewrite"},
+      {FailingFileOps::Step::FirstTruncate, false, "the rewrite fails after writing the new bytes"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    std::filesystem::remove(other);
+    WriteFile(target, oldContents);
+    std::filesystem::create_hard_link(target, other);
+    FailingFileOps ops(c.step, EIO);
+    const std::optional<std::string> error = doc.Save(target, ops);
+    EXPECT_EQ(!error, c.saved);
+    const std::vector<uint8_t> expected =
+        c.saved ? built.Bytes() : std::vector<uint8_t>(oldContents.begin(), oldContents.end());
+    EXPECT_EQ(ReadFile(target), expected);
+    EXPECT_EQ(ReadFile(other), expected);
+    EXPECT_EQ(std::filesystem::hard_link_count(target), 2u);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"linked.map", "other-name.map"}));
+  }
 }
 
 TEST(MapDocumentTest, RefusedMapLeavesTheHeldMapAsItWas) {

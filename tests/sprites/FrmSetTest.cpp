@@ -352,6 +352,45 @@ TEST_F(FrmSetTest, MarkersComeFromTheLookupFirstAndTheMarkerFolderLast) {
   EXPECT_TRUE(set.Frame(0, 0).Loaded());
 }
 
+// On a palette whose marker indexes hold other colours, the editor's own
+// markers take the palette's entries nearest to the colours they stand for; a
+// game's own marker file keeps its palette's colours.
+TEST_F(FrmSetTest, MarkersFromTheMarkerFolderTakeTheNearestPaletteColours) {
+  gamekit::PalEntries entries = gamekit::GreyPalette();
+  entries[kMarkerGreen] = {30, 20, 5};  // brown where the exit grid's green would be
+  entries[77] = {0, 50, 1};             // the palette's greenest entry
+  testing::WriteFile(render::Loose(dir.Path(), "color.pal"), gamekit::PalBytes(entries));
+  TempDir markers;
+  std::filesystem::remove(dir / "exitgrid.frm");
+  testing::WriteFile(markers / "exitgrid.frm", render::SolidFrm(4, 4, kMarkerGreen));
+  testing::WriteFile(dir / "HEX.frm", render::SolidFrm(4, 4, kMarkerGreen));
+  CFrmSet& set = Frames(markers.Path());
+  set.LoadSprite("exitgrid.frm", 7, 7, false);
+  set.LoadSprite("HEX.frm", 7, CFrmSet::kHexGridSlot, false);
+  const auto pixel = [&](size_t slot) {
+    const CFrame& frame = set.Frame(7, slot);
+    EXPECT_TRUE(frame.Loaded());
+    return frame.Loaded() ? frame.Surface()->Pixel(frame.AtlasX(0, 0), frame.AtlasY(0, 0)) : 0u;
+  };
+  EXPECT_EQ(pixel(7), pal->Colors()[77]);
+  EXPECT_EQ(pixel(CFrmSet::kHexGridSlot), pal->Colors()[kMarkerGreen]);
+}
+
+TEST(MarkerColourTest, EachMarkerIndexTakesTheNearestNonBlackEntry) {
+  std::array<uint32_t, 256> palette{};
+  palette.fill(0x404040);
+  palette[0] = 0;
+  palette[3] = 0x000000;   // black: the colour key, never chosen
+  palette[9] = 0xF00000;   // nearest to red
+  palette[10] = 0x10F010;  // nearest to green
+  const std::array<uint32_t, 256> table = MarkerColourTable(palette);
+  EXPECT_EQ(table[kMarkerRed], 0xF00000u);
+  EXPECT_EQ(table[kMarkerGreen], 0x10F010u);
+  EXPECT_EQ(table[kMarkerDarkGrey], 0x404040u);
+  EXPECT_EQ(table[0], 0u);
+  EXPECT_EQ(table[9], 0xF00000u);  // other entries as the palette has them
+}
+
 TEST_F(FrmSetTest, TileEditsCacheTheirSpriteFirst) {
   CFrmSet& set = Frames();
   gamekit::MapBuilder map;

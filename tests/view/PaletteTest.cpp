@@ -70,11 +70,12 @@ class PaletteTest : public ::testing::Test {
   Surface surface{1600, kPanelHeight};
 };
 
-TEST(PaletteFunctionsTest, CellsForAPanelStayBetweenEightAndTheFiftySlots) {
+TEST(PaletteFunctionsTest, CellsForAPanelAreTheCellsDrawnUpToTheFiftySlots) {
   struct Case {
     int width, cells;
   };
-  for (const Case& c : {Case{0, 8}, {-100, 8}, {682, 8}, {1000, 11}, {4250, 50}, {4334, 50}, {100000, 50}}) {
+  for (const Case& c : {Case{0, 1}, {-100, 1}, {125, 1}, {126, 1}, {211, 2}, {682, 7}, {1000, 11}, {4250, 49},
+                        {4334, 50}, {100000, 50}}) {
     EXPECT_EQ(PaletteCellsFor(c.width), c.cells) << c.width;
   }
 }
@@ -164,6 +165,21 @@ TEST_F(PaletteTest, APanelOf682PixelsShowsSevenCells) {
   EXPECT_EQ(palette.EntryAt(7 * kPaletteCellWidth + 2), -1) << "right of the last cell";
   EXPECT_EQ(palette.EntryAt(8 * kPaletteCellWidth), -1) << "cell number Cells()";
   EXPECT_EQ(palette.EntryAt(-3), -1);
+}
+
+// Scrolled to its end, every panel width shows the list's last entry in its
+// last drawn cell.
+TEST_F(PaletteTest, TheLastEntryCanBeScrolledIntoViewAtEveryPanelWidth) {
+  for (const int width : {682, 700, 1000, 1845, 1870, 1900, 4250}) {
+    SCOPED_TRACE(width);
+    surface = Surface(width, kPanelHeight);
+    palette.SetCells(PaletteCellsFor(width));
+    Show(kTabTiles);
+    palette.SetScrollPosition(palette.ScrollMaximum());
+    Draw();
+    EXPECT_EQ(palette.CellEntry(palette.Cells() - 1), palette.EntryLimit());
+    EXPECT_EQ(palette.CellEntry(palette.Cells()), -1);
+  }
 }
 
 TEST_F(PaletteTest, ScrollRangesOfAllEntriesAndTheRememberedPositions) {

@@ -75,7 +75,7 @@ std::vector<uint8_t> BadImage() {
 }  // namespace
 
 void ApplyMarkerColours(PalEntries& entries) {
-  for (const MarkerColour& c : kMarkerColours) entries[c.index] = c.intended;
+  for (const MarkerColour& c : kMarkerColours) entries[c.index] = {c.red, c.green, c.blue};
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> MarkerFiles() {

@@ -9,10 +9,10 @@
 // sit centred on the hex, exactly where the grid cell is drawn (centre minus
 // (16, 8)). Filled markers of neighbouring hexes tile without gaps or overlap.
 //
-// Colours are palette indexes, spread over the palette (away from 0 and the
-// top entries that games often animate) so that they differ in any ordinary
-// 6-bit palette; the demo game's palette holds exactly the intended colours at
-// these indexes (ApplyMarkerColours).
+// Colours are the marker palette indexes (sprites/Markers.h); the editor draws
+// them in the game palette's entries nearest to the colours they stand for,
+// and the demo game's palette holds exactly those colours at these indexes
+// (ApplyMarkerColours).
 
 #include <cstdint>
 #include <string>
@@ -21,38 +21,22 @@
 
 #include "gamekit/FrmWriter.h"
 #include "gamekit/PalWriter.h"
+#include "sprites/Markers.h"
 
 namespace zorvil::gamekit {
 
-struct MarkerColour {
-  const char* role;
-  uint8_t index;
-  PalEntry intended;  // 6-bit intensities
-};
-
-inline constexpr uint8_t kMarkerWhite = 215;
-inline constexpr uint8_t kMarkerLightGrey = 110;
-inline constexpr uint8_t kMarkerDarkGrey = 126;
-inline constexpr uint8_t kMarkerRed = 133;
-inline constexpr uint8_t kMarkerGreen = 60;
-inline constexpr uint8_t kMarkerBlue = 199;
-inline constexpr uint8_t kMarkerYellow = 145;
-inline constexpr uint8_t kMarkerMagenta = 168;
-inline constexpr uint8_t kMarkerCyan = 190;
-inline constexpr uint8_t kMarkerOrange = 154;
-
-inline constexpr MarkerColour kMarkerColours[] = {
-    {"marker outlines, hex cursor", kMarkerWhite, {63, 63, 63}},
-    {"hex grid", kMarkerLightGrey, {40, 40, 40}},
-    {"object hex", kMarkerDarkGrey, {24, 24, 24}},
-    {"wall blocker", kMarkerRed, {63, 0, 0}},
-    {"exit grid", kMarkerGreen, {0, 63, 0}},
-    {"scenery blocker", kMarkerBlue, {0, 16, 63}},
-    {"light", kMarkerYellow, {63, 63, 0}},
-    {"SAI blocker", kMarkerMagenta, {63, 0, 63}},
-    {"scroll blocker", kMarkerCyan, {0, 63, 63}},
-    {"hex-blocker zone", kMarkerOrange, {63, 32, 0}},
-};
+using sprites::kMarkerBlue;
+using sprites::kMarkerColours;
+using sprites::kMarkerCyan;
+using sprites::kMarkerDarkGrey;
+using sprites::kMarkerGreen;
+using sprites::kMarkerLightGrey;
+using sprites::kMarkerMagenta;
+using sprites::kMarkerOrange;
+using sprites::kMarkerRed;
+using sprites::kMarkerWhite;
+using sprites::kMarkerYellow;
+using sprites::MarkerColour;
 
 // Puts the marker colours into a palette at their indexes.
 void ApplyMarkerColours(PalEntries& entries);

@@ -16,7 +16,6 @@ std::unique_ptr<ToolGame> OpenToolGame(Args& args) {
   auto tool = std::make_unique<ToolGame>();
   tool->utilites = std::make_unique<gamedata::CUtilites>(tool->messages, gamedata::CUtilites::DefaultSettingsFile());
   gamedata::CUtilites& u = *tool->utilites;
-  u.KeepUndoFile = true;
   if (!start.empty()) u.StartDir = start;
   // A game folder from the command line wins over the stored one.
   u.GameDir = game;

@@ -159,6 +159,7 @@ void TfrmConfig::FillControls() {
   edGameDir->setText(QString::fromStdString(m_storedGameDir));
   edDataDir->setText(QString::fromStdString(m_storedDataDir));
   chb->setChecked(m_utilites.ConvertStrings);
+  m_shownConvert = m_utilites.ConvertStrings;
   FillDatList();
 }
 
@@ -226,14 +227,24 @@ void TfrmConfig::btnBrowse2Click() {
 
 void TfrmConfig::btnOKClick() {
   // The folders are stored for the next start; this run keeps the ones it
-  // opened its game files from.
-  m_storedGameDir = edGameDir->text().toStdString();
-  m_utilites.RegWriteString(kEditorKey, "GamePath", m_storedGameDir);
-  m_storedDataDir = edDataDir->text().toStdString();
-  m_utilites.RegWriteString(kEditorKey, "DataPath", m_storedDataDir);
+  // opened its game files from. Only what was changed in the dialog is
+  // written, so folders given for one run (on the command line) stay out of
+  // the settings store.
+  const std::string gameDir = edGameDir->text().toStdString();
+  if (gameDir != m_storedGameDir) {
+    m_storedGameDir = gameDir;
+    m_utilites.RegWriteString(kEditorKey, "GamePath", m_storedGameDir);
+  }
+  const std::string dataDir = edDataDir->text().toStdString();
+  if (dataDir != m_storedDataDir) {
+    m_storedDataDir = dataDir;
+    m_utilites.RegWriteString(kEditorKey, "DataPath", m_storedDataDir);
+  }
   m_stored = true;
-  m_utilites.ConvertStrings = chb->isChecked();
-  m_utilites.RegWriteBool(kEditorKey, "ConvertStrings", m_utilites.ConvertStrings);
+  if (chb->isChecked() != m_shownConvert) {
+    m_utilites.ConvertStrings = chb->isChecked();
+    m_utilites.RegWriteBool(kEditorKey, "ConvertStrings", m_utilites.ConvertStrings);
+  }
   m_utilites.AllowBlockedPlacement = cbAllow->isChecked();
   accept();
 }

@@ -5,7 +5,7 @@
 // configuration button.
 //
 // OK stores the folders and the string conversion option in the settings
-// store. The conversion option and the placement option take effect at once;
+// store, each only when it was changed in the dialog. The conversion option and the placement option take effect at once;
 // the folders in use stay as they are until the next start of the editor, so
 // one run never mixes the archives, lists and prototypes of two games (the
 // dialog says so). The caller learns from FoldersChanged whether a restart is
@@ -83,6 +83,7 @@ class TfrmConfig : public QDialog {
   bool m_stored = false;  // whether m_storedGameDir and m_storedDataDir are set
   std::string m_storedGameDir;
   std::string m_storedDataDir;
+  bool m_shownConvert = false;  // the conversion option as the dialog last showed it
 };
 
 }  // namespace zorvil::gamedata

@@ -34,7 +34,6 @@ struct Game {
   Game() {
     game = gamekit::WriteRealSizeGame(dir / "game");
     utilites = std::make_unique<gamedata::CUtilites>(messages, dir / "settings.ini");
-    utilites->KeepUndoFile = true;
     utilites->StartDir = (dir / "start").string();
     utilites->GameDir = game.gameDir.string();
     utilites->DataDir = (game.gameDir / "data").string();

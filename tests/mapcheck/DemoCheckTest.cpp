@@ -21,7 +21,6 @@ TEST_P(DemoCheckTest, DemoMapsHaveNoErrors) {
   gamekit::demo::WriteDemoGame(dir / "game", {GetParam(), dir / "start"});
   zorvil::testing::RecordingMessages messages;
   gamedata::CUtilites utilites(messages, dir / "settings.ini");
-  utilites.KeepUndoFile = true;
   utilites.StartDir = (dir / "start").string();
   utilites.GameDir = (dir / "game").string();
   utilites.DataDir = (dir / "game" / "data").string();

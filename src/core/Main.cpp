@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,6 +106,17 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   m_controller = std::make_unique<editing::ToolController>(
       editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.Utilites().UndoFile()},
       *this);
+  m_docListener = m_doc.Subscribe([this](unsigned changes) { DocumentChanged(changes); });
+  m_controller->SetPanelSize(imgMap->width(), imgMap->height());
+  m_edgeTimer = new QTimer(this);
+  m_edgeTimer->setInterval(kEdgeScrollInterval);
+  connect(m_edgeTimer, &QTimer::timeout, this, [this] {
+    if (!HasMap() || !m_controller->AtPanelEdge()) {
+      m_edgeTimer->stop();
+      return;
+    }
+    m_controller->Move(m_lastMove);
+  });
   Edit().drawingDirection = m_mdi.DrawingDirection;
   lblDir->setText(QString::number(Edit().drawingDirection));
 
@@ -144,6 +156,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
 }
 
 TfrmEnv::~TfrmEnv() {
+  m_doc.Unsubscribe(m_docListener);
   // The panels stop calling back before anything they use goes away.
   for (mainwindow::TSurfacePanel* panel : {imgMap, imgObj, imgInv, imgMiniMap}) {
     panel->OnMouseDown = nullptr;
@@ -395,13 +408,6 @@ void TfrmEnv::ShowMapInfo() {
   setWindowTitle(m_fileName);
   if (!HasMap()) return;
   lblInfo->setText(QString::fromStdString(m_doc.Map().InfoLine()));
-}
-
-void TfrmEnv::SetEditState(bool modified, bool undoAvailable) {
-  if (!HasMap()) return;
-  m_doc.SetModified(modified);
-  m_doc.SetUndoAvailable(undoAvailable);
-  m_mdi.UpdateCommandStates();
 }
 
 void TfrmEnv::Redraw(bool full) {

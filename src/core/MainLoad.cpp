@@ -63,7 +63,6 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   };
 
   // 8.-10. Header and variables, tiles, scripts and objects, in file order.
-  m_doc.SetStatusCallback([this](int panel, const std::string& text) { SetPanelText(panel, text); });
   sprites::CFrmSet* frmSet = m_mdi.FrmSet();
   if (frmSet != nullptr) m_doc.SetTileSpriteLoader(frmSet->TileSpriteLoader());
   LetMessagesThrough();
@@ -132,8 +131,9 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   // The properties window shows this map's selection.
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(&m_doc);
 
-  // 21. A map restored from its recovery file differs from the file on disk.
-  SetEditState(contents != nullptr, false);
+  // A map restored from its recovery file differs from the file on disk.
+  if (contents != nullptr) m_doc.MarkUnsaved();
+  DocumentChanged(mapdoc::kChangeAll);
 }
 
 bool TfrmEnv::Save(const QString& path) {
@@ -146,7 +146,6 @@ bool TfrmEnv::Save(const QString& path) {
     return false;
   }
   m_fileName = path;
-  SetEditState(false, false);
   ShowMapInfo();
   return true;
 }

@@ -100,14 +100,21 @@ void EditHistory::MarkSaved(const MapDocument& doc) {
 }
 
 bool EditHistory::Commit(const MapDocument& doc) {
-  if (!m_ready || !doc.HasMap()) return false;
+  std::optional<Step> step = TakeChanges(doc);
+  if (!step) return false;
+  Push(std::move(*step));
+  return true;
+}
+
+std::optional<EditHistory::Step> EditHistory::TakeChanges(const MapDocument& doc) {
+  if (!m_ready || !doc.HasMap()) return std::nullopt;
   const std::span<const uint8_t> words = doc.Tiles().Words();
   if (words.size() != m_tiles.size()) {
     // Another map's layers (a snapshot of a different map read in): its steps
     // cannot be told in bytes of this one, so the history starts again.
     Reset(doc);
     m_saved.reset();
-    return false;
+    return std::nullopt;
   }
   Step step;
   const CMap& map = doc.Map();
@@ -126,7 +133,7 @@ bool EditHistory::Commit(const MapDocument& doc) {
       DiffObjects(step.objects);
     }
   }
-  if (!step.map && !step.scripts && step.tiles.empty() && step.objects.empty()) return false;
+  if (!step.map && !step.scripts && step.tiles.empty() && step.objects.empty()) return std::nullopt;
 
   // The document as it stands is the state the next step starts from.
   step.bytes = sizeof(Step);
@@ -147,8 +154,7 @@ bool EditHistory::Commit(const MapDocument& doc) {
     m_starts.swap(m_currentStarts);
     m_counts.swap(m_currentCounts);
   }
-  Push(std::move(step));
-  return true;
+  return step;
 }
 
 void EditHistory::DiffObjects(std::vector<Change>& out) const {
@@ -318,6 +324,17 @@ std::optional<EditHistory::Applied> EditHistory::Redo(MapDocument& doc) {
   if (!CanRedo() || !m_ready || !doc.HasMap()) return std::nullopt;
   std::optional<Applied> applied = Apply(doc, m_steps[m_position], true);
   if (applied) ++m_position;
+  return applied;
+}
+
+std::optional<EditHistory::Applied> EditHistory::Discard(MapDocument& doc) {
+  // The changes are taken as a step would take them and put back at once;
+  // the steps (those that can be redone among them) stay as they were.
+  std::optional<Step> step = TakeChanges(doc);
+  if (!step) return std::nullopt;
+  std::optional<Applied> applied = Apply(doc, *step, false);
+  // A change that cannot be put back stays, as a step of its own.
+  if (!applied) Push(std::move(*step));
   return applied;
 }
 

@@ -68,9 +68,11 @@ TEST_F(RecoveryFixture, NothingIsWrittenWhileAButtonIsHeldOnTheMap) {
   objects.Select();
   QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 300));
   QTest::mouseMove(Env().imgMap, QPoint(380, 340));
-  ASSERT_TRUE(Env().Document().Modified());
+  // The move's edit stays open, one step, until the release.
+  ASSERT_TRUE(Env().Document().EditOpen());
   EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
   QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, QPoint(380, 340));
+  EXPECT_TRUE(Env().Document().Modified());
   EXPECT_EQ(testing::ReadFile(RecoveryFile()), Env().Document().Snapshot());
 }
 

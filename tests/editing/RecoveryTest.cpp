@@ -111,10 +111,7 @@ struct RecoveryFixture : ::testing::Test {
     testing::WriteFile(map, built.Bytes());
     mapdoc::testing::LoadBuilt(doc, built);
   }
-  void Edit(uint16_t tile) {
-    doc.Tiles().SetFloor(1, 1, 0, tile);
-    doc.MarkModified();
-  }
+  void Edit(uint16_t tile) { mapdoc::testing::EditFloor(doc, tile, 1); }
 };
 
 TEST_F(RecoveryFixture, TheFirstEditIsKeptAtOnceLaterOnesAtMostOnceAMinute) {

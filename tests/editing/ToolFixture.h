@@ -113,6 +113,9 @@ struct ToolFixture : ::testing::Test {
   // Opens the map as the editor does, its record lengths and new records'
   // fields from the game's prototypes, with hex (100, 100) in the middle of the 640 x 480 panel.
   void Open(const gamekit::MapBuilder& map) {
+    // The tools of a map opened before go first: a drag they hold ends on its own document.
+    host.controller = nullptr;
+    tools.reset();
     protos = session.protos.get();
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     messages = std::make_unique<gamedata::CMsg>(session.utilites);

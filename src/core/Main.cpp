@@ -79,11 +79,11 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   setWindowTitle(fileName);
   m_mdi.frmEnv = this;
 
-  // 1. Layout from the remembered main-window size.
+  // Layout from the remembered main-window size.
   CreateComponents();
   LayOut();
 
-  // 2.-3. Initial state; the surfaces, each announced in the log.
+  // Initial state; the surfaces, each announced in the log.
   m_locator = view::LocatorMask();
   m_mdi.Log().Write("Attach DDraw primary surface ...");
   // The map surface is the renderer's, at the panel's size; it culls against the map area.
@@ -120,7 +120,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   Edit().drawingDirection = m_mdi.DrawingDirection;
   lblDir->setText(QString::number(Edit().drawingDirection));
 
-  // 4. The map's cursor; the panels' events come to the window.
+  // The map's cursor; the panels' events come to the window.
   SetMapCursor(editing::kCursorHand);
   imgMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMapMouseDown(m); };
   imgMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMapMouseMove(m); };
@@ -137,7 +137,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   connect(btnLocal, &QToolButton::clicked, this, &TfrmEnv::btnLocalClick);
   connect(sb, &QScrollBar::valueChanged, this, &TfrmEnv::sbScroll);
 
-  // 5. View state; no blocker tool; the layers as the buttons show them,
+  // View state; no blocker tool; the layers as the buttons show them,
   // markers over objects; the hand tool.
   view::ViewState& view = View();
   view.scrollX = view::kInitialScrollX;
@@ -150,7 +150,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   m_mdi.AddMapWindow(this);
   showMaximized();
 
-  // 6.-21. The map itself.
+  // The map itself: file, sections, prototypes, art, mini map, tool bars and palette.
   Load(fileName, contents);
   KeyControl->setFocus();
 }

@@ -26,8 +26,6 @@ class NullHost : public editing::ToolHost {
   void Redraw(bool) override {}
   void Present() override {}
   void SetPanelText(int, const std::string&) override {}
-  void SelectionChanged() override {}
-  void RecordsChanged() override {}
   void CommandStatesChanged() override {}
   void ShowDirection(const std::string&) override {}
   void PaletteChanged() override {}
@@ -122,7 +120,7 @@ void BM_Delete100AndUndo5000Objects(benchmark::State& state) {
     });
     state.ResumeTiming();
     crowd.tools->Delete();
-    crowd.tools->Undo();
+    crowd.tools->RestoreDeleteSnapshot();
   }
   state.counters["objects"] = crowd.session.doc->Objects().Total();
 }
@@ -140,8 +138,8 @@ void BM_UndoRedoMove5000Objects(benchmark::State& state) {
   });
   crowd.tools->MoveSelected(1, 0);
   for (auto _ : state) {
-    crowd.tools->UndoStep();
-    crowd.tools->RedoStep();
+    crowd.tools->Undo();
+    crowd.tools->Redo();
   }
   state.counters["objects"] = objects.Total();
 }
@@ -158,10 +156,10 @@ void BM_UndoRedoDelete100Of5000Objects(benchmark::State& state) {
   });
   crowd.tools->Delete();
   for (auto _ : state) {
-    crowd.tools->UndoStep();
-    crowd.tools->RedoStep();
+    crowd.tools->Undo();
+    crowd.tools->Redo();
   }
-  crowd.tools->UndoStep();
+  crowd.tools->Undo();
   state.counters["objects"] = objects.Total();
 }
 BENCHMARK(BM_UndoRedoDelete100Of5000Objects)->Unit(benchmark::kMillisecond);

@@ -142,7 +142,7 @@ void BM_RemoveAndAddElevationWithUndo(benchmark::State& state) {
   const auto two = zorvil::gamedata::ElevationSet::FirstOf(2);
   for (auto _ : state) {
     if (SetElevations(doc, two) || SetElevations(doc, all)) state.SkipWithError("refused");
-    if (!doc.UndoStep() || !doc.UndoStep()) state.SkipWithError("no undo");
+    if (!doc.Undo() || !doc.Undo()) state.SkipWithError("no undo");
   }
 }
 BENCHMARK(BM_RemoveAndAddElevationWithUndo)->Unit(benchmark::kMillisecond);

@@ -14,11 +14,13 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/MainGeometry.h"
 #include "core/Mdi.h"
 #include "mainwindow/MapProperties.h"
 #include "editing/properts/Properts.h"
@@ -26,21 +28,9 @@
 
 namespace zorvil::core {
 
+using namespace geometry;
+
 namespace {
-
-constexpr int kMargin = 2;
-constexpr int kStripHeight = 20;      // header strips of the map and the side panels
-constexpr int kSidePanelWidth = 104;  // the mini map and the inventory
-constexpr int kMiniMapUnfolded = 323;
-constexpr int kMiniMapFolded = 20;
-constexpr int kScrollBarSize = 16;
-constexpr int kTabHeight = 22;
-constexpr int kPaletteHeight = 88;  // a cell's picture box of 62 and its label below
-constexpr int kObjectPanelHeight = kTabHeight + 2 + kPaletteHeight + kScrollBarSize + 1;
-
-// The frame colour of the window's panels, and of the folded mini map's strip.
-const char* const kPanelFrame = "rgb(175, 157, 120)";
-const char* const kFoldedFrame = "rgb(128, 0, 0)";
 
 QFrame* MakeStrip(QWidget* parent, const char* name, const char* colour) {
   auto* strip = new QFrame(parent);
@@ -68,10 +58,6 @@ QLabel* MakeStripLabel(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight) {
-  return {std::max(rememberedWidth - 130, 670), std::max(rememberedHeight - 240, 610)};
-}
-
 TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* contents)
     : QMdiSubWindow(nullptr), m_mdi(mdi), m_fileName(fileName), m_doc(mapdoc::PrototypesOf(*mdi.ProSet())) {
   setObjectName("frmEnv");
@@ -83,11 +69,11 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   setWindowTitle(fileName);
   m_mdi.frmEnv = this;
 
-  // 1. Layout from the remembered main-window size.
+  // Layout from the remembered main-window size.
   CreateComponents();
   LayOut();
 
-  // 2.-3. Initial state; the surfaces, each announced in the log.
+  // Initial state; the surfaces, each announced in the log.
   m_locator = view::LocatorMask();
   m_mdi.Log().Write("Attach DDraw primary surface ...");
   // The map surface is the renderer's, at the panel's size; it culls against the map area.
@@ -111,10 +97,21 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   m_controller = std::make_unique<editing::ToolController>(
       editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
       *this);
+  m_docListener = m_doc.Subscribe([this](unsigned changes) { DocumentChanged(changes); });
+  m_controller->SetPanelSize(imgMap->width(), imgMap->height());
+  m_edgeTimer = new QTimer(this);
+  m_edgeTimer->setInterval(kEdgeScrollInterval);
+  connect(m_edgeTimer, &QTimer::timeout, this, [this] {
+    if (!HasMap() || !m_controller->AtPanelEdge()) {
+      m_edgeTimer->stop();
+      return;
+    }
+    m_controller->Move(m_lastMove);
+  });
   Edit().drawingDirection = m_mdi.DrawingDirection;
   lblDir->setText(QString::number(Edit().drawingDirection));
 
-  // 4. The map's cursor; the panels' events come to the window.
+  // The map's cursor; the panels' events come to the window.
   SetMapCursor(editing::kCursorHand);
   imgMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMapMouseDown(m); };
   imgMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMapMouseMove(m); };
@@ -131,7 +128,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   connect(btnLocal, &QToolButton::clicked, this, &TfrmEnv::btnLocalClick);
   connect(sb, &QScrollBar::valueChanged, this, &TfrmEnv::sbScroll);
 
-  // 5. View state; no blocker tool; the layers as the buttons show them,
+  // View state; no blocker tool; the layers as the buttons show them,
   // markers over objects; the hand tool.
   view::ViewState& view = View();
   view.scrollX = view::kInitialScrollX;
@@ -144,12 +141,13 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   m_mdi.AddMapWindow(this);
   showMaximized();
 
-  // 6.-21. The map itself.
+  // The map itself: file, sections, prototypes, art, mini map, tool bars and palette.
   Load(fileName, contents);
   KeyControl->setFocus();
 }
 
 TfrmEnv::~TfrmEnv() {
+  m_doc.Unsubscribe(m_docListener);
   // The panels stop calling back before anything they use goes away.
   for (mainwindow::TSurfacePanel* panel : {imgMap, imgObj, imgInv, imgMiniMap}) {
     panel->OnMouseDown = nullptr;
@@ -310,58 +308,6 @@ void TfrmEnv::CreateComponents() {
   KeyControl->stackUnder(ObjectPanel);
 }
 
-void TfrmEnv::LayOut() {
-  const MapArea area = ComputeMapArea(m_mdi.RememberedWidth, m_mdi.RememberedHeight);
-  m_area = area;
-
-  Shape3->setGeometry(kMargin, kMargin, m_area.width, kStripHeight);
-  lblInfo->setGeometry(6, 0, m_area.width - 12, kStripHeight);
-  shp->setGeometry(kMargin, kMargin + kStripHeight + kMargin, m_area.width, m_area.height);
-  imgMap->setGeometry(shp->x() + 5, shp->y() + 5, m_area.width - 10, m_area.height - 10);
-
-  MinimapPanel->setGeometry(shp->x() + shp->width() + kMargin, kMargin, kSidePanelWidth, kMiniMapUnfolded);
-  Shape4->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
-  lblMM->setGeometry(5, 0, kSidePanelWidth - 10, kStripHeight);
-  Shape2->setGeometry(0, kStripHeight + 1, kSidePanelWidth, kMiniMapHeight + 2);
-  imgMiniMap->setGeometry(2, kStripHeight + 2, kMiniMapWidth, kMiniMapHeight);
-  LayOutSidePanels();
-
-  // The object panel from the map frame's bottom to the inventory panel's right edge less one.
-  const int objectWidth = InvenPanel->x() + InvenPanel->width() - 1 - shp->x();
-  ObjectPanel->setGeometry(shp->x(), shp->y() + shp->height(), objectWidth, kObjectPanelHeight);
-  tabc->setGeometry(0, 0, objectWidth - 210, kTabHeight);
-  btnItemInfo->setGeometry(objectWidth - 206, 1, 24, kTabHeight - 2);
-  btnRotateLeft->setGeometry(objectWidth - 178, 1, 22, kTabHeight - 2);
-  lblDir->setGeometry(objectWidth - 154, 1, 26, kTabHeight - 2);
-  btnRotateRight->setGeometry(objectWidth - 126, 1, 22, kTabHeight - 2);
-  btnWorld->setGeometry(objectWidth - 96, 1, 46, kTabHeight - 2);
-  btnLocal->setGeometry(objectWidth - 48, 1, 46, kTabHeight - 2);
-  imgObj->setGeometry(0, kTabHeight + 2, objectWidth, kPaletteHeight);
-  sb->setGeometry(0, kTabHeight + 2 + kPaletteHeight, objectWidth, kScrollBarSize);
-  m_palette.SetCells(view::PaletteCellsFor(imgObj->width()));
-  KeyControl->setGeometry(ObjectPanel->x() + 4, ObjectPanel->y() + 4, 60, 20);
-
-  form->setFixedSize(InvenPanel->x() + InvenPanel->width() + kMargin,
-                     ObjectPanel->y() + ObjectPanel->height() + kMargin);
-}
-
-void TfrmEnv::LayOutSidePanels() {
-  // The inventory panel: 2 pixels below the mini map panel, down to the map frame's bottom.
-  const int top = MinimapPanel->y() + MinimapPanel->height() + kMargin;
-  const int bottom = shp->y() + shp->height();
-  InvenPanel->setGeometry(MinimapPanel->x(), top, kSidePanelWidth, std::max(bottom - top, kStripHeight + 1));
-  lblinv->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
-  // The list, and under it the buttons Add, Change count and Del.
-  constexpr int kButtonRow = 24;
-  const int listHeight = std::max(InvenPanel->height() - kStripHeight - 1 - kButtonRow, 0);
-  sbINV->setGeometry(kSidePanelWidth - kScrollBarSize, kStripHeight + 1, kScrollBarSize, listHeight);
-  imgInv->setGeometry(0, kStripHeight + 1, kSidePanelWidth - kScrollBarSize, sbINV->height());
-  const int buttonsTop = kStripHeight + 1 + listHeight + 2;
-  btnAdd->setGeometry(0, buttonsTop, 34, kButtonRow - 2);
-  btnChange->setGeometry(35, buttonsTop, 34, kButtonRow - 2);
-  btnRemove->setGeometry(70, buttonsTop, 34, kButtonRow - 2);
-}
-
 void TfrmEnv::AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel) {
   m_mdi.Log().Write(logText);
   surface = drawing::Surface(panel->width(), panel->height());
@@ -408,13 +354,6 @@ void TfrmEnv::ShowMapInfo() {
   setWindowTitle(m_fileName);
   if (!HasMap()) return;
   lblInfo->setText(QString::fromStdString(m_doc.Map().InfoLine()));
-}
-
-void TfrmEnv::SetEditState(bool modified, bool undoAvailable) {
-  if (!HasMap()) return;
-  m_doc.SetModified(modified);
-  m_doc.SetUndoAvailable(undoAvailable);
-  m_mdi.UpdateCommandStates();
 }
 
 void TfrmEnv::Redraw(bool full) {

@@ -34,6 +34,7 @@ class QLabel;
 class QScrollBar;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolButton;
 
 namespace zorvil::core {
@@ -73,6 +74,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   static constexpr int kMiniMapWidth = 100;
   static constexpr int kMiniMapHeight = 300;
   static constexpr int kLocatorSize = 21;
+  // Milliseconds between the scroll steps of a drag held at the map panel's edge.
+  static constexpr int kEdgeScrollInterval = 50;
 
   // Builds the window and loads the map at `fileName`; the main window's
   // shared resources must be ready (InitResources succeeded). A file that cannot be
@@ -92,9 +95,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Writes the map to `path` through a temporary file; a failure is shown
   // (caption "Error", naming the file and the reason) and leaves Save enabled.
   bool Save(const QString& path);
-  // The document's modified flag and undo availability; the commands' enabled states follow.
-  void SetEditState(bool modified, bool undoAvailable);
-  bool UndoAvailable() const { return HasMap() && m_doc.UndoAvailable(); }
+  bool DeleteSnapshotKept() const { return HasMap() && m_doc.DeleteSnapshotKept(); }
 
   // ---- View state: scroll position, elevation, visibility flags, locator.
   view::ViewState& View() { return m_renderer->View(); }
@@ -128,8 +129,6 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void Redraw(bool full) override;
   void Present() override;
   void SetPanelText(int panel, const std::string& text) override;
-  void SelectionChanged() override;
-  void RecordsChanged() override;
   void InventoryChanged() override;
   void CommandStatesChanged() override;
   void ShowDirection(const std::string& text) override;
@@ -196,7 +195,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   const drawing::Surface& PaletteSurface() const { return m_paletteSurface; }
 
   // ---- The popup menu of the map panel and the object panel's command buttons.
-  // Sets the entries' enabled states (and forgets Ctrl and Alt, whose releases may go to the menu).
+  // Sets the entries' enabled states.
   void popupMapPopup();
   QMenu* popupMap = nullptr;
   QAction* piChangeMode = nullptr;
@@ -264,14 +263,17 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The document's change notice: the counts in the status bar, the
+  // properties window and the commands' enabled states follow.
+  void DocumentChanged(unsigned changes);
   void CreateComponents();
   void CreatePopupMenu();
   // A small command button of the window's panels.
   QToolButton* MakePanelButton(QWidget* parent, const char* name, const char* caption, const char* hint);
   void LayOut();
   void LayOutSidePanels();
-  // Shift, Ctrl and Alt held as a mouse press (or release) on the map carries them.
-  void TakeHeldKeys(Qt::KeyboardModifiers modifiers, bool press);
+  // A press without Shift ends a Shift move whose Shift release went elsewhere.
+  void EndLostShiftMove(Qt::KeyboardModifiers modifiers);
   // Makes the surface of a drawing panel at the panel's size, logged.
   void AttachSurface(const char* logText, drawing::Surface& surface, mainwindow::TSurfacePanel* panel);
   void Load(const QString& path, const MapContents* contents);
@@ -313,6 +315,11 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   gamedata::ElevationSet m_shownElevations;
   // Where the right button opened the popup menu (map panel point).
   drawing::Point m_popupPoint;
+  int m_docListener = 0;
+  // While a drag is held at the map panel's edge, the last pointer event is
+  // repeated so that the view goes on scrolling.
+  QTimer* m_edgeTimer = nullptr;
+  editing::MouseInput m_lastMove;
   bool m_pasteCancelledByRight = false;  // the right press ended a paste: its release shows no popup menu
 };
 

@@ -82,9 +82,6 @@ QToolButton* TfrmEnv::MakePanelButton(QWidget* parent, const char* name, const c
 
 void TfrmEnv::popupMapPopup() {
   if (!HasMap()) return;
-  editing::EditState& state = Edit();
-  state.multiSelectKey = false;
-  state.deselectKey = false;
   const editing::ToolController& c = *m_controller;
   piChangeMode->setEnabled(c.CanChangeMode());
   piPickDrawObject->setEnabled(c.CanPickObjectToDraw());

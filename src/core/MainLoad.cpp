@@ -42,7 +42,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   const gamedata::CLog& log = m_mdi.Log();
   const std::filesystem::path file = path.toStdString();
 
-  // 6. The file must exist and be readable (unless its contents are given).
+  // The file must exist and be readable (unless its contents are given).
   if (contents == nullptr) {
     std::ifstream probe(file, std::ios::binary);
     if (!probe) {
@@ -53,7 +53,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     }
   }
 
-  // 7. The progress window, owned by the main window for the length of the load.
+  // The progress window, owned by the main window for the length of the load.
   auto* pbar = new mainwindow::TfrmPBar(&m_mdi);
   m_mdi.frmPBar = pbar;
   auto stage = [&](const char* status, int maximum) { pbar->ShowStage("0", status, 0, maximum, &m_mdi.ProgressCount); };
@@ -63,8 +63,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     delete pbar;
   };
 
-  // 8.-10. Header and variables, tiles, scripts and objects, in file order.
-  m_doc.SetStatusCallback([this](int panel, const std::string& text) { SetPanelText(panel, text); });
+  // Header and variables, tiles, scripts and objects, in file order.
   sprites::CFrmSet* frmSet = m_mdi.FrmSet();
   if (frmSet != nullptr) m_doc.SetTileSpriteLoader(frmSet->TileSpriteLoader());
   LetMessagesThrough();
@@ -89,7 +88,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   if (!m_doc.Map().HasElevation(View().elevation)) View().elevation = m_doc.Map().Elevations().First();
   m_shownElevations = m_doc.Map().Elevations();
 
-  // 11.
+  // The caption and the header's info line.
   ShowMapInfo();
 
   mapdoc::CObjSet& objects = m_doc.Objects();
@@ -100,7 +99,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     if (++advanced % kStepsPerMessageCheck == 0) LetMessagesThrough();
   };
 
-  // 12. Every prototype the map uses, marked in use.
+  // Every prototype the map uses, marked in use.
   stage("Load pro files ...", static_cast<int>(objects.Total()));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (gamedata::CProSet* proSet = m_mdi.ProSet()) {
@@ -108,7 +107,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     mapdoc::LoadMapPrototypes(m_doc, *proSet, log, [&] { advance(m_mdi.ProgressCount + 1); });
   }
 
-  // 13. The marker sprites and the sprite of every tile and object.
+  // The marker sprites and the sprite of every tile and object.
   stage("Load frm files ...", m_doc.Map().TileColumns() * m_doc.Map().TileRows() + static_cast<int>(objects.Total()));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (frmSet != nullptr) {
@@ -116,17 +115,17 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     frmSet->LoadMapArt(tiles, objects, advance);
   }
 
-  // 14.
+  // The progress window goes.
   endProgress();
 
-  // 15.-17. The mini map with its locator, and the map.
+  // The mini map with its locator, and the map.
   BuildMiniMap();
   Redraw(true);
 
-  // 18. The tool bars of a map; Save As.
+  // The tool bars of a map; Save As.
   m_mdi.ShowMapToolBars();
 
-  // 19.-20. The object palette shows all entries of its tab; no pick.
+  // The object palette shows all entries of its tab; no pick.
   m_palette.SetWorldMode(true);
   btnWorld->setChecked(true);
   SetupPaletteTab(tabc->currentIndex());
@@ -136,8 +135,9 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   // The properties window shows this map's selection.
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(&m_doc);
 
-  // 21. A map restored from its recovery file differs from the file on disk.
-  SetEditState(contents != nullptr, false);
+  // A map restored from its recovery file differs from the file on disk.
+  if (contents != nullptr) m_doc.MarkUnsaved();
+  DocumentChanged(mapdoc::kChangeAll);
 }
 
 void TfrmEnv::RestoreJournal(const MapContents& contents) {
@@ -162,7 +162,6 @@ bool TfrmEnv::Save(const QString& path) {
     return false;
   }
   m_fileName = path;
-  SetEditState(false, false);
   ShowMapInfo();
   return true;
 }

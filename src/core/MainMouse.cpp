@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 
 #include "core/Main.h"
 #include "core/Mdi.h"
@@ -60,7 +61,7 @@ unsigned ToModifiers(Qt::KeyboardModifiers modifiers) {
 }
 
 editing::MouseInput ToInput(const mainwindow::PanelMouse& mouse) {
-  return {ToButton(mouse.button), ToModifiers(mouse.modifiers), {mouse.x, mouse.y}};
+  return {ToButton(mouse.button), ToModifiers(mouse.modifiers), {mouse.x, mouse.y}, mouse.doubleClick};
 }
 
 }  // namespace
@@ -94,14 +95,16 @@ void TfrmEnv::SetPanelText(int panel, const std::string& text) {
   if (panel >= 0 && panel < int(sbarPanels.size())) sbarPanels[size_t(panel)]->setText(QString::fromStdString(text));
 }
 
-void TfrmEnv::SelectionChanged() {
-  // The properties window follows the selection, shown or not (the inventory
-  // panel is reset by the controller and drawn through InventoryChanged).
-  if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->Refresh();
-}
-
-void TfrmEnv::RecordsChanged() {
-  if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->Refresh();
+void TfrmEnv::DocumentChanged(unsigned changes) {
+  if (!HasMap()) return;
+  const mapdoc::CObjSet& objects = m_doc.Objects();
+  SetPanelText(kObjectsPanel, "Objects: " + std::to_string(objects.Total()));
+  SetPanelText(kSelectedPanel, "Selected: " + std::to_string(objects.SelectedCount()));
+  // The properties window follows the selection and the records, shown or not
+  // (the inventory panel is reset by the controller and drawn through InventoryChanged).
+  if ((changes & (mapdoc::kChangeRecords | mapdoc::kChangeSelection)) != 0 && m_mdi.frmProperties != nullptr)
+    m_mdi.frmProperties->Refresh();
+  CommandStatesChanged();
 }
 
 void TfrmEnv::CommandStatesChanged() {
@@ -138,34 +141,39 @@ void TfrmEnv::ResetInventoryPanel() {
 
 // ---- The map panel's mouse.
 
-// Shift, Ctrl and Alt held are followed through their key events, but a
-// release that goes to another window (the file dialog Ctrl+Shift+S opens,
-// another program) never reaches the map; the mouse buttons carry the keys as
-// they are. A Shift move whose release was lost ends as that release would.
-void TfrmEnv::TakeHeldKeys(Qt::KeyboardModifiers modifiers, bool press) {
-  editing::EditState& state = Edit();
-  state.multiSelectKey = modifiers.testFlag(Qt::ControlModifier);
-  state.deselectKey = modifiers.testFlag(Qt::AltModifier);
-  if (press && state.shiftMove && !modifiers.testFlag(Qt::ShiftModifier))
+// Every mouse event carries the modifiers held. Shift's release may go to
+// another window (the file dialog Ctrl+Shift+S opens, another program) and
+// never reach the map: a press without Shift ends the Shift move as that
+// release would.
+void TfrmEnv::EndLostShiftMove(Qt::KeyboardModifiers modifiers) {
+  if (Edit().shiftMove && !modifiers.testFlag(Qt::ShiftModifier))
     m_controller->KeyUp(editing::kKeyShift, ToModifiers(modifiers));
 }
 
 void TfrmEnv::imgMapMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
-  TakeHeldKeys(mouse.modifiers, true);
+  EndLostShiftMove(mouse.modifiers);
   if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = m_controller->Pasting();
   m_controller->Press(ToInput(mouse));
 }
 
 void TfrmEnv::imgMapMouseMove(const mainwindow::PanelMouse& mouse) {
-  if (HasMap()) m_controller->Move(ToInput(mouse));
+  if (!HasMap()) return;
+  m_lastMove = ToInput(mouse);
+  m_controller->Move(m_lastMove);
+  if (m_controller->AtPanelEdge()) {
+    if (!m_edgeTimer->isActive()) m_edgeTimer->start();
+  } else {
+    m_edgeTimer->stop();
+  }
 }
 
 void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
-  TakeHeldKeys(mouse.modifiers, false);
+  m_edgeTimer->stop();
   // The platform's click comes first, for a left release inside the panel.
-  if (mouse.button == Qt::LeftButton && imgMap->rect().contains(mouse.x, mouse.y)) m_controller->Click();
+  if (mouse.button == Qt::LeftButton && imgMap->rect().contains(mouse.x, mouse.y))
+    m_controller->Click({mouse.x, mouse.y}, ToModifiers(mouse.modifiers));
   m_controller->Release(ToInput(mouse));
   // The popup menu comes with the right button's release, in every tool.
   const bool cancelledPaste = mouse.button == Qt::RightButton && m_pasteCancelledByRight;

@@ -20,8 +20,6 @@ void TfrmEnv::MapSettingsChanged() {
     // remembered of them goes, as after an undo.
     Edit().lastSelected.reset();
     Edit().lastSelectedKind = editing::kNoKind;
-    RecordsChanged();
-    SelectionChanged();
     BuildMiniMap();
   }
   ShowMapInfo();

@@ -57,7 +57,7 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
     : QMainWindow(parent),
       m_services(services),
       m_random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
-  // 1. The form and its components; no map window yet.
+  // The form and its components; no map window yet.
   setObjectName("frmMDI");
   setWindowTitle(MainCaption());
   mdiArea = new QMdiArea(this);
@@ -66,7 +66,7 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   setCentralWidget(mdiArea);
   CreateToolBars();
 
-  // 2. Settings, read at once, with the command line's folders for this run
+  // Settings, read at once, with the command line's folders for this run
   // (a game folder alone brings its "data" folder, as a stored game path does).
   m_utilites = std::make_unique<gamedata::CUtilites>(*m_services.messages, m_services.settingsFile);
   m_utilites->ReadSettings();
@@ -78,13 +78,13 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   }
   if (m_services.dataDir) m_utilites->DataDir = *m_services.dataDir;
 
-  // 3. The log beside the program.
+  // The log beside the program.
   m_log = std::make_unique<gamedata::CLog>(gamedata::CLog::CreateBeside(m_services.exeDir, m_services.logFallbackDir));
 
-  // 4. The open dialog starts in the data folder's maps.
+  // The open dialog starts in the data folder's maps.
   m_openDialogFolder = QString::fromStdString(m_utilites->DataDir + "/maps");
 
-  // 5. Cursors; 6. draw presets.
+  // Cursors, then the draw presets.
   CreateCursors();
   LoadPresets();
 

@@ -170,9 +170,9 @@ void ProblemsController::GoTo(const mapcheck::Problem& problem) {
   if (target) {
     objects.DeselectAll();
     objects.Select(*target);
-    window->SelectionChanged();
     window->ResetInventoryPanel();
-    window->CommandStatesChanged();
+    // The map window hears of the selection as of any other: counts, properties, commands.
+    window->Document().AnnounceSelection();
   }
   window->Redraw(true);
   window->MoveLocator();

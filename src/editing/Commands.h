@@ -12,8 +12,8 @@ inline bool CanSave(const mapdoc::MapDocument* doc) { return doc != nullptr && d
 // Save As: a map is open.
 inline bool CanSaveAs(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->HasMap(); }
 // Undo and redo a step of the edit history: a map is open and has a step done / undone.
-inline bool CanUndoStep(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->CanUndoStep(); }
-inline bool CanRedoStep(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->CanRedoStep(); }
+inline bool CanUndo(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->CanUndo(); }
+inline bool CanRedo(const mapdoc::MapDocument* doc) { return doc != nullptr && doc->CanRedo(); }
 
 // Copy and Cut: a floor or roof rectangle is selected, or an object on the grid
 // of the shown elevation.

@@ -51,6 +51,7 @@ struct MouseInput {
   Button button = Button::None;
   unsigned modifiers = kModNone;
   drawing::Point at;
+  bool doubleClick = false;  // the second press of a double click
 };
 
 // Key codes the keyboard handlers take; the values are the window platform's
@@ -103,9 +104,10 @@ struct EditState {
   bool leftDown = false;
   bool rightDown = false;
   bool panning = false;
-  bool shiftMove = false;       // the move tool was entered by holding Shift
-  bool multiSelectKey = false;  // Ctrl held
-  bool deselectKey = false;     // Alt held
+  bool shiftMove = false;      // the move tool was entered by holding Shift
+  bool shiftLetGo = false;     // Shift let go during that move: the select tool returns at the release
+  bool doublePress = false;    // the left press was the second of a double click
+  bool dragCancelled = false;  // Esc or an undo ended the drag: its release does nothing
   drawing::Point downPoint;
   drawing::Point upPoint;
   drawing::Point pointerPoint;

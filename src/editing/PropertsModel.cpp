@@ -1,5 +1,7 @@
 #include "editing/PropertsModel.h"
 
+#include "mapdoc/EditScope.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -137,12 +139,6 @@ std::string CPropertiesModel::Description() const {
 
 // ---- Editing -------------------------------------------------------------------------
 
-// Every edit of the window is a step of the edit history of its own.
-void CPropertiesModel::Changed() {
-  m_doc->MarkModified();
-  m_doc->CommitStep();
-}
-
 CPropertiesModel::ApplyResult CPropertiesModel::Apply(int row, std::string_view text) {
   if (!HasObject() || row < 0 || row >= m_rows) return {};
   const std::optional<uint32_t> value = gamedata::ParseInteger(text);
@@ -153,6 +149,8 @@ CPropertiesModel::ApplyResult CPropertiesModel::Apply(int row, std::string_view 
 CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown) return {};
+  // Every edit of the window is a step of the edit history of its own.
+  mapdoc::EditScope edit(*m_doc);
   mapdoc::CObjSet& objects = m_doc->Objects();
   const size_t offset = size_t(row) * 4;
   const uint32_t old = shown->Word(offset);
@@ -170,15 +168,16 @@ CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
   } else {
     objects.WriteField(shown->Pos(), offset, value);
   }
-  Changed();
+  edit.Commit();
   return {true, {}};
 }
 
 bool CPropertiesModel::SetFlags(uint32_t flags) {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown || shown->GetFlags() == flags) return false;
+  mapdoc::EditScope edit(*m_doc);
   m_doc->Objects().WriteField(shown->Pos(), size_t(kFlagsRow) * 4, flags);
-  Changed();
+  edit.Commit();
   return true;
 }
 
@@ -202,8 +201,9 @@ bool CPropertiesModel::ChooseScript(int item) {
   if (!shown || item < 0 || size_t(item) >= m_scriptItems.size()) return false;
   const uint32_t index = item == 0 ? mapdoc::CScriptBuf::kNoScript : uint32_t(item - 1);
   if (index == shown->GetScriptListIndex()) return false;
+  mapdoc::EditScope edit(*m_doc);
   if (!m_doc->Objects().AttachScript(shown->Pos(), index)) return false;
-  Changed();
+  edit.Commit();
   return true;
 }
 

@@ -114,7 +114,6 @@ class CPropertiesModel {
   std::optional<mapdoc::RecordView> Shown() const;
   // Writes a word of the shown record; the words that steer the walk through the checked write.
   ApplyResult Store(int row, uint32_t value);
-  void Changed();
 
   PropertiesSources m_sources;
   mapdoc::MapDocument* m_doc = nullptr;

@@ -29,15 +29,22 @@ bool OnGrid(int column, int row) {
 
 ToolController::ToolController(ToolResources resources, ToolHost& host) : m_res(resources), m_host(host) {}
 
-void ToolController::MarkModified() {
-  m_res.doc.MarkModified();
+void ToolController::CancelDrag() {
+  if (m_state.panning) EndPan();
+  if (!m_dragEdit && !m_state.leftDown) return;
   if (m_state.leftDown) {
-    m_stepPending = true;
-  } else {
-    m_res.doc.CommitStep();
+    // The release that comes later belongs to nothing.
+    m_state.dragCancelled = true;
+    m_state.leftDown = false;
   }
-  m_host.RecordsChanged();
-  m_host.CommandStatesChanged();
+  m_state.objectBand = false;
+  m_state.tileBand = false;
+  m_res.renderer.View().bandShown = false;
+  if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorDefault);
+  // Dropped without commit: whatever the drag changed goes back (a move
+  // puts the selection back where it was).
+  m_dragEdit.reset();
+  m_host.Redraw(true);
 }
 
 // ---- Mouse -------------------------------------------------------------------
@@ -53,6 +60,10 @@ void ToolController::Press(const MouseInput& input) {
     case Button::Left:
       if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
       m_state.leftDown = true;
+      m_state.doublePress = input.doubleClick;
+      m_state.dragCancelled = false;
+      // The whole drag, from here to the release, is one edit.
+      if (!m_dragEdit) m_dragEdit.emplace(m_res.doc, 0u);
       break;
     case Button::Right:
       m_state.rightDown = true;
@@ -83,10 +94,35 @@ void ToolController::Press(const MouseInput& input) {
   }
 }
 
+void ToolController::SetPanelSize(int width, int height) {
+  m_panelWidth = std::max(width, 0);
+  m_panelHeight = std::max(height, 0);
+}
+
 void ToolController::Move(const MouseInput& input) {
   if (m_state.rightDown) return;
   view::ViewState& view = m_res.renderer.View();
-  const Point at = input.at;
+  Point at = input.at;
+  const bool edgeDrag =
+      !m_state.panning && m_panelWidth > 0 && m_panelHeight > 0 &&
+      (m_state.paste != nullptr || (m_state.leftDown && m_state.tool != kToolHand && m_state.tool != kToolDrawObjects &&
+                                    m_state.tool != kToolDrawFloor && m_state.tool != kToolDrawRoof));
+  m_atEdge = false;
+  if (edgeDrag) {
+    // At or beyond an edge the view scrolls toward it; the drag goes on from
+    // the last point inside, so that nothing lands out of sight.
+    const int stepX = at.x <= 0 ? -kEdgeScrollX : at.x >= m_panelWidth - 1 ? kEdgeScrollX : 0;
+    const int stepY = at.y <= 0 ? -kEdgeScrollY : at.y >= m_panelHeight - 1 ? kEdgeScrollY : 0;
+    at = {std::clamp(at.x, 0, m_panelWidth - 1), std::clamp(at.y, 0, m_panelHeight - 1)};
+    if (stepX != 0 || stepY != 0) {
+      m_atEdge = true;
+      view.scrollX += stepX;
+      view.scrollY += stepY;
+      // A band's start stays on the map point it was pressed on.
+      m_state.downPoint = {m_state.downPoint.x - stepX, m_state.downPoint.y - stepY};
+      m_host.Redraw(false);
+    }
+  }
   m_state.pointerTile = drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY);
   m_host.SetPanelText(kTilePanel, "TILE: " + PointText(m_state.pointerTile));
   m_state.pointerHex = drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
@@ -120,7 +156,8 @@ void ToolController::Move(const MouseInput& input) {
     case kToolSelectObjects: {
       const Point corner = m_state.bandCorner;
       if (at.x != down.x && at.y != down.y && at.x != corner.x && at.y != corner.y && m_state.leftDown) {
-        BandSelect(std::min(down.x, at.x), std::min(down.y, at.y), std::max(down.x, at.x), std::max(down.y, at.y));
+        BandSelect(std::min(down.x, at.x), std::min(down.y, at.y), std::max(down.x, at.x), std::max(down.y, at.y),
+                   input.modifiers);
         view.bandShown = true;
         view.bandDown = down;
         view.bandPointer = at;
@@ -150,12 +187,16 @@ void ToolController::Move(const MouseInput& input) {
   }
 }
 
-void ToolController::Click() {
+void ToolController::Click(Point at, unsigned modifiers) {
+  // The release point is this click's, not the previous release's: a rubber
+  // band started where the last one ended is still a band.
+  m_state.upPoint = at;
   // A click whose press was made while pasting is the paste's, even when Esc ended it meanwhile.
   if (m_state.pastePress) {
-    if (m_state.paste) DropPaste(m_state.downPoint);
+    if (m_state.paste) DropPaste(m_state.downPoint, modifiers);
     return;
   }
+  if (m_state.dragCancelled) return;
   const view::ViewState& view = m_res.renderer.View();
   const bool tilePicked = m_state.pick.kind == kPickTiles && m_state.pick.number != -1;
   const Point tile = m_state.downTile;
@@ -163,7 +204,7 @@ void ToolController::Click() {
   switch (m_state.tool) {
     case kToolSelectObjects:
       if (m_state.downPoint == m_state.upPoint) {
-        PickAtPoint(m_state.downPoint);
+        PickAtPoint(m_state.downPoint, modifiers);
         PlacementPreview(true, -1);
       }
       break;
@@ -175,21 +216,24 @@ void ToolController::Click() {
           tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
           tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
           tiles.HasElevation(view.elevation)) {
+        mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
         tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
-        MarkModified();
+        edit.Commit();
       }
       break;
     case kToolDrawFloor:
       if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
           tile.y < mapdoc::CTileSet::kRowsPerElevation && tiles.HasElevation(view.elevation)) {
+        mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
         tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
-        MarkModified();
+        edit.Commit();
       }
       break;
     case kToolDrawObjects:
-      PlaceObject();
+      // A double click places once: its second release is no new placement.
+      if (!m_state.doublePress) PlaceObject(modifiers);
       break;
     default:
       break;
@@ -218,38 +262,56 @@ void ToolController::Release(const MouseInput& input) {
       return;
   }
   m_state.leftDown = false;
-  switch (m_state.tool) {
-    case kToolHand:
-      m_host.SetScreenCursor(kCursorDefault);
-      break;
-    case kToolSelectRoof:
-    case kToolSelectFloor:
-      if (up.x == down.x || up.y == down.y) {
-        SelectTileRect(m_state.tool, down, down);
-      } else {
-        m_state.tileBand = false;
-      }
-      m_host.Redraw(true);
-      break;
-    case kToolSelectObjects: {
-      // A release that shares a coordinate with the press is a click; either
-      // way the band ends, so that none is left flagged on the screen.
-      view::ViewState& view = m_res.renderer.View();
-      const bool bandWasShown = m_state.objectBand || view.bandShown;
-      m_state.objectBand = false;
-      view.bandShown = false;
-      if (up.x == down.x || up.y == down.y) {
-        Click();
-        if (bandWasShown) m_host.Redraw(true);
-      } else {
+  const bool cancelled = m_state.dragCancelled;
+  m_state.dragCancelled = false;
+  // After a cancelled drag the release ends nothing more.
+  if (!cancelled) {
+    switch (m_state.tool) {
+      case kToolHand:
+        m_host.SetScreenCursor(kCursorDefault);
+        break;
+      case kToolSelectRoof:
+      case kToolSelectFloor:
+        if (up.x == down.x || up.y == down.y) {
+          SelectTileRect(m_state.tool, down, down);
+        } else {
+          m_state.tileBand = false;
+        }
         m_host.Redraw(true);
+        break;
+      case kToolSelectObjects: {
+        // A release that shares a coordinate with the press is a click; either
+        // way the band ends, so that none is left flagged on the screen.
+        view::ViewState& view = m_res.renderer.View();
+        const bool bandWasShown = m_state.objectBand || view.bandShown;
+        m_state.objectBand = false;
+        view.bandShown = false;
+        if (up.x == down.x || up.y == down.y) {
+          Click(up, input.modifiers);
+          if (bandWasShown) m_host.Redraw(true);
+        } else {
+          m_host.Redraw(true);
+        }
+        break;
       }
-      break;
+      default:
+        break;
     }
-    default:
-      break;
   }
-  if (m_stepPending) CommitStep();
+  EndDragEdit();
+  if (m_state.shiftLetGo) {
+    // Shift was let go during a Shift move: the move ended as a move, the select tool returns.
+    m_state.shiftLetGo = false;
+    m_state.shiftMove = false;
+    if (m_state.tool == kToolMoveObjects) m_state.tool = kToolSelectObjects;
+    m_host.SetScreenCursor(kCursorDefault);
+  }
+}
+
+void ToolController::EndDragEdit() {
+  if (!m_dragEdit) return;
+  m_dragEdit->Commit();
+  m_dragEdit.reset();
 }
 
 void ToolController::EndPan() {
@@ -259,7 +321,6 @@ void ToolController::EndPan() {
 }
 
 void ToolController::Leave() {
-  if (m_state.panning) EndPan();
   // Whatever the pointer left drawn over the map (previews) goes.
   m_host.Redraw(true);
 }
@@ -272,7 +333,9 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
   const int selected = m_res.doc.Objects().SelectedCount();
   switch (key) {
     case kKeyEscape:
+      // Esc ends a paste and any drag going on the same way.
       CancelPaste();
+      CancelDrag();
       break;
     case kKeyReturn:
     case kKeyEnter:
@@ -297,14 +360,14 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
       // Ctrl+Z undoes a step, Ctrl+Shift+Z redoes one, as Ctrl+Y does.
       if (ctrl) {
         if ((modifiers & kModShift) != 0) {
-          RedoStep();
+          Redo();
         } else {
-          UndoStep();
+          Undo();
         }
       }
       break;
     case kKeyY:
-      if (ctrl) RedoStep();
+      if (ctrl) Redo();
       break;
     case kKeyComma:
     case kKeyLess:
@@ -322,12 +385,6 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
         m_state.shiftMove = true;
         if (view.Visible(view::kShowHexGrid)) m_host.Redraw(true);
       }
-      break;
-    case kKeyControl:
-      m_state.multiSelectKey = true;
-      break;
-    case kKeyAlt:
-      m_state.deselectKey = true;
       break;
     case kKeySpace:
       if (m_state.tool == kToolSelectRoof) {
@@ -362,18 +419,17 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
 void ToolController::KeyUp(int key, unsigned) {
   switch (key) {
     case kKeyShift:
+      if (m_state.shiftMove && m_state.tool == kToolMoveObjects && m_state.leftDown) {
+        // A move that has started ends as a move, at the button's release.
+        m_state.shiftLetGo = true;
+        return;
+      }
       if (m_state.shiftMove && m_state.tool == kToolMoveObjects) {
         m_state.tool = kToolSelectObjects;
         m_host.SetScreenCursor(kCursorDefault);
         if (m_res.renderer.View().Visible(view::kShowHexGrid)) PlacementPreview(false, -1);
       }
       m_state.shiftMove = false;
-      break;
-    case kKeyControl:
-      m_state.multiSelectKey = false;
-      break;
-    case kKeyAlt:
-      m_state.deselectKey = false;
       break;
     default:
       break;
@@ -426,10 +482,8 @@ void ToolController::ClearAllSelections() {
 }
 
 void ToolController::RefreshAfterSelectionChange() {
-  m_host.SelectionChanged();
   ResetInventoryPanel();
-  m_host.SetPanelText(kSelectedPanel, "Selected: " + std::to_string(m_res.doc.Objects().SelectedCount()));
-  m_host.CommandStatesChanged();
+  m_res.doc.AnnounceSelection();
 }
 
 void ToolController::SetDrawingDirection(int direction) {
@@ -447,7 +501,7 @@ bool ToolController::Pickable(const mapdoc::RecordView& record) const {
 }
 
 const sprites::CFrame* ToolController::ObjectSprite(const mapdoc::RecordView& record) const {
-  return ObjectSprite(record.Word(0x2C), record.RawFrmId());
+  return ObjectSprite(record.Word(mapdoc::kProtoField), record.RawFrmId());
 }
 
 const sprites::CFrame* ToolController::ObjectSprite(uint32_t protoId, uint32_t frmId) const {
@@ -481,10 +535,12 @@ std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::Recor
   return Box{place.x, place.y, place.w, place.h, d, sprite};
 }
 
-void ToolController::PickAtPoint(Point at) {
+void ToolController::PickAtPoint(Point at, unsigned modifiers) {
+  const bool add = (modifiers & kModCtrl) != 0;
+  const bool remove = (modifiers & kModAlt) != 0;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const bool anySelected = objects.SelectedCount() > 0;
-  if (!m_state.multiSelectKey && !m_state.deselectKey) {
+  if (!add && !remove) {
     objects.DeselectAll();
     m_state.lastSelectedKind = kNoKind;
   }
@@ -505,7 +561,7 @@ void ToolController::PickAtPoint(Point at) {
   });
   if (candidate) {
     objects.SetCurrent(*candidate);
-    if (m_state.deselectKey) {
+    if (remove) {
       objects.Deselect(*candidate);
       m_state.lastSelectedKind = kNoKind;
     } else {
@@ -521,10 +577,11 @@ void ToolController::PickAtPoint(Point at) {
   if (anySelected || candidate) RefreshAfterSelectionChange();
 }
 
-void ToolController::BandSelect(int minX, int minY, int maxX, int maxY) {
+void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers) {
+  const bool remove = (modifiers & kModAlt) != 0;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const int before = objects.SelectedCount();
-  const bool keepOthers = m_state.multiSelectKey || m_state.deselectKey;
+  const bool keepOthers = (modifiers & kModCtrl) != 0 || remove;
   std::vector<std::pair<mapdoc::RecordPos, bool>> marks;
   objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
     if (!Pickable(record)) return;
@@ -532,7 +589,7 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY) {
     if (!box) return;
     const bool inside = box->left + box->w > minX && box->left < maxX && box->top + box->h > minY && box->top < maxY;
     if (inside) {
-      marks.emplace_back(record.Pos(), !m_state.deselectKey);
+      marks.emplace_back(record.Pos(), !remove);
     } else if (!keepOthers) {
       marks.emplace_back(record.Pos(), false);
     }
@@ -591,8 +648,9 @@ bool ToolController::MoveSelected(int dx, int dy) {
     moves.emplace_back(record.Pos(), to);
   });
   if (!fits || moves.empty()) return false;
+  mapdoc::EditScope edit(m_res.doc);
   for (const auto& [pos, to] : moves) objects.SetHex(pos, to.x, to.y);
-  MarkModified();
+  edit.Commit();
   return true;
 }
 

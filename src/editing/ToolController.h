@@ -20,6 +20,7 @@
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
 #include "editing/ToolHost.h"
+#include "mapdoc/EditScope.h"
 #include "view/Palette.h"
 
 namespace zorvil::gamedata {
@@ -57,6 +58,10 @@ class ToolController {
   static constexpr int kNamePanel = 4;
   // The preview outline around the tile under the pointer.
   static constexpr uint32_t kTilePreviewColour = 0xC0C0C0;
+  // How far a drag held at the map panel's edge scrolls the view per pointer
+  // event (the window repeats the last one while it is held there).
+  static constexpr int kEdgeScrollX = 32;
+  static constexpr int kEdgeScrollY = 24;
 
   ToolController(ToolResources resources, ToolHost& host);
 
@@ -64,12 +69,20 @@ class ToolController {
   const EditState& State() const { return m_state; }
 
   // ---- The map panel's mouse. Click is the platform's click notification,
-  // raised on a left release inside the panel before Release.
+  // raised on a left release inside the panel (at `at`) before Release.
   void Press(const MouseInput& input);
   void Move(const MouseInput& input);
   void Release(const MouseInput& input);
-  void Click();
-  // The pointer left the panel: a pan ends, previews drawn over the map go.
+  void Click(drawing::Point at, unsigned modifiers = kModNone);
+  // The map panel's size: a drag (move, band, paste preview) held at or
+  // beyond its edge scrolls the view toward it and goes on from the last
+  // point inside. 0 x 0 (the default) turns that off.
+  void SetPanelSize(int width, int height);
+  // Whether the last pointer event held a drag at the panel's edge.
+  bool AtPanelEdge() const { return m_atEdge; }
+  // The pointer left the panel: previews drawn over the map go. A pan goes
+  // on (the pointer is held by the panel while a button is down) and ends
+  // with the middle button's release wherever it happens.
   void Leave();
   void EndPan();
 
@@ -97,15 +110,17 @@ class ToolController {
   std::optional<uint16_t> TileUnderPointer() const;
 
   // ---- Operations the tools are made of, also used by other commands.
-  void PickAtPoint(drawing::Point at);
-  void BandSelect(int minX, int minY, int maxX, int maxY);
+  // Ctrl adds to the selection, Alt takes away; without either the pick or
+  // the band replaces it.
+  void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
+  void BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers = kModNone);
   void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
   // Moves the selected objects of the current elevation by whole hexes; false
   // (nothing moved) when any of them would leave the grid or nothing is selected.
   bool MoveSelected(int dx, int dy);
-  // Places an object of the palette pick at the hex under the down point;
-  // false when nothing was placed.
-  bool PlaceObject();
+  // Places an object of the palette pick at the hex under the down point
+  // (Ctrl held lifts the occupied-hex rule); false when nothing was placed.
+  bool PlaceObject(unsigned modifiers = kModNone);
   void PlacementPreview(bool force, int32_t number);
   void TilePreview();
   void ClearFloorSelection(bool redraw);
@@ -130,22 +145,23 @@ class ToolController {
   // rectangle to tile 1 and removes the selected objects of every elevation
   // with their inventories.
   void Delete();
-  // Puts the map back as the undo snapshot holds it, when undo is available.
-  void Undo();
+  // Puts the map back as the deletion snapshot holds it, when it is kept.
+  void RestoreDeleteSnapshot();
   // The item list in the information window.
   void ItemList();
   // One log line for every selected object of every elevation.
   void SelectionReport();
 
-  // ---- The edit history.
-  // Ends the step in progress: the changes since the last step become one
-  // step. Every edit of the tools and commands ends its own step, a drag with
-  // the button's release, so that a whole drag is one step.
-  void CommitStep();
-  // Undoes the last step / redoes the next one; the objects it put back are
-  // selected, and the windows follow as after any edit.
-  void UndoStep();
-  void RedoStep();
+  // ---- The edit history. Every edit of the tools and commands is one step,
+  // a drag's with the button's release, so that a whole drag is one step.
+  // Undoes the last step / redoes the next one, a drag going on being
+  // cancelled first; the objects it put back are selected.
+  void Undo();
+  void Redo();
+  // Whether a drag is going on (an edit scope held from press to release).
+  bool Dragging() const { return m_dragEdit.has_value(); }
+  // Ends a drag going on as if it never was: its edits are put back.
+  void CancelDrag();
 
   // ---- The inventory panel and inventory editing.
   // Forgets the panel's owner, rows, picked row and scroll position; the
@@ -191,11 +207,10 @@ class ToolController {
   bool Pasting() const { return m_state.paste != nullptr; }
   // Drops the clip being pasted with its anchor on the hex (objects) or floor
   // tile (tiles) under panel point `at`, on the shown elevation; Ctrl held or
-  // the configuration option lifts the occupied-hex rule. One change, ending
-  // with MarkModified; the pasted objects become the selection in the
+  // the configuration option lifts the occupied-hex rule. One edit; the pasted objects become the selection in the
   // select-objects and move tools. Returns why nothing was placed (the paste
   // goes on then, and the reason is shown in the name panel).
-  std::optional<std::string> DropPaste(drawing::Point at);
+  std::optional<std::string> DropPaste(drawing::Point at, unsigned modifiers = kModNone);
   // The clip drawn under the pointer over the map (not redrawn while the
   // anchor stays on the same hex or tile, unless forced).
   void PastePreview(bool force);
@@ -206,9 +221,9 @@ class ToolController {
   bool CanShowTileInPalette() const;
   bool CanShowProperties() const;
   bool CanDelete() const;
+  bool CanRestoreDeleteSnapshot() const;
   bool CanUndo() const;
-  bool CanUndoStep() const;
-  bool CanRedoStep() const;
+  bool CanRedo() const;
   // Add to inventory: one object selected, the last one picked an item
   // container or a critter, an item picked in the ITEMS or INVENTORY tab.
   bool CanAddToInventory() const;
@@ -239,8 +254,11 @@ class ToolController {
   bool HexBlocked(int32_t hex) const;
   // The selected record (the last one picked), when it is still there.
   std::optional<mapdoc::RecordView> LastSelectedRecord() const;
-  // Every edit: the map is modified and its step ends (at the release, while the left button is down).
-  void MarkModified();
+  // Delete, Cut and the removal of an inventory entry: the map as it stands
+  // goes to the deletion snapshot, which stays available after `edit`.
+  void WriteDeleteSnapshot(mapdoc::EditScope& edit);
+  // The left release ends the drag's edit as one step.
+  void EndDragEdit();
   // After an undo or redo of a step (`taken`: there was one).
   void StepTaken(bool taken);
   // The picked inventory entry, when it is still there.
@@ -250,7 +268,11 @@ class ToolController {
   ToolResources m_res;
   ToolHost& m_host;
   EditState m_state;
-  bool m_stepPending = false;  // an edit made while the left button is down ends its step at the release
+  int m_panelWidth = 0;
+  int m_panelHeight = 0;
+  bool m_atEdge = false;
+  // The edit of the drag going on, from the left press to its release.
+  std::optional<mapdoc::EditScope> m_dragEdit;
 };
 
 }  // namespace zorvil::editing

@@ -61,9 +61,9 @@ bool ToolController::CanDelete() const {
                                 m_res.doc.Objects().SelectedCount() > 0);
 }
 
-bool ToolController::CanUndo() const { return m_res.doc.HasMap() && m_res.doc.UndoAvailable(); }
-bool ToolController::CanUndoStep() const { return editing::CanUndoStep(&m_res.doc); }
-bool ToolController::CanRedoStep() const { return editing::CanRedoStep(&m_res.doc); }
+bool ToolController::CanRestoreDeleteSnapshot() const { return m_res.doc.HasMap() && m_res.doc.DeleteSnapshotKept(); }
+bool ToolController::CanUndo() const { return editing::CanUndo(&m_res.doc); }
+bool ToolController::CanRedo() const { return editing::CanRedo(&m_res.doc); }
 
 std::optional<mapdoc::RecordView> ToolController::LastSelectedRecord() const {
   if (!m_state.lastSelected) return std::nullopt;
@@ -86,6 +86,12 @@ void ToolController::ChangeMode() {
 
 void ToolController::PickObjectToDraw() {
   if (!CanPickObjectToDraw()) return;
+  if (m_state.blockerToolActive || m_state.presetIndex != -1) {
+    // The picked object replaces a blocker's or random drawing's pick: their buttons go up.
+    m_host.PressNone();
+    m_state.blockerToolActive = false;
+    m_state.presetIndex = -1;
+  }
   m_state.pick = {m_state.lastSelectedKind, int32_t(m_state.lastSelectedProto)};
   m_host.PressToolButton(kToolDrawObjects);
   m_host.PaletteChanged();
@@ -98,6 +104,7 @@ void ToolController::UseObject() {
   const sprites::CFrame* sprite = ObjectSprite(*record);
   const int n = sprite != nullptr ? sprite->FramesPerDirection() : 0;
   if (n <= 1) return;
+  mapdoc::EditScope edit(m_res.doc);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const mapdoc::RecordPos pos = record->Pos();
   objects.SetCurrent(pos);
@@ -130,7 +137,7 @@ void ToolController::UseObject() {
     }
   }
   m_host.Redraw(true);
-  MarkModified();
+  edit.Commit();
 }
 
 void ToolController::Rotate(bool left) {
@@ -140,6 +147,8 @@ void ToolController::Rotate(bool left) {
   if (selected == 0 && m_state.pick.kind == kPickTiles) return;
   if (m_state.pick.kind > kPickMisc) m_state.pick.kind = kPickItems;
   if (selected > 0) {
+    // Nothing turned: Save keeps its state, the deletion snapshot is given up all the same.
+    mapdoc::EditScope edit(m_res.doc);
     std::vector<std::pair<mapdoc::RecordPos, uint32_t>> turns;
     int direction = m_state.drawingDirection;
     objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
@@ -154,13 +163,7 @@ void ToolController::Rotate(bool left) {
     for (const auto& [pos, d] : turns) objects.SetDirection(pos, d);
     m_state.drawingDirection = direction;
     m_host.Redraw(true);
-    if (!turns.empty()) {
-      MarkModified();
-    } else {
-      // Nothing turned: Save keeps its state, the undo snapshot is given up all the same.
-      m_res.doc.SetUndoAvailable(false);
-      m_host.CommandStatesChanged();
-    }
+    edit.Commit();
   } else {
     int n = 6;
     if (m_state.pick.number != -1) {
@@ -174,30 +177,35 @@ void ToolController::Rotate(bool left) {
 
 void ToolController::Delete() {
   if (!CanDelete()) return;
-  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
-    // The deletion happens all the same; a later Undo finds no snapshot.
-    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
-  }
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
+  WriteDeleteSnapshot(edit);
   m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() > 0) objects.DeleteSelected();
   m_state.lastSelected.reset();
   m_state.lastSelectedKind = kNoKind;
-  RefreshAfterSelectionChange();
+  ResetInventoryPanel();
   m_host.Redraw(true);
-  m_res.doc.SetModified(true);
-  m_res.doc.SetUndoAvailable(true);
-  m_res.doc.CommitStep();
-  m_host.CommandStatesChanged();
+  edit.Commit();
 }
 
-void ToolController::Undo() {
-  if (!CanUndo()) return;
-  m_res.doc.SetUndoAvailable(false);
+void ToolController::WriteDeleteSnapshot(mapdoc::EditScope& edit) {
+  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
+    // The deletion happens all the same; a later restore finds no snapshot.
+    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
+  }
+  edit.KeepDeleteSnapshot();
+}
+
+void ToolController::RestoreDeleteSnapshot() {
+  if (!CanRestoreDeleteSnapshot()) return;
+  CancelDrag();
+  // The restore is an edit like any other: it gives the snapshot up, read or not.
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeAll);
   const std::optional<std::vector<uint8_t>> bytes = ReadUndoSnapshot(m_res.undoFile);
   if (!bytes) {
     if (m_res.log != nullptr) m_res.log->Write("Cannot open undofile.");
-    m_host.CommandStatesChanged();
+    edit.Commit();
     return;
   }
   m_res.renderer.SetDocument(nullptr, nullptr);
@@ -209,11 +217,11 @@ void ToolController::Undo() {
   // edit history, after which the map is modified unless that leads back to
   // the saved state.
   m_res.doc.Objects().DeselectAll();
-  m_res.doc.CommitStep();
   m_state.lastSelected.reset();
   m_state.lastSelectedKind = kNoKind;
-  RefreshAfterSelectionChange();
+  ResetInventoryPanel();
   m_host.Redraw(true);
+  edit.Commit();
 }
 
 void ToolController::ItemList() {
@@ -225,7 +233,7 @@ void ToolController::SelectionReport() {
   if (m_res.log == nullptr) return;
   m_res.doc.Objects().ForEachRecord([&](const mapdoc::RecordView& record) {
     if (!record.IsSelected()) return;
-    const uint32_t pid = record.Word(0x2C);
+    const uint32_t pid = record.Word(mapdoc::kProtoField);
     const int32_t hex = record.RawHex();
     m_res.log->Write("Object type=" + std::to_string(int(pid >> 24)) + ", ID=" + std::to_string(pid & 0xFFFF) + "[" +
                      std::to_string(uint16_t(gamedata::HexColumn(hex))) + ", " +
@@ -235,33 +243,23 @@ void ToolController::SelectionReport() {
 
 // ---- The edit history -------------------------------------------------------------
 
-void ToolController::CommitStep() {
-  m_stepPending = false;
-  if (!m_res.doc.HasMap()) return;
-  m_res.doc.CommitStep();
-  m_host.CommandStatesChanged();
+void ToolController::Undo() {
+  CancelDrag();
+  StepTaken(m_res.doc.Undo());
 }
 
-void ToolController::UndoStep() {
-  m_stepPending = false;
-  StepTaken(m_res.doc.UndoStep());
-}
-
-void ToolController::RedoStep() {
-  m_stepPending = false;
-  StepTaken(m_res.doc.RedoStep());
+void ToolController::Redo() {
+  CancelDrag();
+  StepTaken(m_res.doc.Redo());
 }
 
 void ToolController::StepTaken(bool taken) {
-  if (taken) {
-    // The selection is what the step put back; the last picked object is no longer known.
-    m_state.lastSelected.reset();
-    m_state.lastSelectedKind = kNoKind;
-    m_host.RecordsChanged();
-    RefreshAfterSelectionChange();
-    m_host.Redraw(true);
-  }
-  m_host.CommandStatesChanged();
+  if (!taken) return;
+  // The selection is what the step put back; the last picked object is no longer known.
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  ResetInventoryPanel();
+  m_host.Redraw(true);
 }
 
 }  // namespace zorvil::editing

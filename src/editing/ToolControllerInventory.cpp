@@ -75,26 +75,23 @@ void ToolController::AddToInventory() {
   // Made like a placed object: its prototype and sprite count as used by the map.
   gamedata::CProSet& protos = m_res.sources.protos;
   protos.LoadPro(kind, number, true);
+  mapdoc::EditScope edit(m_res.doc);
   if (!objects.AddToInventory(owner->Pos(), m_res.renderer.View().elevation, kind, number)) return;
   if (const gamedata::CPro* pro = protos.Element(kind, number); pro != nullptr && pro->Loaded()) {
     m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
   }
   ResetInventoryPanel();
-  MarkModified();
+  edit.Commit();
 }
 
 void ToolController::RemoveInventoryEntry() {
   const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
   if (!entry) return;
-  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
-    // The entry goes all the same; a later Undo finds no snapshot.
-    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
-  }
+  mapdoc::EditScope edit(m_res.doc);
+  WriteDeleteSnapshot(edit);
   if (!m_res.doc.Objects().RemoveInventoryEntry(entry->Pos())) return;
   ResetInventoryPanel();
-  MarkModified();
-  m_res.doc.SetUndoAvailable(true);
-  m_host.CommandStatesChanged();
+  edit.Commit();
 }
 
 std::optional<int32_t> ToolController::SelectedAmount() const {
@@ -109,9 +106,10 @@ void ToolController::ChangeAmount(int newAmount) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   objects.SetCurrent(entry->Pos());
   if (newAmount == 0 || newAmount == int32_t(entry->GetAmount())) return;
+  mapdoc::EditScope edit(m_res.doc);
   objects.SetAmount(entry->Pos(), uint32_t(newAmount));
   m_host.InventoryChanged();
-  MarkModified();
+  edit.Commit();
 }
 
 bool ToolController::CanChangeAmount() const { return SelectedInventoryEntry().has_value(); }

@@ -41,11 +41,10 @@ std::optional<MapClip> ToolController::Cut() {
   std::optional<MapClip> clip = Copy();
   if (!clip) return std::nullopt;
   // A cut is a deletion whose objects also went to the clipboard: it writes
-  // the undo snapshot as Delete does, so "Undo last delete operation" brings
-  // them back even when they are never pasted.
-  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
-    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
-  }
+  // the deletion snapshot as Delete does, so "Undo last delete operation"
+  // brings them back even when they are never pasted.
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
+  WriteDeleteSnapshot(edit);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (clip->kind == ClipKind::Objects) {
     // Only what was copied goes: objects selected on other elevations (or off
@@ -68,12 +67,9 @@ std::optional<MapClip> ToolController::Cut() {
   } else {
     m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   }
-  RefreshAfterSelectionChange();
+  ResetInventoryPanel();
   m_host.Redraw(true);
-  // One change; the snapshot just written stays available to Undo.
-  MarkModified();
-  m_res.doc.SetUndoAvailable(true);
-  m_host.CommandStatesChanged();
+  edit.Commit();
   return clip;
 }
 
@@ -85,8 +81,8 @@ std::optional<std::string> ToolController::StartPaste(MapClip clip) {
     return refusal;
   // The sprites the preview draws, which this map may not have used yet.
   for (const ClipObject& object : clip.objects) {
-    const uint32_t frmId = RecordWord(object.record, 0x20);
-    if (mapdoc::SplitProtoId(RecordWord(object.record, 0x2C)).type <= gamedata::kMisc)
+    const uint32_t frmId = RecordWord(object.record, mapdoc::kFrmField);
+    if (mapdoc::SplitProtoId(RecordWord(object.record, mapdoc::kProtoField)).type <= gamedata::kMisc)
       m_res.sources.frames.LoadObjectArt(frmId);
   }
   for (const uint16_t tile : clip.tiles) m_res.sources.frames.LoadTileSprite(tile);
@@ -132,35 +128,34 @@ bool ToolController::PasteRelease(const MouseInput& input) {
   if (input.button != Button::Left || !m_state.pastePress) return false;
   m_state.pastePress = false;
   m_state.leftDown = false;
-  // The drop came with the click, while the button was down: its step ends
-  // here, so that the next edit is a step of its own.
-  if (m_stepPending) CommitStep();
   return true;
 }
 
-std::optional<std::string> ToolController::DropPaste(Point at) {
+std::optional<std::string> ToolController::DropPaste(Point at, unsigned modifiers) {
   if (!m_state.paste) return "Nothing is being pasted.";
   const std::shared_ptr<const MapClip> clip = m_state.paste;
   const int elevation = m_res.renderer.View().elevation;
-  const bool allowOccupied = m_host.AllowBlockedPlacement() || m_state.multiSelectKey;
+  const bool allowOccupied = m_host.AllowBlockedPlacement() || (modifiers & kModCtrl) != 0;
   DropResult result = DropClip(*clip, m_res.doc, elevation, PasteAnchor(at), allowOccupied);
   if (result.error) {
     m_host.SetPanelText(kNamePanel, *result.error);
     return result.error;
   }
   m_state.paste.reset();
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (clip->kind == ClipKind::Objects) {
     // The prototypes and sprites of the new objects count as used by this map.
     gamedata::CProSet& protos = m_res.sources.protos;
     for (const ClipObject& object : clip->objects) {
-      const mapdoc::TypedId proto = mapdoc::SplitProtoId(RecordWord(object.record, 0x2C));
+      const mapdoc::TypedId proto = mapdoc::SplitProtoId(RecordWord(object.record, mapdoc::kProtoField));
       protos.LoadPro(proto.type, proto.index, true);
       for (const ClipEntry& entry : object.entries) {
-        const mapdoc::TypedId item = mapdoc::SplitProtoId(RecordWord(entry.record, 0x2C));
+        const mapdoc::TypedId item = mapdoc::SplitProtoId(RecordWord(entry.record, mapdoc::kProtoField));
         protos.LoadPro(item.type, item.index, true);
       }
-      if (proto.type <= gamedata::kMisc) m_res.sources.frames.LoadObjectArt(RecordWord(object.record, 0x20));
+      if (proto.type <= gamedata::kMisc)
+        m_res.sources.frames.LoadObjectArt(RecordWord(object.record, mapdoc::kFrmField));
     }
     // In the tools that work on selected objects, the copies become the
     // selection, ready to be moved.
@@ -171,11 +166,11 @@ std::optional<std::string> ToolController::DropPaste(Point at) {
       }
       m_state.lastSelected.reset();
     }
-    RefreshAfterSelectionChange();
+    ResetInventoryPanel();
   }
   m_host.SetPanelText(kNamePanel, "");
   m_host.Redraw(true);
-  MarkModified();
+  edit.Commit();
   return std::nullopt;
 }
 
@@ -214,12 +209,13 @@ void ToolController::PastePreview(bool force) {
       const Point hex = targets[i];
       if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) continue;
       const std::vector<uint8_t>& record = clip.objects[i].record;
-      const sprites::CFrame* sprite = ObjectSprite(RecordWord(record, 0x2C), RecordWord(record, 0x20));
+      const sprites::CFrame* sprite =
+          ObjectSprite(RecordWord(record, mapdoc::kProtoField), RecordWord(record, mapdoc::kFrmField));
       if (sprite == nullptr || !sprite->Loaded()) continue;
-      const int d = int(std::min<uint32_t>(RecordWord(record, 0x1C), INT32_MAX));
-      const view::SpritePlace place =
-          view::PlaceOnHex(*sprite, d, 0, gamedata::HexNumber(hex.x, hex.y), int32_t(RecordWord(record, 0x08)),
-                           int32_t(RecordWord(record, 0x0C)), view.scrollX, view.scrollY);
+      const int d = int(std::min<uint32_t>(RecordWord(record, mapdoc::kDirectionField), INT32_MAX));
+      const view::SpritePlace place = view::PlaceOnHex(
+          *sprite, d, 0, gamedata::HexNumber(hex.x, hex.y), int32_t(RecordWord(record, mapdoc::kOffsetXField)),
+          int32_t(RecordWord(record, mapdoc::kOffsetYField)), view.scrollX, view.scrollY);
       m_res.renderer.BlitSprite(*sprite, d, 0, int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
                                 int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
     }

@@ -27,7 +27,7 @@ bool ToolController::HexBlocked(int32_t hex) const {
   return blocked;
 }
 
-bool ToolController::PlaceObject() {
+bool ToolController::PlaceObject(unsigned modifiers) {
   if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return false;
   const Point hex = m_state.downHex;
   // Only hexes of the grid: a position outside it would name another hex.
@@ -40,16 +40,17 @@ bool ToolController::PlaceObject() {
   const gamedata::CPro* pro = protos.Element(kind, number);
   const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
   // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
-  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && !m_state.multiSelectKey &&
+  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
       HexBlocked(gamedata::HexNumber(hex.x, hex.y))) {
     return false;
   }
+  mapdoc::EditScope edit(m_res.doc);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (!objects.AddObject(hex.x, hex.y, elevation, kind, number, uint32_t(m_state.drawingDirection))) return false;
   // The new object's sprite, counted as used by the map.
   if (pro != nullptr) m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
   m_host.Redraw(true);
-  MarkModified();
+  edit.Commit();
   if (m_state.presetIndex != -1 && NextPresetObject(m_state.presetIndex) == -1) m_state.pick.number = -1;
   return true;
 }
@@ -138,6 +139,8 @@ int32_t ToolController::NextPresetObject(int index) {
 void ToolController::SetRandomDrawing(bool on) {
   SetDrawingDirection(0);
   if (on) {
+    // btnDrawRndObj shares its group with the blocker buttons: one going down raises the other.
+    m_state.blockerToolActive = false;
     const int index = m_host.ChosenPreset();
     if (index < 0) return;
     m_state.presetIndex = index;
@@ -172,10 +175,11 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
   if (tab == kPickTiles) {
     m_host.SetPanelText(kNamePanel, "");
     // A picked tile fills the selected floor or roof rectangle.
+    mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
     const bool filled = tiles.FillSelection(uint16_t(entry));
     if (filled) {
       m_host.Redraw(true);
-      MarkModified();
+      edit.Commit();
     }
     if (!filled && m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) {
       if (m_state.blockerToolActive) {

@@ -40,13 +40,10 @@ class ToolHost {
   virtual void Redraw(bool full) = 0;
   // Presents the map surface as drawn (after a preview was drawn over it).
   virtual void Present() = 0;
-  // The text of a status bar panel (0 tile, 1 hex, 2 objects, 3 selected, 4 name).
+  // The text of a status bar panel (0 tile, 1 hex, 4 name; the window writes the counts).
   virtual void SetPanelText(int panel, const std::string& text) = 0;
-  // The object selection changed: the windows that show the selection follow it.
-  virtual void SelectionChanged() = 0;
-  // The map's records were edited (moved, turned, opened): the windows that show them follow.
-  virtual void RecordsChanged() = 0;
-  // The document or the pick changed what commands may do: their enabled states follow.
+  // The pick or the inventory panel changed what commands may do: their
+  // enabled states follow (the document's own changes come as its notices).
   virtual void CommandStatesChanged() = 0;
   // What lblDir shows: the drawing direction, or "X" after rotating several objects.
   virtual void ShowDirection(const std::string& text) = 0;

@@ -59,8 +59,9 @@ void TSurfacePanel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TSurfacePanel::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click is still a press.
-  const PanelMouse mouse = ToPanelMouse(event);
+  // The second press of a double click is still a press, marked as such.
+  PanelMouse mouse = ToPanelMouse(event);
+  mouse.doubleClick = true;
   if (OnMouseDown) OnMouseDown(mouse);
   if (OnDoubleClick) OnDoubleClick(mouse);
 }

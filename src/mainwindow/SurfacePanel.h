@@ -23,6 +23,7 @@ struct PanelMouse {
   Qt::KeyboardModifiers modifiers;
   int x = 0;
   int y = 0;
+  bool doubleClick = false;  // the second press of a double click
 };
 
 class TSurfacePanel : public QWidget {

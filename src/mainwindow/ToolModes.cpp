@@ -61,8 +61,8 @@ int VisibilityButtonIndex(view::Visibility flag) {
 
 view::VisibilityFlags FlagsFromButtons(const std::array<bool, 16>& downStates) {
   view::VisibilityFlags flags{};
+  // Every flag, the markers' order among them, is what its button shows.
   for (size_t i = 0; i < kVisibilityButtons.size(); ++i) flags[kVisibilityButtons[i].flag] = downStates[i];
-  flags[kBlockersOnTop] = true;
   return flags;
 }
 

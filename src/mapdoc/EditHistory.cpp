@@ -105,7 +105,14 @@ void EditHistory::MarkSaved(const MapDocument& doc) {
 }
 
 bool EditHistory::Commit(const MapDocument& doc) {
-  if (!m_ready || !doc.HasMap()) return false;
+  std::optional<Step> step = TakeChanges(doc);
+  if (!step) return false;
+  Push(std::move(*step));
+  return true;
+}
+
+std::optional<EditHistory::Step> EditHistory::TakeChanges(const MapDocument& doc) {
+  if (!m_ready || !doc.HasMap()) return std::nullopt;
   const std::span<const uint8_t> words = doc.Tiles().Words();
   if (words.size() != m_tiles.size() || !(doc.Map().Elevations() == m_map.Elevations())) {
     // Other elevations (one added or removed, or a snapshot of another map
@@ -117,8 +124,7 @@ bool EditHistory::Commit(const MapDocument& doc) {
     TakeSections(doc);
     step.files->second = HeldFile();
     step.bytes = Weigh(step);
-    Push(std::move(step));
-    return true;
+    return step;
   }
   Step step;
   const CMap& map = doc.Map();
@@ -137,7 +143,7 @@ bool EditHistory::Commit(const MapDocument& doc) {
       DiffObjects(step.objects);
     }
   }
-  if (!step.map && !step.scripts && step.tiles.empty() && step.objects.empty()) return false;
+  if (!step.map && !step.scripts && step.tiles.empty() && step.objects.empty()) return std::nullopt;
 
   // The document as it stands is the state the next step starts from.
   step.bytes = Weigh(step);
@@ -149,8 +155,7 @@ bool EditHistory::Commit(const MapDocument& doc) {
     m_starts.swap(m_currentStarts);
     m_counts.swap(m_currentCounts);
   }
-  Push(std::move(step));
-  return true;
+  return step;
 }
 
 size_t EditHistory::Weigh(const Step& step) {
@@ -343,6 +348,17 @@ std::vector<uint8_t> EditHistory::HeldFile() const {
   m_scripts.WriteTo(out);
   out.insert(out.end(), m_image.begin(), m_image.end());
   return out;
+}
+
+std::optional<EditHistory::Applied> EditHistory::Discard(MapDocument& doc) {
+  // The changes are taken as a step would take them and put back at once;
+  // the steps (those that can be redone among them) stay as they were.
+  std::optional<Step> step = TakeChanges(doc);
+  if (!step) return std::nullopt;
+  std::optional<Applied> applied = Apply(doc, *step, false);
+  // A change that cannot be put back stays, as a step of its own.
+  if (!applied) Push(std::move(*step));
+  return applied;
 }
 
 std::optional<EditHistory::Applied> EditHistory::Apply(MapDocument& doc, const Step& step, bool forward) {

@@ -51,9 +51,16 @@ class EditHistory {
   std::optional<Applied> Undo(MapDocument& doc);
   std::optional<Applied> Redo(MapDocument& doc);
 
+  // Puts the document back as it was at the last step, forgetting every
+  // change made since (an edit given up). Nothing happens (nullopt) when
+  // nothing changed or the change cannot be put back.
+  std::optional<Applied> Discard(MapDocument& doc);
+
   // The document was saved as it stands: this position is the saved state,
   // and the header (whose name field a save may change) is taken as it is.
   void MarkSaved(const MapDocument& doc);
+  // No position is the saved state any more (the map differs from its file).
+  void ForgetSaved() { m_saved.reset(); }
   // Whether the steps done lead exactly to the saved state.
   bool AtSavedState() const { return m_saved == m_position; }
 
@@ -99,6 +106,10 @@ class EditHistory {
   std::vector<uint8_t> HeldFile() const;
   // What a step holds in memory, counted against the limit.
   static size_t Weigh(const Step& step);
+  // What changed in the document since the last step, taken as a step (not
+  // yet pushed); the document as it stands becomes the state the next step
+  // starts from. Nullopt when nothing changed.
+  std::optional<Step> TakeChanges(const MapDocument& doc);
   void Push(Step step);
   void Trim();
   // The changes between two objects images of different lengths, their

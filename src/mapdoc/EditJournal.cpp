@@ -363,7 +363,7 @@ EditJournal::Replayed EditJournal::Restore(MapDocument& doc, std::span<const uin
   // The copy is not the map as saved, whatever is undone.
   doc.m_history.m_saved.reset();
   doc.m_modified = true;
-  doc.m_undoAvailable = false;
+  doc.m_deleteSnapshotKept = false;
   if (journal.empty() || !doc.HasMap()) return out;
 
   const std::vector<uint8_t> header = Header(base);

@@ -31,7 +31,7 @@ std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes
   std::optional<std::string> error = ReadParts(bytes, label, onSection);
   if (error) return error;
   m_modified = false;
-  m_undoAvailable = false;
+  m_deleteSnapshotKept = false;
   m_history.Reset(*this);
   return std::nullopt;
 }
@@ -62,17 +62,10 @@ std::optional<std::string> MapDocument::ReadParts(std::span<const uint8_t> bytes
     } else {
       m_parts = std::move(parts);
     }
-    m_parts->objects.SetStatusCallback(m_status);
-    if (m_status) m_status(CObjSet::kObjectsPanel, "Objects: " + std::to_string(m_parts->objects.Total()));
     return std::nullopt;
   } catch (const std::exception& e) {
     return "Cannot read map \"" + label + "\": " + e.what();
   }
-}
-
-void MapDocument::SetStatusCallback(StatusCallback callback) {
-  m_status = std::move(callback);
-  if (m_parts) m_parts->objects.SetStatusCallback(m_status);
 }
 
 void MapDocument::SetTileSpriteLoader(CTileSet::SpriteLoader loader) {
@@ -115,40 +108,108 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, 
   std::optional<std::string> error = WriteFile(path, ops);
   if (error) {
     m_parts->map = before;
+    Announce(kChangeSelection);
     return error;
   }
   m_modified = false;
-  m_undoAvailable = false;
+  m_deleteSnapshotKept = false;
   m_history.MarkSaved(*this);
+  Announce(kChangeSelection | kChangeHeader | kChangeModified);
   return std::nullopt;
 }
 
 bool MapDocument::CommitStep() {
   if (!m_parts) return false;
+  const bool step = PushStep();
+  m_modified = !m_history.AtSavedState();
+  return step;
+}
+
+bool MapDocument::PushStep() {
   const size_t generation = m_history.Generation();
   const bool step = m_history.Commit(*this);
-  m_modified = !m_history.AtSavedState();
   if (m_stepListener && step) m_stepListener(StepNotice::Done);
   if (m_stepListener && generation != m_history.Generation()) m_stepListener(StepNotice::Restarted);
   return step;
 }
 
-bool MapDocument::UndoStep() { return TakeStep(&EditHistory::Undo); }
-bool MapDocument::RedoStep() { return TakeStep(&EditHistory::Redo); }
+void MapDocument::MarkUnsaved() {
+  if (!m_parts) return;
+  m_history.ForgetSaved();
+  m_modified = true;
+  Announce(kChangeModified);
+}
+
+int MapDocument::Subscribe(ChangeListener listener) {
+  m_listeners.emplace_back(m_nextListener, std::move(listener));
+  return m_nextListener++;
+}
+
+void MapDocument::Unsubscribe(int id) {
+  std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void MapDocument::Announce(unsigned changes) {
+  if (changes == 0) return;
+  // A listener may unsubscribe while being told: the list is walked as it stood.
+  const std::vector<std::pair<int, ChangeListener>> listeners = m_listeners;
+  for (const auto& [id, listener] : listeners) {
+    if (listener) listener(changes);
+  }
+}
+
+void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnapshot) {
+  if (m_openScopes > 0) --m_openScopes;
+  if (!commit) {
+    // A scope dropped inside another leaves its changes to the outer one.
+    if (m_openScopes > 0) return;
+    // Every change since the last step goes, those of committed inner scopes with them.
+    m_pendingChanges = 0;
+    m_pendingKeepSnapshot = false;
+    if (!m_parts) return;
+    if (const std::optional<EditHistory::Applied> applied = m_history.Discard(*this)) {
+      SelectWritten(*applied);
+      Announce(kChangeTiles | kChangeRecords | kChangeSelection | kChangeHeader);
+    }
+    return;
+  }
+  m_pendingChanges |= changes;
+  m_pendingKeepSnapshot = m_pendingKeepSnapshot || keepDeleteSnapshot;
+  if (m_openScopes > 0) return;
+  unsigned told = m_pendingChanges | kChangeModified;
+  const bool touched = m_pendingChanges != 0 || m_pendingKeepSnapshot;
+  const bool keepSnapshot = m_pendingKeepSnapshot;
+  m_pendingChanges = 0;
+  m_pendingKeepSnapshot = false;
+  const bool step = m_parts && PushStep();
+  // A scope that said it touches nothing (a drag that only selected) is no
+  // edit unless bytes changed after all.
+  if (!touched) {
+    if (!step) return;
+    told = kChangeAll;
+  }
+  m_deleteSnapshotKept = keepSnapshot;
+  if (m_parts) m_modified = !m_history.AtSavedState();
+  Announce(told);
+}
+
+bool MapDocument::Undo() { return TakeStep(&EditHistory::Undo); }
+bool MapDocument::Redo() { return TakeStep(&EditHistory::Redo); }
 
 bool MapDocument::TakeStep(std::optional<EditHistory::Applied> (EditHistory::*direction)(MapDocument&)) {
-  if (!m_parts) return false;
+  if (!m_parts || m_openScopes > 0) return false;
   CommitStep();
   const std::optional<EditHistory::Applied> applied = (m_history.*direction)(*this);
   if (!applied) return false;
-  StepTaken(*applied);
+  m_modified = !m_history.AtSavedState();
+  m_deleteSnapshotKept = false;
+  SelectWritten(*applied);
   if (m_stepListener) m_stepListener(direction == &EditHistory::Undo ? StepNotice::Undone : StepNotice::Redone);
+  Announce(kChangeAll);
   return true;
 }
 
-void MapDocument::StepTaken(const EditHistory::Applied& applied) {
-  m_modified = !m_history.AtSavedState();
-  m_undoAvailable = false;
+void MapDocument::SelectWritten(const EditHistory::Applied& applied) {
   if (!applied.objects) return;
   // The top-level objects whose bytes (or whose inventory's) the step wrote.
   // Both the records and the ranges ascend.

@@ -20,6 +20,19 @@
 
 namespace zorvil::mapdoc {
 
+// What a change notice says changed, as bits.
+enum DocChange : unsigned {
+  kChangeTiles = 1u << 0,
+  kChangeRecords = 1u << 1,
+  kChangeSelection = 1u << 2,
+  kChangeHeader = 1u << 3,
+  kChangeModified = 1u << 4,  // the modified state or the deletion snapshot's availability
+};
+// Everything a step of the history or a new map may change.
+inline constexpr unsigned kChangeAll =
+    kChangeTiles | kChangeRecords | kChangeSelection | kChangeHeader | kChangeModified;
+using ChangeListener = std::function<void(unsigned changes)>;
+
 class MapDocument {
  public:
   explicit MapDocument(Prototypes prototypes);
@@ -38,9 +51,9 @@ class MapDocument {
   std::optional<std::string> LoadBytes(std::span<const uint8_t> bytes, const std::string& label,
                                        const SectionCallback& onSection = {});
 
-  // Reads a map from bytes in place of the one held, as the undo snapshot is
-  // read back: like LoadBytes, but the edit history and the edit state stay
-  // (the next CommitStep makes the change a step).
+  // Reads a map from bytes in place of the one held, as the deletion snapshot
+  // is read back: like LoadBytes, but the edit history and the edit state stay
+  // (done inside an EditScope, whose commit makes the change a step).
   std::optional<std::string> RestoreBytes(std::span<const uint8_t> bytes, const std::string& label);
 
   bool HasMap() const { return m_parts != nullptr; }
@@ -53,7 +66,6 @@ class MapDocument {
   const CObjSet& Objects() const { return m_parts->objects; }
 
   // Given to every map loaded from now on (and to the one held).
-  void SetStatusCallback(StatusCallback callback);
   void SetTileSpriteLoader(CTileSet::SpriteLoader loader);
   const Prototypes& PrototypeAccess() const { return m_prototypes; }
 
@@ -67,38 +79,43 @@ class MapDocument {
   // The editor's Save: the name field becomes the file name of `path`, then
   // WriteFile; the selection stays as it is (its marks are not written). When the write fails the name field
   // is put back and both flags stay as they were; a successful save clears
-  // Modified() and UndoAvailable().
+  // Modified() and DeleteSnapshotKept().
   std::optional<std::string> Save(const std::filesystem::path& path, SafeFileOps& ops = SystemFileOps());
 
   // ---- Edit state, from which the Save and Undo commands are enabled. A
-  // successful Load or LoadBytes clears both flags.
+  // successful Load or LoadBytes clears both; only the document writes them.
   bool Modified() const { return m_modified; }
-  // Whether the undo snapshot holds the map as it was before the last deletion
-  // and nothing has changed the map since.
-  bool UndoAvailable() const { return m_undoAvailable; }
-  // Every edit: the map is modified and the undo snapshot is given up.
-  void MarkModified() {
-    m_modified = true;
-    m_undoAvailable = false;
-  }
-  void SetModified(bool modified) { m_modified = modified; }
-  void SetUndoAvailable(bool available) { m_undoAvailable = available; }
+  // Whether the deletion snapshot (the tool bar's Undo button) holds the map
+  // as it was before the last deletion and nothing has changed the map since.
+  bool DeleteSnapshotKept() const { return m_deleteSnapshotKept; }
+  // The map differs from its file although no step says so (a map restored
+  // from its recovery file): modified until saved.
+  void MarkUnsaved();
+
+  // ---- Change notices: one per finished edit scope, undo, redo, save or
+  // announced selection change (a load raises none). Listeners are called in subscription order.
+  int Subscribe(ChangeListener listener);
+  void Unsubscribe(int id);
+  // The selection marks were changed (outside an edit scope): the listeners hear of it.
+  void AnnounceSelection() { Announce(kChangeSelection); }
 
   // ---- The edit history. A load starts it afresh; a save marks where it stands.
   const EditHistory& History() const { return m_history; }
   void SetHistoryLimit(size_t bytes) { m_history.SetLimit(bytes); }
-  // Ends a step: what changed since the last one becomes a step. Modified()
-  // then says whether the map differs from its last saved state, which is
-  // where the steps done lead. False when nothing changed.
+  // Ends a step without an edit scope: what changed since the last one
+  // becomes a step and Modified() says whether the map differs from its last
+  // saved state. False when nothing changed. Edits use EditScope instead.
   bool CommitStep();
-  bool CanUndoStep() const { return HasMap() && m_history.CanUndo(); }
-  bool CanRedoStep() const { return HasMap() && m_history.CanRedo(); }
-  // Ends the step in progress, then undoes the last step / redoes the next
-  // one. The objects it put back are then the selection (untouched when it
-  // changed no object). Either is an edit: the undo snapshot is given up.
-  // False when there was no step to take.
-  bool UndoStep();
-  bool RedoStep();
+  bool CanUndo() const { return HasMap() && m_history.CanUndo() && m_openScopes == 0; }
+  bool CanRedo() const { return HasMap() && m_history.CanRedo() && m_openScopes == 0; }
+  // Undoes the last step / redoes the next one. The objects it put back are
+  // then the selection (untouched when it changed no object). Either gives the
+  // deletion snapshot up. False when there was no step to take or an edit
+  // scope is open (a drag is going on).
+  bool Undo();
+  bool Redo();
+  // Whether an edit scope is open (a drag holds one from press to release).
+  bool EditOpen() const { return m_openScopes > 0; }
 
   // What the history just did, told to the step listener: a step ended, the
   // last one undone, the next one redone, or the history started afresh
@@ -116,10 +133,17 @@ class MapDocument {
   std::vector<uint8_t> Bytes(bool withSelection) const;
   std::optional<std::string> ReadParts(std::span<const uint8_t> bytes, const std::string& label,
                                        const SectionCallback& onSection);
-  // After an undo or redo: the objects it wrote are selected, the edit state follows.
+  friend class EditScope;
+  // Makes what changed since the last step a step of the history and tells the step listener.
+  bool PushStep();
   // Undoes or redoes one step (after ending any open one).
   bool TakeStep(std::optional<EditHistory::Applied> (EditHistory::*direction)(MapDocument&));
-  void StepTaken(const EditHistory::Applied& applied);
+  // After an undo, redo or discard: the objects whose bytes it wrote are selected.
+  void SelectWritten(const EditHistory::Applied& applied);
+  void Announce(unsigned changes);
+  // EditScope's side: the outermost scope's commit ends the step.
+  void OpenScope() { ++m_openScopes; }
+  void CloseScope(bool commit, unsigned changes, bool keepDeleteSnapshot);
 
   struct Parts {
     Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.Elevations(), prototypes) {}
@@ -128,13 +152,18 @@ class MapDocument {
     CObjSet objects;
   };
   Prototypes m_prototypes;
-  StatusCallback m_status;
   CTileSet::SpriteLoader m_spriteLoader;
   std::unique_ptr<Parts> m_parts;
   EditHistory m_history;
   StepListener m_stepListener;
   bool m_modified = false;
-  bool m_undoAvailable = false;
+  bool m_deleteSnapshotKept = false;
+  // Scopes open, and what the committed inner ones changed (told at the outermost commit).
+  int m_openScopes = 0;
+  unsigned m_pendingChanges = 0;
+  bool m_pendingKeepSnapshot = false;
+  std::vector<std::pair<int, ChangeListener>> m_listeners;
+  int m_nextListener = 1;
 };
 
 }  // namespace zorvil::mapdoc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mapdoc/EditScope.h"
 #include "mapdoc/MapDocument.h"
 
 namespace zorvil::mapdoc {
@@ -130,7 +131,8 @@ std::optional<std::string> SetHeaderField(MapDocument& doc, HeaderField field, i
   if (std::optional<std::string> refusal = CheckHeaderField(map, field, value, limits)) return refusal;
   if (HeaderFieldValue(map, field) == value) return std::nullopt;
   // Whatever the editor has not yet made a step of goes into its own step first.
-  doc.CommitStep();
+  if (!doc.EditOpen()) doc.CommitStep();
+  EditScope edit(doc, kChangeHeader);
   switch (field) {
     case HeaderField::LocalVars:
       map.ResizeLocals(uint32_t(value));
@@ -142,8 +144,7 @@ std::optional<std::string> SetHeaderField(MapDocument& doc, HeaderField field, i
       map.SetHeaderWord(InfoOf(field).offset, uint32_t(value));
       break;
   }
-  doc.MarkModified();
-  doc.CommitStep();
+  edit.Commit();
   return std::nullopt;
 }
 
@@ -159,10 +160,10 @@ std::optional<std::string> SetEntrance(MapDocument& doc, int64_t hex, int64_t el
     same = same && HeaderFieldValue(map, field) == value;
   }
   if (same) return std::nullopt;
-  doc.CommitStep();
+  if (!doc.EditOpen()) doc.CommitStep();
+  EditScope edit(doc, kChangeHeader);
   for (const auto& [field, value] : fields) map.SetHeaderWord(InfoOf(field).offset, uint32_t(value));
-  doc.MarkModified();
-  doc.CommitStep();
+  edit.Commit();
   return std::nullopt;
 }
 
@@ -241,12 +242,12 @@ std::vector<uint8_t> FileWithElevations(const MapDocument& doc, ElevationSet ele
 std::optional<std::string> SetElevations(MapDocument& doc, ElevationSet elevations) {
   if (std::optional<std::string> refusal = CheckElevations(doc, elevations)) return refusal;
   if (doc.Map().Elevations() == elevations) return std::nullopt;
-  doc.CommitStep();
+  if (!doc.EditOpen()) doc.CommitStep();
   const std::vector<uint8_t> bytes = FileWithElevations(doc, elevations);
+  EditScope edit(doc, kChangeTiles | kChangeRecords | kChangeHeader | kChangeSelection);
   if (std::optional<std::string> error = doc.RestoreBytes(bytes, "the map with " + ElevationListText(elevations)))
     return error;
-  doc.MarkModified();
-  doc.CommitStep();
+  edit.Commit();
   return std::nullopt;
 }
 

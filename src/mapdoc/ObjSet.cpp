@@ -66,9 +66,7 @@ void CObjSet::Read(gamedata::BeReader& reader) {
   // that the selected count and the marks agree.
   for (const RecordInfo& r : read.m_records) read.m_image[r.pos + kSelectionByte] = 0;
 
-  read.m_status = std::move(m_status);
   *this = std::move(read);
-  ShowStatus(kObjectsPanel, "Objects: ", m_total);
 }
 
 std::optional<CObjSet::Shape> CObjSet::ShapeOf(uint32_t type, uint32_t number, std::string* problem) const {
@@ -347,10 +345,6 @@ void CObjSet::WriteTo(std::vector<uint8_t>& out) const {
   out.insert(out.end(), m_image.begin(), m_image.end());
 }
 
-void CObjSet::ShowStatus(int panel, const std::string& prefix, long long value) const {
-  if (m_status) m_status(panel, prefix + std::to_string(value));
-}
-
 // ---- Fields ------------------------------------------------------------------
 
 uint32_t CObjSet::Field(size_t offset) const {
@@ -375,7 +369,7 @@ void CObjSet::SetHex(int32_t column, int32_t row) { SetField(kHexField, uint32_t
 
 TypedId CObjSet::GetFrmId() const { return SplitFrmId(RawFrmId()); }
 
-void CObjSet::SetFrmId(uint32_t type, uint32_t index) { SetField(0x20, (type << 24) + (index & 0xFFFF)); }
+void CObjSet::SetFrmId(uint32_t type, uint32_t index) { SetField(kFrmField, (type << 24) + (index & 0xFFFF)); }
 
 TypedId CObjSet::GetProtoId() const { return SplitProtoId(Field(kProtoField)); }
 

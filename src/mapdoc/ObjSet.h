@@ -22,13 +22,8 @@
 
 namespace zorvil::mapdoc {
 
-// Writes a text into a panel of the map window's status bar.
-using StatusCallback = std::function<void(int panel, const std::string& text)>;
-
 class CObjSet {
  public:
-  static constexpr int kObjectsPanel = 2;   // "Objects: " and the total
-  static constexpr int kSelectedPanel = 3;  // "Selected: " and the selected count
   static constexpr int kMaxElevations = gamedata::ElevationSet::kMaxElevations;
   static constexpr uint32_t kCommonSize = 0x58;  // fields shared by every record
   static constexpr int kRecordKinds = 17;
@@ -44,12 +39,10 @@ class CObjSet {
 
   // Reads the scripts section and then the objects section up to the end of
   // the reader's data, `reader.Offset()` being the section's file position.
-  // Checks every record with a complete walk, clears selection marks already
-  // set in the file and shows "Objects: " and the total. Throws FormatError or
+  // Checks every record with a complete walk and clears selection marks
+  // already set in the file. Throws FormatError or
   // MapReadError for a map that cannot be read; nothing is kept then.
   void Read(gamedata::BeReader& reader);
-
-  void SetStatusCallback(StatusCallback callback) { m_status = std::move(callback); }
 
   CScriptBuf& Scripts() { return m_scripts; }
   const CScriptBuf& Scripts() const { return m_scripts; }
@@ -98,27 +91,27 @@ class CObjSet {
   void WriteWord(uint32_t index, uint32_t value);
   HexPosition GetHex() const;
   void SetHex(int32_t column, int32_t row);  // (-1, -1) stores -1
-  int32_t RawHex() const { return int32_t(Field(0x04)); }
-  int32_t GetOffsetX() const { return int32_t(Field(0x08)); }
-  int32_t GetOffsetY() const { return int32_t(Field(0x0C)); }
-  uint32_t GetFrameNumber() const { return Field(0x18); }
-  uint32_t GetDirection() const { return Field(0x1C); }
-  void SetDirection(uint32_t direction) { SetField(0x1C, direction); }
+  int32_t RawHex() const { return int32_t(Field(kHexField)); }
+  int32_t GetOffsetX() const { return int32_t(Field(kOffsetXField)); }
+  int32_t GetOffsetY() const { return int32_t(Field(kOffsetYField)); }
+  uint32_t GetFrameNumber() const { return Field(kFrameField); }
+  uint32_t GetDirection() const { return Field(kDirectionField); }
+  void SetDirection(uint32_t direction) { SetField(kDirectionField, direction); }
   // Type in bits 24-31; index in bits 0-7 for critters, 0-15 otherwise.
   TypedId GetFrmId() const;
   void SetFrmId(uint32_t type, uint32_t index);
-  uint32_t RawFrmId() const { return Field(0x20); }
-  uint32_t GetFlags() const { return Field(0x24); }
-  void SetFlags(uint32_t flags) { SetField(0x24, flags); }
-  uint32_t GetElevation() const { return Field(0x28); }
-  void SetElevation(uint32_t elevation) { SetField(0x28, elevation); }
+  uint32_t RawFrmId() const { return Field(kFrmField); }
+  uint32_t GetFlags() const { return Field(kFlagsField); }
+  void SetFlags(uint32_t flags) { SetField(kFlagsField, flags); }
+  uint32_t GetElevation() const { return Field(kElevationField); }
+  void SetElevation(uint32_t elevation) { SetField(kElevationField, elevation); }
   TypedId GetProtoId() const;
   void SetProtoId(uint32_t type, uint32_t number);
-  uint32_t GetScriptId() const { return Field(0x40); }
-  void SetScriptId(uint32_t id) { SetField(0x40, id); }
-  uint32_t GetScriptListIndex() const { return Field(0x44); }
-  void SetScriptListIndex(uint32_t index) { SetField(0x44, index); }
-  uint32_t GetInventoryCount() const { return Field(0x48); }
+  uint32_t GetScriptId() const { return Field(kScriptIdField); }
+  void SetScriptId(uint32_t id) { SetField(kScriptIdField, id); }
+  uint32_t GetScriptListIndex() const { return Field(kScriptIndexField); }
+  void SetScriptListIndex(uint32_t index) { SetField(kScriptIndexField, index); }
+  uint32_t GetInventoryCount() const { return Field(kInventoryField); }
   // Whether the current record is an inventory entry, as the walk that
   // reached it knows (not guessed from its hex number).
   bool IsInventoryEntry() const { return m_cursor.has_value() && m_cursorIsEntry; }
@@ -298,7 +291,6 @@ class CObjSet {
   // A complete walk of all present elevations: establishes the blocks and the
   // tail and lists every record; false with `error` when a record is unreadable.
   bool Scan(std::vector<RecordInfo>& records, std::string* error);
-  void ShowStatus(int panel, const std::string& prefix, long long value) const;
 
   // A rebuild: splices on the old image (positions ascending, not overlapping)
   // and 32-bit words patched at old positions outside the removed ranges.
@@ -365,7 +357,6 @@ class CObjSet {
   bool m_cursorIsEntry = false;
   int m_selectedCount = 0;
   std::optional<RecordPos> m_lastSelected;
-  StatusCallback m_status;
 };
 
 }  // namespace zorvil::mapdoc

@@ -27,14 +27,12 @@ void CObjSet::SelectRecord(size_t pos, bool entry) {
   if (m_image[pos + kSelectionByte] != 0) return;
   m_image[pos + kSelectionByte] = 1;
   ++m_selectedCount;
-  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
 }
 
 void CObjSet::DeselectRecord(size_t pos) {
   if (!SelectedAt(pos)) return;
   m_image[pos + kSelectionByte] = 0;
   if (m_selectedCount > 0) --m_selectedCount;
-  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
   if (m_selectedCount == 0) m_lastSelected.reset();
 }
 
@@ -131,20 +129,20 @@ std::vector<uint8_t> CObjSet::BuildRecord(int32_t hex, uint32_t direction, int e
   const ProtoFields proto = m_prototypes.fields ? m_prototypes.fields(type, number) : ProtoFields{};
   std::vector<uint8_t> record(*length, 0);
   auto set = [&record](size_t offset, uint32_t value) { gamedata::WriteBE32(record.data() + offset, value); };
-  set(0x04, uint32_t(hex));
-  set(0x1C, direction);
-  set(0x20, (type << 24) + proto.fidLow);
-  set(0x24, proto.flags);
-  set(0x28, uint32_t(elevation));
-  set(0x2C, (type << 24) + (number & 0xFFFF));
-  set(0x30, kNone);
-  set(0x40, kNone);
-  set(0x44, kNone);
+  set(kHexField, uint32_t(hex));
+  set(kDirectionField, direction);
+  set(kFrmField, (type << 24) + proto.fidLow);
+  set(kFlagsField, proto.flags);
+  set(kElevationField, uint32_t(elevation));
+  set(kProtoField, (type << 24) + (number & 0xFFFF));
+  set(kUnknown6Field, kNone);
+  set(kScriptIdField, kNone);
+  set(kScriptIndexField, kNone);
   if (type == kCritters) {
-    set(0x68, proto.aiPacket);
-    set(0x6C, proto.team);
-    set(0x70, kNone);
-    set(0x74, proto.maxHitPoints);
+    set(kAiPacketField, proto.aiPacket);
+    set(kTeamField, proto.team);
+    set(kCritterUnknownField, kNone);
+    set(kHitPointsField, proto.maxHitPoints);
   }
   return record;
 }
@@ -199,7 +197,6 @@ bool CObjSet::Rebuild(const std::vector<Splice>& splices, const std::vector<Patc
   m_selectedCount = int(std::count_if(m_records.begin(), m_records.end(), [this](const RecordInfo& r) {
     return !r.entry && m_image[r.pos + kSelectionByte] != 0;
   }));
-  ShowStatus(kObjectsPanel, "Objects: ", m_total);
   return true;
 }
 
@@ -364,8 +361,6 @@ bool CObjSet::ReplaceImage(std::vector<uint8_t> image, std::span<const ImageEdit
   m_selectedCount = int(std::count_if(m_records.begin(), m_records.end(), [this](const RecordInfo& r) {
     return !r.entry && m_image[r.pos + kSelectionByte] != 0;
   }));
-  ShowStatus(kObjectsPanel, "Objects: ", m_total);
-  ShowStatus(kSelectedPanel, "Selected: ", m_selectedCount);
   return true;
 }
 

@@ -22,15 +22,22 @@ inline constexpr size_t kOffsetXField = 0x08;
 inline constexpr size_t kOffsetYField = 0x0C;
 inline constexpr size_t kFrameField = 0x18;
 inline constexpr size_t kDirectionField = 0x1C;
+inline constexpr size_t kFrmField = 0x20;
 inline constexpr size_t kFlagsField = 0x24;
 inline constexpr size_t kElevationField = 0x28;
 inline constexpr size_t kProtoField = 0x2C;
+inline constexpr size_t kUnknown6Field = 0x30;  // set to none in a new record
 inline constexpr size_t kSelectionByte = 0x3C;
 inline constexpr size_t kScriptIdField = 0x40;
 inline constexpr size_t kScriptIndexField = 0x44;
 inline constexpr size_t kInventoryField = 0x48;
 inline constexpr size_t kContainerMarkField = 0x4C;  // set to 10 when an item is added to an inventory
 inline constexpr size_t kPortalOpenField = 0x58;
+// Critter words after the common ones, set from the prototype in a new record.
+inline constexpr size_t kAiPacketField = 0x68;
+inline constexpr size_t kTeamField = 0x6C;
+inline constexpr size_t kCritterUnknownField = 0x70;  // set to none in a new record
+inline constexpr size_t kHitPointsField = 0x74;
 // Object flag (record word 0x24, prototype offset 0x14): the object does not block its hex.
 inline constexpr uint32_t kNoBlockFlag = 0x10;
 

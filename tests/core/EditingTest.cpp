@@ -262,7 +262,7 @@ TEST_F(EditingFixture, CtrlSSavesAModifiedMapFromTheMapsKeys) {
 TEST_F(EditingFixture, UnsavedChangesAreNeverDroppedSilently) {
   const std::filesystem::path other = WriteMap("other.map", TwoElevationMap());
   const auto modify = [&] {
-    Env().SetEditState(true, false);
+    Env().Document().MarkUnsaved();
     ASSERT_TRUE(mdi->btnSave->isEnabled());
   };
   struct Case {

@@ -129,7 +129,7 @@ TEST_F(ClipboardFixture, ADroppedPasteIsOneStepThatCtrlZTakesBackAndCtrlYRedoes)
   EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 4");
   EXPECT_EQ(doc.Snapshot(), pasted);
   Key(Qt::Key_Z);
-  EXPECT_FALSE(doc.CanUndoStep());
+  EXPECT_FALSE(doc.CanUndo());
   EXPECT_EQ(doc.Snapshot(), Expected("BUILT.MAP").Bytes());
   EXPECT_FALSE(mdi->btnSave->isEnabled());
   Key(Qt::Key_Y);

@@ -185,11 +185,11 @@ TEST_F(EditorFixture, SaveWritesTheSameBytesButTheName) {
   Open(path);
   ASSERT_TRUE(Env().HasMap());
   // Save is offered only for a modified map; an edit enables it.
-  Env().SetEditState(true, false);
+  Env().Document().MarkUnsaved();
   ASSERT_TRUE(mdi->btnSave->isEnabled());
   mdi->btnSave->click();
   EXPECT_FALSE(mdi->btnSave->isEnabled());
-  EXPECT_FALSE(Env().UndoAvailable());
+  EXPECT_FALSE(Env().DeleteSnapshotKept());
   const std::vector<uint8_t> after = testing::ReadFile(path);
   ASSERT_EQ(after.size(), before.size());
   // The name field holds the file name in capitals, zero-filled; nothing else changed.
@@ -217,7 +217,7 @@ TEST_F(EditorFixture, SaveAsThenSaveWriteTheNewName) {
   ASSERT_TRUE(std::filesystem::exists(renamed));
   EXPECT_EQ(testing::ReadFile(path), original);
 
-  Env().SetEditState(true, false);
+  Env().Document().MarkUnsaved();
   mdi->btnSave->click();
   const std::vector<uint8_t> saved = testing::ReadFile(renamed);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data()) + 4, 16), std::string("RENAMED.MAP\0\0\0\0\0", 16));
@@ -233,7 +233,7 @@ TEST_F(EditorFixture, AFailedSaveKeepsSaveEnabledAndTheOldFile) {
   const std::vector<uint8_t> before = testing::ReadFile(path);
   Open(path);
   Env().Document().Tiles().SetFloor(5, 5, 0, 3);
-  Env().SetEditState(true, false);
+  Env().Document().MarkUnsaved();
   // The writer's temporary file beside the map cannot be made: a folder holds its name.
   std::filesystem::path blocker = path;
   blocker += ".saving-" + std::to_string(::getpid());

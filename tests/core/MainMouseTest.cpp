@@ -89,14 +89,19 @@ TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
   EXPECT_FALSE(Env().Edit().panning);
   EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
 
-  // Leaving the panel ends a pan the same way.
+  // A pan dragged out of the panel ends at the release out there, in the
+  // order the platform delivers it: the panel keeps the mouse while the button
+  // is held, and the leave comes after the release.
   Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
   EXPECT_EQ(Env().ScreenCursor(), kCursorDefault);  // the hand cursor only in the hand tool
+  Send(map, QEvent::MouseMove, {-30, 70}, Qt::NoButton, Qt::MiddleButton);
+  EXPECT_TRUE(Env().Edit().panning);
+  Send(map, QEvent::MouseButtonRelease, {-30, 70}, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_FALSE(Env().Edit().panning);
+  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   const int redraws = Env().RedrawCount();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(map, &leave);
-  EXPECT_FALSE(Env().Edit().panning);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   EXPECT_EQ(Env().RedrawCount(), redraws + 1);
 }
 
@@ -147,12 +152,18 @@ TEST_F(MoveAroundFixture, VisibilityButtonsHideAndShowLayers) {
   QTest::keyClick(Env().KeyControl, Qt::Key_B);
   EXPECT_TRUE(Env().View().visible[view::kShowSelfBlockZones]);
 
-  // A new map window takes the buttons' states, markers on top whatever btnBlockTop shows.
+  // A new map window takes the buttons' states; the markers' order agrees
+  // with btnBlockTop from the start.
   floor->click();
-  mdi->VisibilityButton(view::kBlockersOnTop)->click();
+  QToolButton* onTop = mdi->VisibilityButton(view::kBlockersOnTop);
+  ASSERT_TRUE(onTop->isChecked());
+  onTop->click();
   Open(WriteMap("next.map", TwoElevationMap()));
   EXPECT_FALSE(Env().View().visible[view::kShowFloor]);
   EXPECT_TRUE(Env().View().visible[view::kShowSelfBlockZones]);
+  EXPECT_FALSE(onTop->isChecked());
+  EXPECT_FALSE(Env().View().visible[view::kBlockersOnTop]);
+  onTop->click();
   EXPECT_TRUE(Env().View().visible[view::kBlockersOnTop]);
   EXPECT_EQ(CountColour(grass), 0);
 }

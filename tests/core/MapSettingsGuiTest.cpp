@@ -95,9 +95,12 @@ TEST_F(MapSettingsGui, NewMapIsWrittenOpenedEditedSavedAndReopened) {
     // A tile and an object, saved and read back.
     const int e = elevations.Last();
     mapdoc::MapDocument& doc = Env().Document();
-    doc.Tiles().SetFloor(3, 4, e, 2);
-    ASSERT_TRUE(doc.Objects().AddObject(50, 60, e, 2, 1, 0));
-    Env().Controller().CommitStep();
+    {
+      mapdoc::EditScope edit(doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords);
+      doc.Tiles().SetFloor(3, 4, e, 2);
+      ASSERT_TRUE(doc.Objects().AddObject(50, 60, e, 2, 1, 0));
+      edit.Commit();
+    }
     QTest::mouseClick(mdi->btnSave, Qt::LeftButton);
     EXPECT_FALSE(Env().Document().Modified());
     Open(path);
@@ -172,7 +175,7 @@ TEST_F(MapSettingsGui, EachFieldOfTheWindowIsOneStepUndoneToTheOriginalBytes) {
     }
     EXPECT_EQ(gamedata::ReadBE32(changed.data() + c.offset), c.word);
     EXPECT_TRUE(mdi->btnSave->isEnabled());
-    Env().Controller().UndoStep();
+    Env().Controller().Undo();
     EXPECT_EQ(Bytes(), original);
     EXPECT_FALSE(mdi->btnSave->isEnabled());
     // The window shows the map as it is again.
@@ -224,11 +227,11 @@ TEST_F(MapSettingsGui, ShrinkingAndRemovingAskFirst) {
   EXPECT_EQ(questions.size(), asked);
   EXPECT_EQ(Env().Document().Map().Elevations(), ElevationSet::FromFlags(0x04));
   EXPECT_EQ(props.cbEntranceElevation->count(), 2);
-  Env().Controller().UndoStep();
-  Env().Controller().UndoStep();
+  Env().Controller().Undo();
+  Env().Controller().Undo();
   EXPECT_EQ(Env().Document().Map().Elevations(), ElevationSet::FromFlags(0x08));
   EXPECT_TRUE(props.cbElevations[1]->isChecked());
-  Env().Controller().UndoStep();
+  Env().Controller().Undo();
   EXPECT_EQ(Bytes(), original);
   // The last elevation cannot go.
   Tick(props.cbElevations[1]);
@@ -264,7 +267,7 @@ TEST_F(MapSettingsGui, EntranceIsSetFromThePopupAndDrawnWithItsButton) {
   EXPECT_EQ(Env().View().elevation, 1);
   EXPECT_EQ(MarkerPixels(), 0);
   // One step: undone, the header is as loaded.
-  Env().Controller().UndoStep();
+  Env().Controller().Undo();
   EXPECT_EQ(mapdoc::HeaderFieldValue(Env().Document().Map(), mapdoc::HeaderField::Entrance), 0);
 }
 

@@ -92,9 +92,11 @@ TEST_F(RecoveryFixture, NothingIsWrittenWhileAButtonIsHeldOnTheMap) {
   objects.Select();
   QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 300));
   QTest::mouseMove(Env().imgMap, QPoint(380, 340));
-  ASSERT_TRUE(Env().Document().Modified());
+  // The move's edit stays open, one step, until the release.
+  ASSERT_TRUE(Env().Document().EditOpen());
   EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
   QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, QPoint(380, 340));
+  EXPECT_TRUE(Env().Document().Modified());
   EXPECT_EQ(testing::ReadFile(RecoveryFile()), Env().Document().Snapshot());
 }
 
@@ -213,7 +215,7 @@ TEST_F(RecoveryFixture, AJournalOfAnotherCopyLeavesTheCopyAlone) {
   ASSERT_TRUE(mdi->frmEnv != nullptr && Env().HasMap());
   EXPECT_EQ(Env().Document().Snapshot(), copy);
   EXPECT_TRUE(mdi->btnSave->isEnabled());
-  EXPECT_FALSE(Env().Document().CanUndoStep());
+  EXPECT_FALSE(Env().Document().CanUndo());
   const std::vector<std::string> lines = LogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "Recovery journal \"" + JournalFile().string() +

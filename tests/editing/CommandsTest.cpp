@@ -55,7 +55,7 @@ struct CommandsTest : ToolFixture {
     const drawing::Point at{c.x + dx, c.y - 5 + dy};
     tools->ToolButton(kToolSelectObjects);
     tools->Press({Button::Left, kModNone, at});
-    tools->Click();
+    tools->Click(at);
     tools->Release({Button::Left, kModNone, at});
   }
   std::vector<uint32_t> Directions() {
@@ -135,22 +135,22 @@ TEST_F(CommandsTest, DeleteWritesTheSnapshotAndUndoBringsTheMapBack) {
   tools->Delete();
   EXPECT_EQ(AllHexes(), std::vector<int32_t>{Hex(104, 100)});
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_TRUE(tools->CanUndo());
-  tools->Undo();
+  EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
+  tools->RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(Objects().SelectedCount(), 0);
   EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: 0");
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_FALSE(tools->CanUndo());
+  EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
   // A floor rectangle.
   tools->ToolButton(kToolSelectFloor);
   tools->SelectTileRect(kToolSelectFloor, HexCentre(100, 100), HexCentre(110, 106));
   tools->Delete();
   EXPECT_NE(Saved(), before);
   EXPECT_EQ(AllHexes().size(), 4u);  // the objects stay
-  tools->Undo();
+  tools->RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
-  tools->Undo();  // twice: nothing more
+  tools->RestoreDeleteSnapshot();  // twice: nothing more
   EXPECT_EQ(Saved(), before);
 }
 
@@ -175,7 +175,7 @@ TEST_F(CommandsTest, OnlyEditsGiveTheSnapshotUp) {
     } else {
       ASSERT_FALSE(session.doc->Save(session.dir / "saved.map"));
     }
-    tools->Undo();
+    tools->RestoreDeleteSnapshot();
     EXPECT_EQ(AllHexes().size(), c.undone ? 2u : 1u + (std::string(c.after) == "place")) << c.after;
   }
 }
@@ -194,7 +194,7 @@ TEST_F(CommandsTest, TheUndoFolderIsMadeAndAnUnwritableOneLeavesNoStaleSnapshot)
   SelectAt({Hex(104, 100)});
   tools->Delete();
   EXPECT_TRUE(AllHexes().empty());  // deleted all the same
-  tools->Undo();
+  tools->RestoreDeleteSnapshot();
   EXPECT_TRUE(AllHexes().empty());
   EXPECT_EQ(LogLines().back(), "Cannot open undofile.");
 }

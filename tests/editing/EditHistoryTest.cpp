@@ -123,7 +123,7 @@ const std::vector<Edit> kEdits{
        t.SelectOnly(104, 100);
        t.tools->Delete();
      }},
-    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->Undo(); }},
+    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->RestoreDeleteSnapshot(); }},
     {"inventory entry added",
      [](EditHistoryTest& t) {
        t.tools->PalettePicked(kPickItems, testing::render::kCrateProto);
@@ -166,13 +166,13 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
     states.push_back(Saved());
     EXPECT_NE(states.back(), states[states.size() - 2]);
   }
-  ASSERT_TRUE(tools->CanUndoStep());
+  ASSERT_TRUE(tools->CanUndo());
   for (size_t i = kEdits.size(); i > 0; --i) {
     Key(kKeyZ, kModCtrl);
     const std::vector<uint8_t> now = Saved();
     EXPECT_EQ(now, states[i - 1]) << "undoing " << kEdits[i - 1].name << ": " << FirstDifference(now, states[i - 1]);
   }
-  EXPECT_FALSE(tools->CanUndoStep());
+  EXPECT_FALSE(tools->CanUndo());
   EXPECT_FALSE(CanSave(session.doc.get()));
   for (size_t i = 1; i <= kEdits.size(); ++i) {
     // Ctrl+Y and Ctrl+Shift+Z both redo.
@@ -184,7 +184,7 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
     const std::vector<uint8_t> now = Saved();
     EXPECT_EQ(now, states[i]) << "redoing " << kEdits[i - 1].name << ": " << FirstDifference(now, states[i]);
   }
-  EXPECT_FALSE(tools->CanRedoStep());
+  EXPECT_FALSE(tools->CanRedo());
   EXPECT_TRUE(CanSave(session.doc.get()));
   // Z and Y without Ctrl are no history keys.
   Key(kKeyZ, kModNone);
@@ -207,7 +207,7 @@ TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
   EXPECT_GT(host.fullRedraws, redraws);
   EXPECT_FALSE(State().lastSelected.has_value());
   // The snapshot went with the undo: an edit of its own gives it up.
-  EXPECT_FALSE(tools->CanUndo());
+  EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
   Key(kKeyY, kModCtrl);
   EXPECT_TRUE(SelectedHexes().empty());
   EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: 0");
@@ -233,7 +233,7 @@ TEST_F(EditHistoryTest, SaveStateAndANewChangeAfterUndo) {
   Key(kKeyZ, kModCtrl);
   EXPECT_EQ(Saved(), loaded);
   LeftClick(HexCentre(94, 100));
-  EXPECT_FALSE(tools->CanRedoStep());
+  EXPECT_FALSE(tools->CanRedo());
   Key(kKeyY, kModCtrl);
   EXPECT_EQ(Position(), 1u);
   Key(kKeyZ, kModCtrl);

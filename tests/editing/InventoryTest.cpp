@@ -130,14 +130,14 @@ TEST_F(InventoryTest, RemoveThenUndoBringsTheEntryBackWithItsAmount) {
   tools->PickInventoryRow(kRow);  // the seven crates
   tools->RemoveInventoryEntry();
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_TRUE(tools->CanUndo());
+  EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
   EXPECT_FALSE(tools->CanRemoveInventoryEntry());  // the panel was reset
   EXPECT_TRUE(std::filesystem::exists(session.dir / "Undo" / "undo.dat"));
   ExpectSaved(InventoryMap(Critter().Holding(3, Crate())), "removed");
-  tools->Undo();
+  tools->RestoreDeleteSnapshot();
   const std::vector<uint8_t> restored = Saved();
   EXPECT_EQ(restored, before) << FirstDifference(restored, before);
-  EXPECT_FALSE(tools->CanUndo());
+  EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
 }
 
 TEST_F(InventoryTest, ChangeAmountStoresOnlyANewNonZeroValue) {

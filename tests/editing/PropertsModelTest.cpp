@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PropertsFixture.h"
+#include "mapdoc/EditScope.h"
 
 namespace zorvil::editing::testing {
 namespace {
@@ -103,7 +104,13 @@ TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
   Props p(OneElevation({Guard().AtHex(1), render::Wall().AtHex(2)}));
   p.Select(0);
   p.model.Refresh();
-  p.doc->SetUndoAvailable(true);
+  {
+    // A deletion of nothing: its snapshot is kept, the map unmodified.
+    mapdoc::EditScope deletion(*p.doc);
+    deletion.KeepDeleteSnapshot();
+    deletion.Commit();
+  }
+  ASSERT_TRUE(p.doc->DeleteSnapshotKept());
 
   // Not a number: the message, and nothing changes.
   const std::vector<uint8_t> before = p.Saved();
@@ -121,7 +128,7 @@ TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
   EXPECT_TRUE(p.model.Apply(kSelectionRow, "0").changed);
   EXPECT_EQ(p.model.Value(2), 16u);
   EXPECT_TRUE(p.doc->Modified());
-  EXPECT_FALSE(p.doc->UndoAvailable());
+  EXPECT_FALSE(p.doc->DeleteSnapshotKept());
   // The selection mark survives a value typed over 0x3C.
   EXPECT_EQ(p.Objects().SelectedCount(), 1);
   EXPECT_TRUE(p.model.HasObject());

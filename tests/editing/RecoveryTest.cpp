@@ -90,10 +90,7 @@ struct RecoveryFixture : ::testing::Test {
     testing::WriteFile(map, built.Bytes());
     mapdoc::testing::LoadBuilt(doc, built);
   }
-  void Edit(uint16_t tile) {
-    doc.Tiles().SetFloor(1, 1, 0, tile);
-    doc.MarkModified();
-  }
+  void Edit(uint16_t tile) { mapdoc::testing::EditFloor(doc, tile, 1); }
 };
 
 TEST_F(RecoveryFixture, TheFirstEditIsKeptAtOnceLaterOnesAtMostOnceAMinute) {
@@ -296,9 +293,9 @@ TEST_F(JournalFixture, EveryStepIsAppendedAndTheCopyRewrittenPastTheBound) {
   now += 10s;
   Step(6);
   Step(7, 2);
-  ASSERT_TRUE(doc.UndoStep());
-  ASSERT_TRUE(doc.RedoStep());
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
+  ASSERT_TRUE(doc.Redo());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(ops.Count("Write"), 6u);
   EXPECT_EQ(recovery.JournalSteps(), 5u);
   EXPECT_EQ(testing::ReadFile(file), copy);

@@ -129,9 +129,7 @@ TEST_F(PasteTest, AnOccupiedHexRefusesTheWholeDropUnlessCtrlIsHeld) {
   EXPECT_FALSE(session.doc->Modified());
   EXPECT_TRUE(tools->Pasting());  // the paste goes on
   EXPECT_EQ(host.panels[ToolController::kNamePanel], "Paste refused: hex 20100 (100, 100) is taken by another object.");
-  HoldKeys(kModCtrl);
-  LeftClick(HexCentre(101, 100));
-  ReleaseKeys();
+  LeftClick(HexCentre(101, 100), kModCtrl);
   EXPECT_FALSE(tools->Pasting());
   EXPECT_EQ(AllHexes().size(), 5u);
 }
@@ -162,7 +160,7 @@ TEST_F(PasteTest, EscAndARightClickCancelAndChangeNothing) {
   ASSERT_FALSE(tools->StartPaste(*clip).has_value());
   tools->Press({Button::Left, kModNone, HexCentre(140, 120)});
   tools->KeyDown(kKeyEscape, kModNone);
-  tools->Click();
+  tools->Click(HexCentre(140, 120));
   tools->Release({Button::Left, kModNone, HexCentre(140, 120)});
   EXPECT_EQ(AllHexes().size(), 4u);
   EXPECT_NE(session.doc->Snapshot(), before);  // the placed tree alone
@@ -185,9 +183,9 @@ TEST_F(PasteTest, CutRemovesWhatItCopiedAndUndoBringsItBack) {
   EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(102, 101)}));
   EXPECT_EQ(SelectedHexes(1), (std::vector<int32_t>{Hex(10, 10)}));
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_TRUE(tools->CanUndo());
+  EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
 
-  tools->Undo();
+  tools->RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
 
   // Pasted elsewhere, the cut objects come with their inventory.

@@ -2,6 +2,8 @@
 // tiles, hexes, tools and saved bytes out.
 #include "editing/ToolController.h"
 
+#include <algorithm>
+
 #include "editing/BlockerTools.h"
 #include "editing/ToolFixture.h"
 #include "view/MapRenderer.h"
@@ -102,9 +104,7 @@ TEST_F(ToolControllerTest, CtrlAddsAltRemovesAndNeitherTouchesEmptyGround) {
       {ground, kModNone, {}},
   };
   for (const Step& s : steps) {
-    HoldKeys(s.mods);
     LeftClick(s.at, s.mods);
-    ReleaseKeys();
     EXPECT_EQ(SelectedHexes(), s.selected);
   }
 }
@@ -119,9 +119,7 @@ TEST_F(ToolControllerTest, BandsSelectWhatTheyTouchByTheKeysHeldAndNeverHiddenLa
     return std::pair{drawing::Point{c.x - 4, c.y - 40}, drawing::Point{c.x + 4, c.y + 4}};
   };
   const auto band = [&](int fromColumn, int toColumn, unsigned mods) {
-    HoldKeys(mods);
     LeftDrag(around(fromColumn).first, around(toColumn).second, mods);
-    ReleaseKeys();
   };
   band(96, 100, kModNone);
   EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(96, 100), Hex(100, 100)}));
@@ -295,9 +293,9 @@ struct PlacementTest : ToolControllerTest {
                        gamekit::ProBuilder(1, 1).AiPacket(41).Team(7).HitPoints(30, 5).Bytes());
     testing::WriteFile(Loose(dir, "proto\\critters\\critters.lst"), gamekit::LstText(testing::render::ProtoList(1)));
   }
-  size_t PlaceAt(int column, int row) {
+  size_t PlaceAt(int column, int row, unsigned mods = kModNone) {
     const size_t before = AllHexes().size();
-    LeftClick(HexCentre(column, row));
+    LeftClick(HexCentre(column, row), mods);
     return AllHexes().size() - before;
   }
 };
@@ -321,10 +319,9 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
     host.allowBlocked = c.option;
     tools->PalettePicked(kPickScenery, int32_t(c.proto));
     ASSERT_EQ(State().tool, kToolDrawObjects);
-    HoldKeys(c.ctrl ? kModCtrl : kModNone);
-    EXPECT_EQ(PlaceAt(100, 100), c.placed) << "proto " << c.proto << " occupant no-block " << c.occupantNoBlock
-                                           << " ctrl " << c.ctrl << " option " << c.option;
-    ReleaseKeys();
+    EXPECT_EQ(PlaceAt(100, 100, c.ctrl ? kModCtrl : kModNone), c.placed)
+        << "proto " << c.proto << " occupant no-block " << c.occupantNoBlock << " ctrl " << c.ctrl << " option "
+        << c.option;
     EXPECT_EQ(session.doc->Modified(), c.placed == 1);
     // An empty hex always takes it.
     EXPECT_EQ(PlaceAt(101, 100), 1u);
@@ -431,6 +428,212 @@ TEST_F(PlacementTest, ThePreviewFollowsThePointerHexByHex) {
   tools->Move({Button::None, kModNone, HexCentre(101, 100)});
   EXPECT_EQ(host.presents, presents + 2);
   EXPECT_NE(State().previewPosition, first);
+}
+
+}  // namespace
+}  // namespace zorvil::editing
+
+namespace zorvil::editing {
+namespace {
+
+// ---- Drags: each ends as it began, Esc and undo cancel it ---------------------------
+
+TEST_F(ToolControllerTest, ABandStartedWhereTheLastReleaseWasEndsAsABand) {
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(96, 100)).Add(0, Tree().At(100, 100));
+  Open(map);
+  Use(kToolSelectObjects);
+  const drawing::Point from{HexCentre(96, 100).x - 4, HexCentre(96, 100).y - 40};
+  const drawing::Point to{HexCentre(100, 100).x + 4, HexCentre(100, 100).y + 4};
+  // A click on empty ground at the band's start point, then the band from that very pixel.
+  LeftClick(from);
+  tools->Press({Button::Left, kModNone, from});
+  tools->Move({Button::None, kModNone, to});
+  tools->Click(to);  // the platform's click comes before the release
+  tools->Release({Button::Left, kModNone, to});
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(96, 100), Hex(100, 100)}));
+}
+
+TEST_F(PlacementTest, ADoubleClickPlacesOnce) {
+  struct Case {
+    const char* name;
+    uint32_t proto;  // 2 has "No Block"
+    unsigned mods;
+    bool option;
+  };
+  const Case cases[] = {{"no-block prototype", 2, kModNone, false},
+                        {"Ctrl held", 1, kModCtrl, false},
+                        {"placement option", 1, kModNone, true}};
+  for (const Case& c : cases) {
+    Open(BaseMap());
+    host.allowBlocked = c.option;
+    tools->PalettePicked(kPickScenery, int32_t(c.proto));
+    const drawing::Point at = HexCentre(100, 100);
+    LeftClick(at, c.mods);
+    tools->Press({Button::Left, c.mods, at, true});
+    tools->Click(at);
+    tools->Release({Button::Left, c.mods, at});
+    EXPECT_EQ(AllHexes(), std::vector<int32_t>{Hex(100, 100)}) << c.name;
+    // The next single click places again.
+    LeftClick(HexCentre(102, 100), c.mods);
+    EXPECT_EQ(AllHexes().size(), 2u) << c.name;
+  }
+}
+
+struct DragTest : ToolControllerTest {
+  // Two trees, the one at (100, 100) selected, the select tool.
+  void OpenWithSelectedTree() {
+    MapBuilder map = BaseMap();
+    map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(90, 100));
+    Open(map);
+    Use(kToolSelectObjects);
+    Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) {
+      if (r.RawHex() == Hex(100, 100)) Objects().Select(r.Pos());
+    });
+  }
+  // A Shift move from (100, row) to (103, row), the button still held.
+  void StartShiftMove(int row = 100) {
+    tools->KeyDown(kKeyShift, kModShift);
+    tools->Press({Button::Left, kModShift, HexCentre(100, row)});
+    tools->Move({Button::None, kModShift, HexCentre(102, row)});
+    tools->Move({Button::None, kModShift, HexCentre(103, row)});
+  }
+  std::vector<int32_t> SortedHexes() {
+    std::vector<int32_t> hexes = AllHexes();
+    std::sort(hexes.begin(), hexes.end());
+    return hexes;
+  }
+};
+
+TEST_F(DragTest, AMoveThatHasStartedEndsAsAMoveWhenShiftGoesFirst) {
+  OpenWithSelectedTree();
+  StartShiftMove();
+  tools->KeyUp(kKeyShift, kModNone);
+  EXPECT_EQ(State().tool, kToolMoveObjects);
+  tools->Move({Button::None, kModNone, HexCentre(105, 101)});
+  tools->Release({Button::Left, kModNone, HexCentre(105, 101)});
+  EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(105, 101)});
+  EXPECT_EQ(State().tool, kToolSelectObjects);
+  EXPECT_EQ(session.doc->History().StepCount(), 1u);
+}
+
+TEST_F(DragTest, EscOrAnUndoCancelsTheDragSoItIsOneStepOrNone) {
+  struct Case {
+    const char* name;
+    int key;
+    unsigned mods;
+    size_t stepsDone;  // history position after the release
+    int32_t tree;      // where the moved tree stands then
+  };
+  // Before the drag: the tree moved down a row (step 1) and back (step 2, undone).
+  const Case cases[] = {{"Esc", kKeyEscape, kModNone, 1, Hex(100, 101)},
+                        {"Ctrl+Z", kKeyZ, kModCtrl, 0, Hex(100, 100)},
+                        {"Ctrl+Y", kKeyY, kModCtrl, 2, Hex(100, 100)}};
+  for (const Case& c : cases) {
+    OpenWithSelectedTree();
+    ASSERT_TRUE(tools->MoveSelected(0, 1));
+    ASSERT_TRUE(tools->MoveSelected(0, -1));
+    ASSERT_TRUE(session.doc->Undo());
+    StartShiftMove(101);
+    ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(103, 101)});
+    tools->KeyDown(c.key, c.mods);
+    EXPECT_FALSE(tools->Dragging()) << c.name;
+    // Later moves and the release change nothing more.
+    tools->Move({Button::None, kModShift, HexCentre(108, 101)});
+    tools->Release({Button::Left, kModShift, HexCentre(108, 101)});
+    tools->KeyUp(kKeyShift, kModNone);
+    EXPECT_EQ(session.doc->History().Position(), c.stepsDone) << c.name;
+    EXPECT_EQ(SortedHexes(), (std::vector<int32_t>{Hex(90, 100), c.tree})) << c.name;
+    EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{c.tree}) << c.name;
+  }
+}
+
+TEST_F(DragTest, AMoveHeldPastThePanelsEdgeScrollsAndStaysInSight) {
+  OpenWithSelectedTree();
+  tools->SetPanelSize(640, 480);
+  const int32_t scrollX = session.View().scrollX;
+  const drawing::Point pressAt = HexCentre(100, 100);
+  tools->KeyDown(kKeyShift, kModShift);
+  tools->Press({Button::Left, kModShift, pressAt});
+  // Dragged out over whatever lies right of the panel, held there for two events.
+  for (int i = 0; i < 2; ++i) {
+    tools->Move({Button::None, kModShift, {900, 240}});
+    EXPECT_TRUE(tools->AtPanelEdge());
+  }
+  EXPECT_EQ(session.View().scrollX, scrollX + 2 * ToolController::kEdgeScrollX);
+  tools->Release({Button::Left, kModShift, {900, 240}});
+  tools->KeyUp(kKeyShift, kModNone);
+  // The tree went as far as the hex under the last point inside the panel, at its right edge.
+  const drawing::Point press = drawing::ScreenToHex(pressAt.x, pressAt.y, scrollX, session.View().scrollY);
+  const drawing::Point edge = drawing::ScreenToHex(639, 240, session.View().scrollX, session.View().scrollY);
+  EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100 + edge.x - press.x, 100 + edge.y - press.y)});
+  EXPECT_FALSE(tools->AtPanelEdge() && State().leftDown);
+}
+
+TEST_F(DragTest, EscEndsABandAndItsReleasePicksNothing) {
+  OpenWithSelectedTree();
+  const drawing::Point c = HexCentre(100, 100);
+  tools->Press({Button::Left, kModNone, {c.x - 60, c.y - 40}});
+  tools->Move({Button::None, kModNone, {c.x + 60, c.y + 5}});
+  ASSERT_TRUE(session.View().bandShown);
+  tools->KeyDown(kKeyEscape, kModNone);
+  EXPECT_FALSE(session.View().bandShown);
+  EXPECT_FALSE(State().objectBand);
+  const size_t selected = SelectedHexes().size();
+  tools->Click({c.x - 60, c.y - 40});
+  tools->Release({Button::Left, kModNone, {c.x - 60, c.y - 40}});
+  EXPECT_EQ(SelectedHexes().size(), selected);
+}
+
+TEST_F(ToolControllerTest, APanEndsAtTheMiddleReleaseWhereverItHappens) {
+  Open(BaseMap());
+  Use(kToolSelectObjects);
+  tools->Press({Button::Middle, kModNone, {200, 200}});
+  // The pointer leaves the panel and comes back (the panel keeps the mouse while a button is down).
+  tools->Move({Button::None, kModNone, {-40, 200}});
+  tools->Leave();
+  EXPECT_TRUE(State().panning);
+  tools->Release({Button::Middle, kModNone, {-80, 900}});
+  EXPECT_FALSE(State().panning);
+  EXPECT_EQ(State().tool, kToolSelectObjects);
+}
+
+TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
+  struct Case {
+    const char* name;
+    bool random;  // random drawing takes over, else "Pick object to draw"
+  };
+  for (const Case c : {Case{"random drawing", true}, Case{"pick object to draw", false}}) {
+    MapBuilder map = BaseMap();
+    map.Add(0, Tree().At(100, 100));
+    Open(map);
+    host.noneCount = 0;
+    tools->SelectBlockerTool(0);
+    if (c.random) {
+      host.chosenPreset = 1;
+      host.presetNumbers = {2, 2, 2};
+      tools->SetRandomDrawing(true);
+      EXPECT_FALSE(State().blockerToolActive) << c.name;
+      EXPECT_EQ(host.noneCount, 0) << c.name;  // the group raised the blocker button itself
+      // A palette pick now leaves the random button down and random drawing on.
+      tools->PalettePicked(kPickScenery, 1);
+      EXPECT_EQ(host.noneCount, 0) << c.name;
+      EXPECT_EQ(State().presetIndex, 1) << c.name;
+    } else {
+      Use(kToolSelectObjects);
+      LeftClick({HexCentre(100, 100).x, HexCentre(100, 100).y - 5});
+      ASSERT_TRUE(tools->CanPickObjectToDraw());
+      tools->PickObjectToDraw();
+      EXPECT_EQ(host.noneCount, 1) << c.name;  // the blocker button goes up
+      EXPECT_FALSE(State().blockerToolActive) << c.name;
+    }
+    // A right click switches the tool and keeps the pick that took over.
+    const PalettePick pick = State().pick;
+    tools->Press({Button::Right, kModNone, {100, 100}});
+    tools->Release({Button::Right, kModNone, {100, 100}});
+    EXPECT_EQ(State().tool, kToolSelectObjects) << c.name;
+    EXPECT_EQ(State().pick, pick) << c.name;
+  }
 }
 
 }  // namespace

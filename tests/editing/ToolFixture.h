@@ -70,8 +70,12 @@ class RecordingHost : public ToolHost {
   }
   void Present() override { ++presents; }
   void SetPanelText(int panel, const std::string& text) override { panels[panel] = text; }
-  void SelectionChanged() override { ++selectionChanges; }
-  void RecordsChanged() override { ++recordChanges; }
+  // The document's change notice, followed as the map window follows it.
+  void DocumentChanged(const mapdoc::MapDocument& doc, unsigned changes) {
+    if (changes & mapdoc::kChangeSelection) ++selectionChanges;
+    if (changes & mapdoc::kChangeRecords) ++recordChanges;
+    panels[3] = "Selected: " + std::to_string(doc.Objects().SelectedCount());
+  }
   void CommandStatesChanged() override {}
   void ShowDirection(const std::string& text) override { directionTexts.push_back(text); }
   void PaletteChanged() override {}
@@ -109,6 +113,9 @@ struct ToolFixture : ::testing::Test {
   // Opens the map as the editor does, its record lengths and new records'
   // fields from the game's prototypes, with hex (100, 100) in the middle of the 640 x 480 panel.
   void Open(const gamekit::MapBuilder& map) {
+    // The tools of a map opened before go first: a drag they hold ends on its own document.
+    host.controller = nullptr;
+    tools.reset();
     protos = session.protos.get();
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     messages = std::make_unique<gamedata::CMsg>(session.utilites);
@@ -120,6 +127,7 @@ struct ToolFixture : ::testing::Test {
                                                            session.dir / "Undo" / "undo.dat"},
                                              host);
     host.controller = tools.get();
+    session.doc->Subscribe([this](unsigned changes) { host.DocumentChanged(*session.doc, changes); });
     host.renderer = session.renderer.get();
     const drawing::Point middle = drawing::HexToScreen(100, 100);
     session.View().scrollX = middle.x - 320;
@@ -138,24 +146,15 @@ struct ToolFixture : ::testing::Test {
 
   void LeftClick(drawing::Point at, unsigned mods = kModNone) {
     tools->Press({Button::Left, mods, at});
-    tools->Click();
+    tools->Click(at, mods);
     tools->Release({Button::Left, mods, at});
   }
   void LeftDrag(drawing::Point from, drawing::Point to, unsigned mods = kModNone) {
     tools->Press({Button::Left, mods, from});
     tools->Move({Button::None, mods, to});
-    if (from.x == to.x || from.y == to.y) tools->Click();
+    if (from.x == to.x || from.y == to.y) tools->Click(to, mods);
     tools->Release({Button::Left, mods, to});
   }
-  void HoldKeys(unsigned mods) {
-    if (mods & kModCtrl) tools->KeyDown(kKeyControl, mods);
-    if (mods & kModAlt) tools->KeyDown(kKeyAlt, mods);
-  }
-  void ReleaseKeys() {
-    tools->KeyUp(kKeyControl, kModNone);
-    tools->KeyUp(kKeyAlt, kModNone);
-  }
-
   // Hexes of the selected top-level objects of an elevation, in walk order.
   std::vector<int32_t> SelectedHexes(int elevation = 0) {
     std::vector<int32_t> hexes;

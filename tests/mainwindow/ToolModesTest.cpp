@@ -28,10 +28,10 @@ TEST(ToolModesTest, ButtonTablesCoverEveryToolAndFlagOnce) {
   EXPECT_EQ(VisibilityButtonIndex(view::kUnusedFlag), -1);
 }
 
-TEST(ToolModesTest, NewWindowsTakeTheButtonsButAlwaysDrawMarkersOnTop) {
+TEST(ToolModesTest, NewWindowsTakeTheButtonsMarkersOnTopAmongThem) {
   std::array<bool, kVisibilityButtons.size()> down{};
   view::VisibilityFlags flags = FlagsFromButtons(down);
-  EXPECT_TRUE(flags[view::kBlockersOnTop]);
+  EXPECT_FALSE(flags[view::kBlockersOnTop]);
   EXPECT_FALSE(flags[view::kShowFloor]);
   for (size_t i = 0; i < down.size(); ++i) down[i] = kVisibilityButtons[i].initiallyDown;
   flags = FlagsFromButtons(down);

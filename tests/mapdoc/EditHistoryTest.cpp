@@ -128,21 +128,21 @@ TEST_F(HistoryTest, UndoAndRedoWalkEverySequenceThroughItsStates) {
     }
     ASSERT_EQ(doc.History().Position(), sequence.steps.size());
     for (size_t i = states.size() - 1; i > 0; --i) {
-      ASSERT_TRUE(doc.UndoStep());
+      ASSERT_TRUE(doc.Undo());
       EXPECT_TRUE(SameBytes(Bytes(), states[i - 1])) << "after undoing step " << i;
     }
-    EXPECT_FALSE(doc.CanUndoStep());
-    EXPECT_FALSE(doc.UndoStep());
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.Undo());
     EXPECT_FALSE(doc.Modified());
     EXPECT_TRUE(SameBytes(Bytes(), loaded));
     for (size_t i = 1; i < states.size(); ++i) {
-      ASSERT_TRUE(doc.RedoStep());
+      ASSERT_TRUE(doc.Redo());
       EXPECT_TRUE(SameBytes(Bytes(), states[i])) << "after redoing step " << i;
     }
-    EXPECT_FALSE(doc.CanRedoStep());
+    EXPECT_FALSE(doc.CanRedo());
     EXPECT_TRUE(doc.Modified());
     // And back again: what a redo put back undoes as well.
-    while (doc.UndoStep()) {
+    while (doc.Undo()) {
     }
     EXPECT_TRUE(SameBytes(Bytes(), loaded));
   }
@@ -204,11 +204,11 @@ TEST_F(HistoryTest, RandomStepsUndoAndRedoExactly) {
   ASSERT_GT(states.size(), 100u);
   ASSERT_EQ(doc.History().Position(), states.size() - 1);
   for (size_t i = states.size() - 1; i > 0; --i) {
-    ASSERT_TRUE(doc.UndoStep());
+    ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(SameBytes(Bytes(), states[i - 1])) << "after undoing step " << i;
   }
   for (size_t i = 1; i < states.size(); ++i) {
-    ASSERT_TRUE(doc.RedoStep());
+    ASSERT_TRUE(doc.Redo());
     ASSERT_TRUE(SameBytes(Bytes(), states[i])) << "after redoing step " << i;
   }
 }
@@ -225,10 +225,10 @@ TEST_F(HistoryTest, SelectionIsNoStepAndUndoSelectsWhatItPutBack) {
   ASSERT_TRUE(doc.Objects().DeleteSelected());
   ASSERT_TRUE(doc.CommitStep());
   Select(0, 10, 10);
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(SelectedHexes(0), (std::vector<int32_t>{gamedata::HexNumber(20, 10), gamedata::HexNumber(40, 10)}));
   EXPECT_EQ(doc.Objects().SelectedCount(), 2);
-  ASSERT_TRUE(doc.RedoStep());
+  ASSERT_TRUE(doc.Redo());
   EXPECT_EQ(doc.Objects().SelectedCount(), 0);
 
   // A moved object is selected after undo and after redo; an object whose inventory changed too.
@@ -237,16 +237,16 @@ TEST_F(HistoryTest, SelectionIsNoStepAndUndoSelectsWhatItPutBack) {
   doc.Objects().SetHex(At(0, 30, 10), 31, 11);
   ASSERT_TRUE(doc.CommitStep());
   EXPECT_LT(doc.History().StepBytes() - held, 512u);
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(SelectedHexes(0), (std::vector<int32_t>{gamedata::HexNumber(30, 10)}));
-  ASSERT_TRUE(doc.RedoStep());
+  ASSERT_TRUE(doc.Redo());
   EXPECT_EQ(SelectedHexes(0), (std::vector<int32_t>{gamedata::HexNumber(31, 11)}));
   doc.Objects().DeselectAll();
   const std::vector<RecordView> entries = doc.Objects().Entries(At(0, 31, 11));
   ASSERT_EQ(entries.size(), 1u);
   doc.Objects().SetAmount(entries[0].Pos(), 7);
   ASSERT_TRUE(doc.CommitStep());
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(SelectedHexes(0), (std::vector<int32_t>{gamedata::HexNumber(31, 11)}));
 
   // Undoing a placement selects nothing; a step of tiles alone leaves the selection as it is.
@@ -254,12 +254,12 @@ TEST_F(HistoryTest, SelectionIsNoStepAndUndoSelectsWhatItPutBack) {
   ASSERT_TRUE(doc.Objects().AddObject(35, 10, 0, 3, 1, 0));
   ASSERT_TRUE(doc.CommitStep());
   Select(0, 10, 10);
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(doc.Objects().SelectedCount(), 0);
   Select(0, 10, 10);
   doc.Tiles().SetFloor(1, 1, 0, 40);
   ASSERT_TRUE(doc.CommitStep());
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(SelectedHexes(0), (std::vector<int32_t>{gamedata::HexNumber(10, 10)}));
 }
 
@@ -268,8 +268,8 @@ TEST_F(HistoryTest, RecordsOutsideAStepKeepTheirKeys) {
   const std::optional<RecordKey> after = doc.Objects().KeyOf(At(1, 11, 10));
   ASSERT_TRUE(doc.Objects().AddObject(35, 10, 0, 3, 1, 0));
   ASSERT_TRUE(doc.CommitStep());
-  ASSERT_TRUE(doc.UndoStep());
-  ASSERT_TRUE(doc.RedoStep());
+  ASSERT_TRUE(doc.Undo());
+  ASSERT_TRUE(doc.Redo());
   ASSERT_TRUE(doc.Objects().Find(*before));
   EXPECT_EQ(doc.Objects().Find(*before)->RawHex(), gamedata::HexNumber(40, 10));
   ASSERT_TRUE(doc.Objects().Find(*after));
@@ -284,36 +284,40 @@ TEST_F(HistoryTest, ModifiedFollowsTheSavedState) {
   doc.CommitStep();
   ASSERT_FALSE(doc.Save(dir / "history.map"));
   EXPECT_FALSE(doc.Modified());
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(doc.Modified());
-  ASSERT_TRUE(doc.RedoStep());
+  ASSERT_TRUE(doc.Redo());
   EXPECT_FALSE(doc.Modified());
-  // A change that changes no byte is no step and leaves the map unmodified.
-  doc.MarkModified();
+  // An edit that changes no byte is no step and leaves the map unmodified.
+  {
+    EditScope edit(doc);
+    edit.Commit();
+  }
   EXPECT_FALSE(doc.CommitStep());
   EXPECT_FALSE(doc.Modified());
 
   // A new change after undoing drops the steps undone, the saved state among them.
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   doc.Tiles().SetFloor(3, 1, 0, 42);
   ASSERT_TRUE(doc.CommitStep());
-  EXPECT_FALSE(doc.CanRedoStep());
+  EXPECT_FALSE(doc.CanRedo());
   EXPECT_EQ(doc.History().StepCount(), 2u);
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(doc.Tiles().GetFloor(2, 1), 1);
   EXPECT_EQ(doc.Tiles().GetFloor(3, 1), 1);
   EXPECT_EQ(doc.Tiles().GetFloor(1, 1), 40);
 
-  // Undo and redo give the undo snapshot up, as every edit does.
-  doc.SetUndoAvailable(true);
-  ASSERT_TRUE(doc.RedoStep());
-  EXPECT_FALSE(doc.UndoAvailable());
+  // Undo and redo give the deletion snapshot up, as every edit does.
+  EditFloor(doc, 43, 4, true);
+  ASSERT_TRUE(doc.DeleteSnapshotKept());
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_FALSE(doc.DeleteSnapshotKept());
 
   // A load starts afresh.
   LoadBuilt(doc, built);
-  EXPECT_FALSE(doc.CanUndoStep());
-  EXPECT_FALSE(doc.CanRedoStep());
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_FALSE(doc.CanRedo());
 }
 
 TEST_F(HistoryTest, TheOldestStepsGoBeyondTheLimit) {
@@ -327,7 +331,7 @@ TEST_F(HistoryTest, TheOldestStepsGoBeyondTheLimit) {
   EXPECT_GT(kept, 2u);
   EXPECT_LT(kept, 40u);
   size_t undone = 0;
-  while (doc.UndoStep()) ++undone;
+  while (doc.Undo()) ++undone;
   EXPECT_EQ(undone, kept);
   // The oldest kept step's change is undone; the dropped ones' stay.
   EXPECT_EQ(doc.Tiles().GetFloor(int(40 - kept), 0), 1);
@@ -347,9 +351,9 @@ TEST_F(HistoryTest, RestoredSnapshotIsAStepOfTheHistory) {
   ASSERT_FALSE(doc.RestoreBytes(snapshot, "undo.dat"));
   ASSERT_TRUE(doc.CommitStep());
   EXPECT_TRUE(SameBytes(Bytes(), loaded));
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(Bytes(), deleted));
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(Bytes(), loaded));
 }
 

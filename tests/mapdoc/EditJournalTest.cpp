@@ -64,8 +64,8 @@ Action Do(std::function<void(JournalTest&, MapDocument&)> edit) {
     ASSERT_TRUE(d.CommitStep());
   };
 }
-const Action kUndo = [](JournalTest&, MapDocument& d) { ASSERT_TRUE(d.UndoStep()); };
-const Action kRedo = [](JournalTest&, MapDocument& d) { ASSERT_TRUE(d.RedoStep()); };
+const Action kUndo = [](JournalTest&, MapDocument& d) { ASSERT_TRUE(d.Undo()); };
+const Action kRedo = [](JournalTest&, MapDocument& d) { ASSERT_TRUE(d.Redo()); };
 
 const Action kTile = Do([](JournalTest&, MapDocument& d) { d.Tiles().SetFloor(5, 5, 0, 20); });
 const Action kFill = Do([](JournalTest&, MapDocument& d) { d.Tiles().FillRoof(0, 3, 99, 40, 21); });
@@ -145,9 +145,9 @@ TEST_F(JournalTest, ReplayedSequencesEqualTheMapAndUndoLikeIt) {
 
       // Undo walks back through the same states as the map it was journaled from.
       size_t undone = 0;
-      while (restored->CanUndoStep()) {
-        ASSERT_TRUE(restored->UndoStep());
-        ASSERT_TRUE(doc.UndoStep());
+      while (restored->CanUndo()) {
+        ASSERT_TRUE(restored->Undo());
+        ASSERT_TRUE(doc.Undo());
         ++undone;
         ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc))) << "after undo " << undone;
         EXPECT_TRUE(restored->Modified());
@@ -157,9 +157,9 @@ TEST_F(JournalTest, ReplayedSequencesEqualTheMapAndUndoLikeIt) {
       } else if (sequence.endsAtCopy) {
         EXPECT_TRUE(SameBytes(Bytes(*restored), Unselected(built, base)));
       }
-      while (restored->CanRedoStep()) {
-        ASSERT_TRUE(restored->RedoStep());
-        ASSERT_TRUE(doc.RedoStep());
+      while (restored->CanRedo()) {
+        ASSERT_TRUE(restored->Redo());
+        ASSERT_TRUE(doc.Redo());
         ASSERT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
       }
     }
@@ -196,8 +196,8 @@ TEST_F(JournalTest, ATornHistoryBeforeTheCopyKeepsWhatWasWhole) {
   std::unique_ptr<MapDocument> restored = Restored(journal, &replayed);
   EXPECT_EQ(replayed.steps, 2u);
   EXPECT_EQ(restored->History().Position(), 2u);
-  ASSERT_TRUE(restored->UndoStep());
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(restored->Undo());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
 }
 
@@ -206,11 +206,11 @@ TEST_F(JournalTest, RestoringWithoutAJournalGivesAModifiedCopy) {
   StartJournal();
   std::unique_ptr<MapDocument> restored = Restored({});
   EXPECT_TRUE(restored->Modified());
-  EXPECT_FALSE(restored->CanUndoStep());
+  EXPECT_FALSE(restored->CanUndo());
   // Going back to the copy after an edit does not make it the saved map.
   restored->Tiles().SetFloor(1, 1, 0, 30);
   ASSERT_TRUE(restored->CommitStep());
-  ASSERT_TRUE(restored->UndoStep());
+  ASSERT_TRUE(restored->Undo());
   EXPECT_TRUE(restored->Modified());
 }
 
@@ -277,7 +277,7 @@ TEST_F(JournalTest, AJournalOfAnotherCopyIsIgnored) {
     EXPECT_TRUE(replayed.stopped.has_value());
     EXPECT_TRUE(SameBytes(Bytes(*restored), copy));
     EXPECT_TRUE(restored->Modified());
-    EXPECT_FALSE(restored->CanUndoStep());
+    EXPECT_FALSE(restored->CanUndo());
   }
   // Records whose checksums hold but whose bytes are not the map's: not applied.
   StartJournal();

@@ -222,8 +222,7 @@ TEST(MapDocumentTest, AFailedStepOfTheSaveLeavesTheOldFileAndTheMapAsTheyWere) {
       SCOPED_TRACE(std::string(c.name) + (existing ? ", over an existing map" : ", a new map"));
       MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
       LoadBuilt(doc, built);
-      doc.Tiles().SetFloor(3, 4, 0, 9);
-      doc.MarkModified();
+      EditFloor(doc, 9);
       const std::vector<uint8_t> before = doc.Snapshot();
       TempDir dir;
       const auto target = dir / "village.map";
@@ -367,17 +366,17 @@ TEST(MapDocumentTest, RefusedMapLeavesTheHeldMapAsItWas) {
   MapBuilder good(20);
   good.Name("GOOD.MAP").Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
   MapDocument doc(Prototypes{good.SubtypeLookup(), {}});
-  std::vector<std::pair<int, std::string>> status;
-  doc.SetStatusCallback([&](int panel, const std::string& text) { status.emplace_back(panel, text); });
   LoadBuilt(doc, good);
-  EXPECT_EQ(status, (std::vector<std::pair<int, std::string>>{{2, "Objects: 1"}}));
+  EXPECT_EQ(doc.Objects().Total(), 1u);
+  int notices = 0;
+  doc.Subscribe([&notices](unsigned) { ++notices; });
 
   MapBuilder bad(20);
   bad.Elevations(1).Add(0, MapObject::Wall(1).At(1, 1)).Add(0, MapObject::Item(ItemSubtype::Drug, 99).Unlisted());
   EXPECT_TRUE(doc.LoadBytes(bad.Bytes(), "bad.map"));
   EXPECT_EQ(doc.Map().Name(), "GOOD.MAP");
   EXPECT_EQ(doc.Snapshot(), good.Bytes());
-  EXPECT_EQ(status.size(), 1u);
+  EXPECT_EQ(notices, 0);
 
   TempDir dir;
   const std::optional<std::string> missing = doc.Load(dir / "absent.map");
@@ -415,46 +414,45 @@ TEST(MapDocumentTest, DamagedMapsNeverReadOutsideTheirBytes) {
   }
 }
 
-TEST(MapDocumentTest, ModifiedAndUndoAvailableFollowEditsLoadsAndSaves) {
+TEST(MapDocumentTest, ModifiedAndDeleteSnapshotFollowEditsLoadsAndSaves) {
   MapBuilder built(20);
   built.Elevations(1).Add(0, MapObject::Wall(1).At(1, 1));
   MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
   EXPECT_FALSE(doc.Modified());
-  EXPECT_FALSE(doc.UndoAvailable());
+  EXPECT_FALSE(doc.DeleteSnapshotKept());
   LoadBuilt(doc, built);
   EXPECT_FALSE(doc.Modified());
 
   // A deletion offers the snapshot; any later edit gives it up.
-  doc.SetModified(true);
-  doc.SetUndoAvailable(true);
+  EditFloor(doc, 7, 3, true);
   EXPECT_TRUE(doc.Modified());
-  EXPECT_TRUE(doc.UndoAvailable());
-  doc.MarkModified();
+  EXPECT_TRUE(doc.DeleteSnapshotKept());
+  EditFloor(doc, 8);
   EXPECT_TRUE(doc.Modified());
-  EXPECT_FALSE(doc.UndoAvailable());
+  EXPECT_FALSE(doc.DeleteSnapshotKept());
 
   // A failed save or a refused load changes neither flag.
-  doc.SetUndoAvailable(true);
+  EditFloor(doc, 9, 3, true);
   TempDir dir;
   EXPECT_TRUE(doc.Save(dir / "nowhere" / "a.map"));
   EXPECT_TRUE(doc.LoadBytes(std::vector<uint8_t>(10, 0), "short.map"));
   EXPECT_TRUE(doc.Modified());
-  EXPECT_TRUE(doc.UndoAvailable());
+  EXPECT_TRUE(doc.DeleteSnapshotKept());
 
   // A successful save clears both, and so does every successful load.
   ASSERT_FALSE(doc.Save(dir / "a.map"));
   EXPECT_FALSE(doc.Modified());
-  EXPECT_FALSE(doc.UndoAvailable());
+  EXPECT_FALSE(doc.DeleteSnapshotKept());
   for (int load = 0; load < 2; ++load) {
-    doc.SetModified(true);
-    doc.SetUndoAvailable(true);
+    EditFloor(doc, uint16_t(10 + load), 3, true);
+    ASSERT_TRUE(doc.Modified() && doc.DeleteSnapshotKept());
     if (load == 0) {
       ASSERT_FALSE(doc.Load(dir / "a.map"));
     } else {
       ASSERT_FALSE(doc.LoadBytes(built.Bytes(), "snapshot"));
     }
     EXPECT_FALSE(doc.Modified()) << load;
-    EXPECT_FALSE(doc.UndoAvailable()) << load;
+    EXPECT_FALSE(doc.DeleteSnapshotKept()) << load;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "gamedata/Bytes.h"
 #include "gamekit/MapBuilder.h"
+#include "mapdoc/EditScope.h"
 #include "mapdoc/MapDocument.h"
 
 namespace zorvil::mapdoc::testing {
@@ -48,6 +49,15 @@ inline RecordPos RecordAt(const MapDocument& doc, int elevation, int column, int
 inline void LoadBuilt(MapDocument& doc, const MapBuilder& map) {
   const std::optional<std::string> error = doc.LoadBytes(map.Bytes(), "built.map");
   ASSERT_FALSE(error.has_value()) << *error;
+}
+
+// One edit as the editor makes it: floor tile (x, 0) of elevation 0 becomes
+// `tile` inside an edit scope; a deletion keeps the deletion snapshot.
+inline void EditFloor(MapDocument& doc, uint16_t tile, int x = 3, bool deletion = false) {
+  EditScope edit(doc, kChangeTiles);
+  doc.Tiles().SetFloor(x, 0, 0, tile);
+  if (deletion) edit.KeepDeleteSnapshot();
+  edit.Commit();
 }
 
 // The reason a map is refused, or "" when it loads.

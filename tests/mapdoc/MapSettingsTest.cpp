@@ -35,10 +35,10 @@ MapBuilder SettingsMap(ElevationSet elevations, std::optional<ElevationSet> cont
 
 // One step: undone, the map is the original again and unmodified; redone, the changed map.
 void ExpectUndoAndRedo(MapDocument& doc, const std::vector<uint8_t>& original, const std::vector<uint8_t>& changed) {
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(doc.Snapshot(), original));
   EXPECT_FALSE(doc.Modified());
-  ASSERT_TRUE(doc.RedoStep());
+  ASSERT_TRUE(doc.Redo());
   EXPECT_TRUE(SameBytes(doc.Snapshot(), changed));
 }
 
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, VariableCountsResizeTheirArraysAndTheLaterSectionsMove) {
     MapDocument reopened{Prototypes{built.SubtypeLookup(), {}}};
     ASSERT_FALSE(reopened.LoadBytes(doc.Snapshot(), "resized.map"));
     EXPECT_EQ(reopened.Objects().Total(), 3u);
-    ASSERT_TRUE(doc.UndoStep());
+    ASSERT_TRUE(doc.Undo());
     EXPECT_TRUE(SameBytes(doc.Snapshot(), original));
   }
 }
@@ -210,14 +210,13 @@ TEST_F(SettingsTest, ElevationEditsStayStepsAmongOtherEdits) {
   ASSERT_FALSE(SetElevations(doc, ElevationSet::FromFlags(0)));
   const std::vector<uint8_t> three = doc.Snapshot();
   ASSERT_TRUE(doc.Objects().AddObject(50, 50, 2, 3, 9, 0));
-  doc.MarkModified();
   ASSERT_TRUE(doc.CommitStep());
   EXPECT_EQ(doc.Objects().Count(2), 1u);
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(doc.Snapshot(), three));
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(doc.Snapshot(), tiled));
-  ASSERT_TRUE(doc.UndoStep());
+  ASSERT_TRUE(doc.Undo());
   EXPECT_TRUE(SameBytes(doc.Snapshot(), original));
   // Not every elevation can go.
   EXPECT_TRUE(SetElevations(doc, ElevationSet::FromFlags(0x0E)).has_value());
@@ -258,7 +257,7 @@ TEST(NewMapTest, BytesAreThoseOfAnEmptyMapOfTheSettings) {
     const int e = elevations.Last();
     ASSERT_TRUE(doc.Objects().AddObject(20, 30, e, 3, 4, 2));
     doc.Tiles().SetFloor(5, 6, e, 42);
-    doc.MarkModified();
+    doc.CommitStep();
     ::zorvil::testing::TempDir dir;
     ASSERT_FALSE(doc.Save(dir / "new_area.map"));
     MapDocument reopened{Prototypes{}};

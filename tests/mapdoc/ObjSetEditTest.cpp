@@ -28,10 +28,7 @@ Prototypes PrototypesOf(MapBuilder& built) {
 }
 
 struct Doc {
-  explicit Doc(MapBuilder& built) : doc(PrototypesOf(built)) {
-    doc.SetStatusCallback([this](int panel, const std::string& text) { status.emplace_back(panel, text); });
-    LoadBuilt(doc, built);
-  }
+  explicit Doc(MapBuilder& built) : doc(PrototypesOf(built)) { LoadBuilt(doc, built); }
   CObjSet& objects() { return doc.Objects(); }
   // Selects the top-level records of an elevation at the given walk positions.
   void SelectAt(int elevation, std::initializer_list<size_t> indexes) {
@@ -42,7 +39,6 @@ struct Doc {
     }
   }
   MapDocument doc;
-  std::vector<std::pair<int, std::string>> status;
 };
 
 // The built map's record of a new item (number 50, a weapon) or critter as the editor makes it.
@@ -50,7 +46,7 @@ MapObject NewWeapon(int32_t column, int32_t row, uint32_t direction) {
   return MapObject::Item(ItemSubtype::Weapon, 50).At(column, row).Facing(direction).Frm(Pid(0, 1050)).Flags(0x20);
 }
 
-TEST(ObjSetEditTest, SelectDeselectAndTheStatusTexts) {
+TEST(ObjSetEditTest, SelectDeselectAndTheCount) {
   MapBuilder built(20);
   built.Elevations(1)
       .Add(0, MapObject::Critter(1).At(1, 1).Holding(1, MapObject::Item(ItemSubtype::Drug, 2)))
@@ -58,11 +54,10 @@ TEST(ObjSetEditTest, SelectDeselectAndTheStatusTexts) {
   Doc d(built);
   CObjSet& objects = d.objects();
   const std::vector<Visit> visits = Walk(objects, 0);
-  d.status.clear();
   objects.SetCurrent(visits[0].pos);
   objects.Select();
   EXPECT_TRUE(objects.IsSelected());
-  objects.Select();  // already selected: no count change, no text, but the last selected
+  objects.Select();  // already selected: no count change, but the last selected
   objects.SetCurrent(visits[2].pos);
   objects.Select();
   EXPECT_EQ(objects.SelectedCount(), 2);
@@ -74,19 +69,15 @@ TEST(ObjSetEditTest, SelectDeselectAndTheStatusTexts) {
   objects.Select();
   EXPECT_FALSE(objects.IsSelected());
   EXPECT_EQ(objects.LastSelected(), visits[0].pos);
-  using Texts = std::vector<std::pair<int, std::string>>;
-  EXPECT_EQ(d.status, (Texts{{3, "Selected: 1"}, {3, "Selected: 2"}}));
 
   objects.SetCurrent(visits[0].pos);
   objects.Deselect();
   objects.Deselect();  // already clear: nothing
   EXPECT_EQ(objects.SelectedCount(), 1);
   EXPECT_EQ(objects.LastSelected(), visits[0].pos);
-  d.status.clear();
   objects.DeselectAll();
   EXPECT_EQ(objects.SelectedCount(), 0);
   EXPECT_FALSE(objects.LastSelected());
-  EXPECT_EQ(d.status, (Texts{{3, "Selected: 0"}}));
   for (const Visit& v : visits) {
     objects.SetCurrent(v.pos);
     EXPECT_FALSE(objects.IsSelected());
@@ -101,9 +92,7 @@ TEST(ObjSetEditTest, AddObjectGoesBeforeTheFirstGreaterHexAfterAnInventory) {
       .Add(0, MapObject::Wall(4).AtHex(9000))
       .Add(1, MapObject::Wall(5).AtHex(7));
   Doc d(built);
-  d.status.clear();
   ASSERT_TRUE(d.objects().AddObject(0, 25, 0, 0, 50, 4));  // hex 5000
-  EXPECT_EQ(d.status, (std::vector<std::pair<int, std::string>>{{2, "Objects: 5"}}));
   EXPECT_EQ(d.objects().Total(), 5u);
   EXPECT_EQ(d.objects().Count(0), 4u);
 

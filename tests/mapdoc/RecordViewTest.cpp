@@ -46,13 +46,11 @@ Prototypes SamplePrototypes(MapBuilder& map) {
 
 struct Doc {
   explicit Doc(MapBuilder map = Sample()) : built(std::move(map)), doc(SamplePrototypes(built)) {
-    doc.SetStatusCallback([this](int panel, const std::string& text) { status.emplace_back(panel, text); });
     LoadBuilt(doc, built);
   }
   CObjSet& objects() { return doc.Objects(); }
   MapBuilder built;
   MapDocument doc;
-  std::vector<std::pair<int, std::string>> status;
 };
 
 TEST(RecordViewTest, ViewsReadWhatTheCursorReadsAndLeaveItWhereItWas) {
@@ -225,10 +223,9 @@ TEST(RecordViewTest, SelectAndDeselectByPositionCountAndReportLikeTheCursor) {
   const RecordPos critter = all[0].Pos(), stack = all[1].Pos(), wall = all[4].Pos(), box = all[5].Pos();
   uint32_t number = 0;
   ASSERT_TRUE(objects.First(2, number));
-  d.status.clear();
 
   objects.Select(critter);
-  objects.Select(critter);  // already selected: no count, no text, still the last selected
+  objects.Select(critter);  // already selected: no count, still the last selected
   objects.Select(wall);
   objects.Select(critter);
   objects.Select(stack);        // an inventory entry: not selectable
@@ -246,8 +243,6 @@ TEST(RecordViewTest, SelectAndDeselectByPositionCountAndReportLikeTheCursor) {
   objects.Deselect(wall);
   EXPECT_FALSE(objects.LastSelected());
   EXPECT_EQ(objects.SelectedCount(), 0);
-  using Texts = std::vector<std::pair<int, std::string>>;
-  EXPECT_EQ(d.status, (Texts{{3, "Selected: 1"}, {3, "Selected: 2"}, {3, "Selected: 1"}, {3, "Selected: 0"}}));
 
   // The cursor's and the position's selection are the same marks.
   objects.Select(box);

@@ -155,6 +155,7 @@ void TfrmProperties::ShowProperties() {
 // ---- Refresh ---------------------------------------------------------------------------
 
 void TfrmProperties::Refresh() {
+  if (m_editing) return;
   m_model.Refresh();
   FillRows();
   FillValues();
@@ -243,7 +244,9 @@ void TfrmProperties::sb1Click() {
   const int row = SelectedRow();
   if (row < 0) return;
   const QString text = ed->text();
+  m_editing = true;
   const CPropertiesModel::ApplyResult result = m_model.Apply(row, text.toStdString());
+  m_editing = false;
   if (!result.error.empty()) m_messages.Show(kMessageCaption, result.error);
   if (!result.changed) return;
   FillValues();
@@ -258,7 +261,10 @@ void TfrmProperties::cbHexClick() { Refresh(); }
 
 void TfrmProperties::cbScriptChange(int index) {
   ShowScriptDescription(index);
-  if (!m_model.ChooseScript(index)) return;
+  m_editing = true;
+  const bool chosen = m_model.ChooseScript(index);
+  m_editing = false;
+  if (!chosen) return;
   FillValues();
   MapChanged();
 }
@@ -269,7 +275,10 @@ void TfrmProperties::FlagClick() {
   for (int bit = 0; bit < kFlagCount; ++bit) {
     if (flags[size_t(bit)]->isChecked()) word |= 1u << bit;
   }
-  if (!m_model.SetFlags(word)) return;
+  m_editing = true;
+  const bool set = m_model.SetFlags(word);
+  m_editing = false;
+  if (!set) return;
   FillValues();
   MapChanged();
 }

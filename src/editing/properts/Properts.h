@@ -82,6 +82,9 @@ class TfrmProperties : public QWidget {
   gamedata::UserMessages& m_messages;
   std::function<void()> m_mapChanged;
   bool m_updating = false;  // set while the window itself sets the flag boxes
+  // Set while the window's own edit goes to the map: the change notice that
+  // edit raises does not refresh the window under the row being edited.
+  bool m_editing = false;
 };
 
 }  // namespace zorvil::editing

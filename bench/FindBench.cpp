@@ -7,49 +7,23 @@
 
 #include <memory>
 
-#include "find/Find.h"
-#include "gamedata/ListFiles.h"
-#include "gamedata/Log.h"
-#include "gamedata/Msg.h"
-#include "gamedata/ProSet.h"
-#include "gamedata/Utilites.h"
+#include "find/FindSession.h"
 #include "gamekit/RealSizeGame.h"
-#include "mapdoc/MapDocument.h"
-#include "mapdoc/MapPrototypes.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using namespace zorvil;
 
-struct Session {
+// The real-size game written once, and its map read as the editor reads it.
+struct RealSize {
   testing::TempDir dir;
-  testing::RecordingMessages messages;
-  std::unique_ptr<gamedata::CUtilites> utilites;
-  gamedata::CLog log{std::filesystem::path()};
-  std::unique_ptr<gamedata::CListFiles> lists;
-  std::unique_ptr<gamedata::CProSet> prototypes;
-  std::unique_ptr<gamedata::CMsg> texts;
-  std::unique_ptr<mapdoc::MapDocument> document;
-
-  Session() {
-    const gamekit::RealSizeGame game = gamekit::WriteRealSizeGame(dir / "game");
-    utilites = std::make_unique<gamedata::CUtilites>(messages, dir / "settings.ini");
-    utilites->KeepUndoFile = true;
-    utilites->StartDir = dir.Path().string();
-    utilites->GameDir = game.gameDir.string();
-    utilites->DataDir = (game.gameDir / "data").string();
-    lists = std::make_unique<gamedata::CListFiles>(*utilites);
-    prototypes = std::make_unique<gamedata::CProSet>(*utilites, *lists, log);
-    texts = std::make_unique<gamedata::CMsg>(*utilites);
-    document = std::make_unique<mapdoc::MapDocument>(mapdoc::PrototypesOf(*prototypes));
-    if (document->Load(game.map)) throw std::runtime_error("the real-size map cannot be read");
-  }
+  gamekit::RealSizeGame game = gamekit::WriteRealSizeGame(dir / "game");
+  testing::FindSession session{game.gameDir, dir.Path(), game.map};
 };
 
-Session& Game() {
-  static Session session;
-  return session;
+testing::FindSession& Game() {
+  static RealSize realSize;
+  return realSize.session;
 }
 
 find::FindQuery ByName(const char* text) {
@@ -59,17 +33,17 @@ find::FindQuery ByName(const char* text) {
 }
 
 void Search(benchmark::State& state, const char* text, bool freshNames) {
-  Session& game = Game();
-  auto names = std::make_unique<find::FindNames>(*game.prototypes, *game.texts, *game.lists);
+  testing::FindSession& game = Game();
+  auto names = std::make_unique<find::FindNames>(game.Names());
   const find::FindQuery query = ByName(text);
-  size_t hits = find::FindObjects(game.document->Objects(), query, *names).size();  // prototypes read once
+  size_t hits = find::FindObjects(game.Objects(), query, *names).size();  // prototypes read once
   for (auto _ : state) {
-    if (freshNames) names = std::make_unique<find::FindNames>(*game.prototypes, *game.texts, *game.lists);
-    hits = find::FindObjects(game.document->Objects(), query, *names).size();
+    if (freshNames) names = std::make_unique<find::FindNames>(game.Names());
+    hits = find::FindObjects(game.Objects(), query, *names).size();
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = double(hits);
-  state.counters["objects"] = double(game.document->Objects().Total());
+  state.counters["objects"] = double(game.Objects().Total());
 }
 
 // A part of a name that a few dozen objects carry ("scn0120 name" .. "scn0129 name").

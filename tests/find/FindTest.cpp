@@ -8,15 +8,8 @@
 #include <memory>
 
 #include "drawing/Geometry.h"
-#include "gamedata/ListFiles.h"
-#include "gamedata/Log.h"
-#include "gamedata/Msg.h"
-#include "gamedata/ProSet.h"
-#include "gamedata/Utilites.h"
+#include "find/FindSession.h"
 #include "gamekit/DemoGame.h"
-#include "mapdoc/MapDocument.h"
-#include "mapdoc/MapPrototypes.h"
-#include "support/TestSupport.h"
 
 namespace zorvil::find {
 namespace {
@@ -26,32 +19,17 @@ using testing::TempDir;
 // The demo game written once, and its town read as the editor reads it.
 struct DemoTown {
   TempDir dir;
-  testing::RecordingMessages messages;
-  std::unique_ptr<gamedata::CUtilites> utilites;
-  gamedata::CLog log{std::filesystem::path()};
-  std::unique_ptr<gamedata::CListFiles> lists;
-  std::unique_ptr<gamedata::CProSet> prototypes;
-  std::unique_ptr<gamedata::CMsg> texts;
-  std::unique_ptr<mapdoc::MapDocument> document;
-
-  DemoTown() {
+  testing::FindSession session;
+  DemoTown() : session(Written(dir), dir / "start", dir / "game" / "data" / "maps" / "demotown.map") {}
+  static std::filesystem::path Written(const TempDir& dir) {
     gamekit::demo::WriteDemoGame(dir / "game", {2, dir / "start"});
-    utilites = std::make_unique<gamedata::CUtilites>(messages, dir / "settings.ini");
-    utilites->KeepUndoFile = true;
-    utilites->StartDir = (dir / "start").string();
-    utilites->GameDir = (dir / "game").string();
-    utilites->DataDir = (dir / "game" / "data").string();
-    lists = std::make_unique<gamedata::CListFiles>(*utilites);
-    prototypes = std::make_unique<gamedata::CProSet>(*utilites, *lists, log);
-    texts = std::make_unique<gamedata::CMsg>(*utilites);
-    document = std::make_unique<mapdoc::MapDocument>(mapdoc::PrototypesOf(*prototypes));
-    if (auto error = document->Load(dir / "game" / "data" / "maps" / "demotown.map")) ADD_FAILURE() << *error;
+    return dir / "game";
   }
 };
 
-DemoTown& Town() {
+testing::FindSession& Town() {
   static DemoTown town;
-  return town;
+  return town.session;
 }
 
 struct Hit {
@@ -89,11 +67,9 @@ FindQuery QueryOf(const Typed& typed) {
 }
 
 std::vector<Hit> Search(const FindQuery& query) {
-  DemoTown& town = Town();
-  FindNames names(*town.prototypes, *town.texts, *town.lists);
+  FindNames names = Town().Names();
   std::vector<Hit> hits;
-  for (const FindHit& h : FindObjects(town.document->Objects(), query, names))
-    hits.push_back({h.elevation, h.hex, h.protoId});
+  for (const FindHit& h : FindObjects(Town().Objects(), query, names)) hits.push_back({h.elevation, h.hex, h.protoId});
   return hits;
 }
 
@@ -141,11 +117,11 @@ TEST(FindTest, QueriesOnTheDemoTownGiveTheirHitsInOrder) {
 }
 
 TEST(FindTest, HitsCarryNamesAndScripts) {
-  DemoTown& town = Town();
-  FindNames names(*town.prototypes, *town.texts, *town.lists);
+  testing::FindSession& town = Town();
+  FindNames names = town.Names();
   FindQuery query;
   query.script = ScriptFilter{1, ""};
-  const std::vector<FindHit> hits = FindObjects(town.document->Objects(), query, names);
+  const std::vector<FindHit> hits = FindObjects(town.Objects(), query, names);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].name, "Wooden Door");
   EXPECT_EQ(hits[0].scriptIndex, 1);
@@ -153,14 +129,14 @@ TEST(FindTest, HitsCarryNamesAndScripts) {
   EXPECT_EQ(hits[0].Column(), 98);
   EXPECT_EQ(hits[0].Row(), 94);
   // The key selects the very record in the editor.
-  const std::optional<mapdoc::RecordView> record = town.document->Objects().Find(hits[0].key);
+  const std::optional<mapdoc::RecordView> record = town.Objects().Find(hits[0].key);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->RawHex(), 18898);
   // A search reads prototypes without marking them as used by the map.
   const int usedBefore = town.prototypes->UsedCount[gamedata::kScenery];
   query = FindQuery{};
   query.name = "a";
-  EXPECT_FALSE(FindObjects(town.document->Objects(), query, names).empty());
+  EXPECT_FALSE(FindObjects(town.Objects(), query, names).empty());
   EXPECT_EQ(town.prototypes->UsedCount[gamedata::kScenery], usedBefore);
 }
 

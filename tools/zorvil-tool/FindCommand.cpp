@@ -119,12 +119,8 @@ int RunMapFind(const Args& arguments, std::ostream& out, std::ostream& err) {
         << "usage: zorvil-tool " << kFindUsage << "\n";
     return 2;
   }
-  std::string error;
-  const std::unique_ptr<mapdoc::MapDocument> document = game.Load(args[0], error);
-  if (!document) {
-    err << error << "\n";
-    return 1;
-  }
+  const std::unique_ptr<mapdoc::MapDocument> document = game.Load(args[0], err);
+  if (!document) return 1;
   const find::Parsed<std::optional<int>> elevation =
       find::ParseElevationText(elevationText, document->Map().Elevations());
   if (!elevation) {

@@ -87,12 +87,8 @@ int RunMapDump(const Args& arguments, std::ostream& out, std::ostream& err) {
     err << "usage: zorvil-tool " << kDumpUsage << "\n";
     return 2;
   }
-  std::string error;
-  const std::unique_ptr<mapdoc::MapDocument> document = game.Load(args[0], error);
-  if (!document) {
-    err << error << "\n";
-    return 1;
-  }
+  const std::unique_ptr<mapdoc::MapDocument> document = game.Load(args[0], err);
+  if (!document) return 1;
   out << MapDumpText(*document);
   return 0;
 }
@@ -110,6 +106,13 @@ std::unique_ptr<mapdoc::MapDocument> DumpGame::Load(const std::string& path, std
     error = *refusal;
     return nullptr;
   }
+  return document;
+}
+
+std::unique_ptr<mapdoc::MapDocument> DumpGame::Load(const std::string& path, std::ostream& err) {
+  std::string error;
+  std::unique_ptr<mapdoc::MapDocument> document = Load(path, error);
+  if (!document) err << error << "\n";
   return document;
 }
 

@@ -6,6 +6,7 @@
 // those prototypes (no addresses, time or locale).
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct DumpGame {
   explicit DumpGame(Args& args);
   // Reads a map; null with the reason in `error` when it cannot be read.
   std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::string& error);
+  // Reads a map; null after writing the reason as a line to `err`.
+  std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::ostream& err);
 };
 
 // ---- Texts shared by the dump and the diff.

@@ -128,7 +128,8 @@ std::vector<FindHit> FindObjects(const mapdoc::CObjSet& objects, const FindQuery
       const int32_t scriptIndex = int32_t(record.GetScriptListIndex());
       std::string script = scriptIndex >= 0 ? names.ScriptName(uint32_t(scriptIndex)) : std::string();
       if (query.script) {
-        if (query.script->index && (scriptIndex < 0 || uint32_t(scriptIndex) != *query.script->index)) return;
+        if (scriptIndex < 0) return;
+        if (query.script->index && uint32_t(scriptIndex) != *query.script->index) return;
         if (!scriptName.empty() && gamedata::AnsiUpper(script).find(scriptName) == std::string::npos) return;
       }
       if (!name.empty() && names.FoldedName(type, number).find(name) == std::string::npos) return;

@@ -52,7 +52,7 @@ struct TypeFilter {
 };
 
 // A script by its index in the script list (record word 0x44) or by any part
-// of its file name there.
+// of its file name there; with neither, any object that has a script.
 struct ScriptFilter {
   std::optional<uint32_t> index;
   std::string name;
@@ -88,7 +88,8 @@ struct FindHit {
 
 // The game texts a search reads: prototype names and subtypes (each looked up
 // once and kept, so a search typed letter by letter reads no file and scans no
-// message list twice) and the script list.
+// message list twice) and the script list. Make a new one when the game's
+// texts change (another game, or the OEM conversion switched).
 class FindNames {
  public:
   FindNames(gamedata::CProSet& prototypes, const gamedata::CMsg& messages, const gamedata::CListFiles& lists);

@@ -140,6 +140,17 @@ TEST(FindTest, HitsCarryNamesAndScripts) {
   EXPECT_EQ(town.prototypes->UsedCount[gamedata::kScenery], usedBefore);
 }
 
+TEST(FindTest, AScriptFilterWithoutIndexOrNameFindsEveryScriptedObject) {
+  FindQuery query;
+  query.script = ScriptFilter{};
+  query.type = TypeFilter{gamedata::kCritters, std::nullopt};
+  query.elevation = 0;
+  // The town's critters but the guard by the pond, who has no script.
+  EXPECT_EQ(Search(query),
+            (std::vector<Hit>{
+                {0, 19289, 0x01000002}, {0, 19300, 0x01000001}, {0, 19507, 0x01000003}, {0, 19702, 0x01000004}}));
+}
+
 TEST(FindTest, AnEmptyQueryFindsNothing) {
   FindQuery query;
   query.elevation = 0;  // an elevation alone is no criterion

@@ -19,6 +19,13 @@ set(ZORVIL_ALLOWED_editing view sprites mapdoc gamedata drawing)
 set(ZORVIL_ALLOWED_properts editing view sprites mapdoc gamedata drawing)
 set(ZORVIL_ALLOWED_mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
 set(ZORVIL_ALLOWED_core mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
+# Find and go to: queries over a map's objects, shared by the editor and zorvil-tool.
+list(FIND ZORVIL_LAYER_ORDER editing ZORVIL_EDITING_POSITION)
+list(INSERT ZORVIL_LAYER_ORDER ${ZORVIL_EDITING_POSITION} find)
+set(ZORVIL_ALLOWED_find mapdoc gamedata drawing)
+foreach(layer editing properts mainwindow core)
+  list(APPEND ZORVIL_ALLOWED_${layer} find)
+endforeach()
 set(ZORVIL_WIDGET_LAYERS editing properts mainwindow config core)
 
 # Registers a library as a layer whose sources lie in the current folder.

@@ -1,5 +1,9 @@
 #include "drawing/Geometry.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 namespace zorvil::drawing {
 
 // C++ integer division truncates toward zero, which is what "trunc" means below.
@@ -47,6 +51,74 @@ MiniMapTarget MiniMapToView(int px, int py) {
 Point LocatorPosition(int scrollX, int scrollY, int elevation) {
   const Point tile = ScreenToTile(0, 0, scrollX, scrollY);
   return {89 - tile.x, tile.y + 100 * elevation};
+}
+
+// ---- Zoom ------------------------------------------------------------------------------
+
+namespace {
+
+// Floor division of 64-bit values for a positive divisor, as an int (the
+// results of the zoom conversions are world or view pixels, well inside int).
+int FloorDiv64(int64_t a, int64_t b) { return int(a / b - ((a % b != 0) && (a < 0))); }
+
+// Zoom compared by value: a/b < c/d.
+bool Smaller(Zoom a, Zoom b) { return int64_t(a.numerator) * b.denominator < int64_t(b.numerator) * a.denominator; }
+
+}  // namespace
+
+Zoom StepZoom(Zoom zoom, int steps) {
+  const int count = int(std::size(kZoomLevels));
+  if (steps > 0) {
+    int above = 0;  // the first level above the zoom
+    while (above < count && !Smaller(zoom, kZoomLevels[above])) ++above;
+    return kZoomLevels[std::min(count - 1, above + steps - 1)];
+  }
+  if (steps < 0) {
+    int below = count - 1;  // the last level below the zoom
+    while (below >= 0 && !Smaller(kZoomLevels[below], zoom)) --below;
+    return kZoomLevels[std::max(0, below + steps + 1)];
+  }
+  return zoom;
+}
+
+Point ViewToWorld(int px, int py, int scrollX, int scrollY, Zoom zoom) {
+  const int64_t num = 2 * int64_t(zoom.numerator);
+  const int64_t den = zoom.denominator;
+  return {scrollX + FloorDiv64((2 * int64_t(px) + 1) * den, num),
+          scrollY + FloorDiv64((2 * int64_t(py) + 1) * den, num)};
+}
+
+Point WorldToView(int x, int y, int scrollX, int scrollY, Zoom zoom) {
+  return {FloorDiv64((int64_t(x) - scrollX) * zoom.numerator, zoom.denominator),
+          FloorDiv64((int64_t(y) - scrollY) * zoom.numerator, zoom.denominator)};
+}
+
+int ViewSpan(int viewPixels, Zoom zoom) { return -FloorDiv64(-int64_t(viewPixels) * zoom.denominator, zoom.numerator); }
+
+Point ScreenToTile(int px, int py, int scrollX, int scrollY, Zoom zoom) {
+  const Point world = ViewToWorld(px, py, scrollX, scrollY, zoom);
+  return ScreenToTile(world.x, world.y, 0, 0);
+}
+
+Point ScreenToHex(int px, int py, int scrollX, int scrollY, Zoom zoom) {
+  const Point world = ViewToWorld(px, py, scrollX, scrollY, zoom);
+  return ScreenToHex(world.x, world.y, 0, 0);
+}
+
+Point TileToView(int x, int y, int scrollX, int scrollY, Zoom zoom) {
+  const Point world = TileToScreen(x, y);
+  return WorldToView(world.x, world.y, scrollX, scrollY, zoom);
+}
+
+Point HexToView(int x, int y, int scrollX, int scrollY, Zoom zoom) {
+  const Point world = HexToScreen(x, y);
+  return WorldToView(world.x, world.y, scrollX, scrollY, zoom);
+}
+
+Point ScrollForZoom(int px, int py, int scrollX, int scrollY, Zoom from, Zoom to) {
+  const Point world = ViewToWorld(px, py, scrollX, scrollY, from);
+  const Point offset = ViewToWorld(px, py, 0, 0, to);
+  return {world.x - offset.x, world.y - offset.y};
 }
 
 }  // namespace zorvil::drawing

@@ -57,4 +57,48 @@ Point LocatorPosition(int scrollX, int scrollY, int elevation);
 // Floor division (toward minus infinity) for a positive divisor.
 inline constexpr int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && (a < 0)); }
 
+// ---- Zoom. At a zoom of numerator / denominator one world pixel is drawn as
+// that many view pixels (1/8: a block of 8 x 8 world pixels per view pixel; 2:
+// 2 x 2 view pixels per world pixel). The scroll position stays in world
+// pixels: it is the world position at the panel's top-left corner. Both
+// parts of a zoom are positive.
+
+struct Zoom {
+  int numerator = 1;
+  int denominator = 1;
+  friend bool operator==(const Zoom&, const Zoom&) = default;
+};
+
+// The map view's zoom levels, smallest first.
+inline constexpr Zoom kZoomLevels[] = {{1, 8}, {1, 4}, {1, 2}, {1, 1}, {2, 1}};
+inline constexpr Zoom kFullSize{1, 1};
+
+// The zoom level `steps` levels above (positive) or below (negative) `zoom`,
+// held at the smallest and the largest level. A zoom between two levels steps
+// to the next level in that direction first.
+Zoom StepZoom(Zoom zoom, int steps);
+
+// The world pixel under the centre of view pixel (px, py): at zooms below 1,
+// the middle of the block of world pixels the view pixel shows, so that a
+// point picked on a small picture is the point a user sees there.
+Point ViewToWorld(int px, int py, int scrollX, int scrollY, Zoom zoom);
+// The view pixel on which world pixel (x, y) is drawn (the top-left one of
+// its block at zooms above 1).
+Point WorldToView(int x, int y, int scrollX, int scrollY, Zoom zoom);
+// How many world pixels `viewPixels` view pixels show (rounded up).
+int ViewSpan(int viewPixels, Zoom zoom);
+
+// The tile and the hex under view point (px, py) at a zoom: ScreenToTile and
+// ScreenToHex of the world pixel ViewToWorld gives.
+Point ScreenToTile(int px, int py, int scrollX, int scrollY, Zoom zoom);
+Point ScreenToHex(int px, int py, int scrollX, int scrollY, Zoom zoom);
+// The view pixels of tile (x, y)'s image corner and of hex (x, y)'s centre.
+Point TileToView(int x, int y, int scrollX, int scrollY, Zoom zoom);
+Point HexToView(int x, int y, int scrollX, int scrollY, Zoom zoom);
+
+// The scroll position that keeps the world pixel under view point (px, py)
+// there when the zoom changes from `from` to `to`: Ctrl+wheel zooms around
+// the pointer, the zoom keys around the view's centre.
+Point ScrollForZoom(int px, int py, int scrollX, int scrollY, Zoom from, Zoom to);
+
 }  // namespace zorvil::drawing

@@ -138,3 +138,126 @@ TEST(GeometryTest, LocatorCentreMarksTheTileInTheMiddleOfTheView) {
 
 }  // namespace
 }  // namespace zorvil::drawing
+
+namespace zorvil::drawing {
+void PrintTo(const Zoom& z, std::ostream* os) { *os << z.numerator << "/" << z.denominator; }
+namespace {
+
+// ---- Zoom ----
+
+TEST(GeometryZoomTest, ViewAndWorldPixelsAtEachLevel) {
+  struct ZoomCase {
+    Zoom zoom;
+    Point view;
+    Point world;    // ViewToWorld(view) with scroll (3640, 1560)
+    Point drawnAt;  // WorldToView(world)
+  };
+  const ZoomCase cases[] = {
+      // At 1/8 a view pixel shows 8 x 8 world pixels; it stands for the middle one.
+      {{1, 8}, {0, 0}, {3644, 1564}, {0, 0}},
+      {{1, 8}, {10, 3}, {3724, 1588}, {10, 3}},
+      {{1, 8}, {-1, -1}, {3636, 1556}, {-1, -1}},
+      {{1, 4}, {10, 3}, {3682, 1574}, {10, 3}},
+      {{1, 2}, {10, 3}, {3661, 1567}, {10, 3}},
+      {{1, 1}, {10, 3}, {3650, 1563}, {10, 3}},
+      // At 2 view pixels 20 and 21 both show world pixel 3650, drawn from 20.
+      {{2, 1}, {21, 7}, {3650, 1563}, {20, 6}},
+      {{2, 1}, {-1, -2}, {3639, 1559}, {-2, -2}},
+  };
+  for (const ZoomCase& c : cases) {
+    EXPECT_EQ(ViewToWorld(c.view.x, c.view.y, 3640, 1560, c.zoom), c.world)
+        << c.zoom.numerator << "/" << c.zoom.denominator;
+    EXPECT_EQ(WorldToView(c.world.x, c.world.y, 3640, 1560, c.zoom), c.drawnAt);
+  }
+  // A 1,470 x 760 view shows this much of the world.
+  EXPECT_EQ(ViewSpan(1470, {1, 8}), 11760);
+  EXPECT_EQ(ViewSpan(760, {1, 8}), 6080);
+  EXPECT_EQ(ViewSpan(1470, {2, 1}), 735);
+  EXPECT_EQ(ViewSpan(1471, {2, 1}), 736);
+  EXPECT_EQ(ViewSpan(1470, {1, 1}), 1470);
+}
+
+// Every hex and tile, drawn at a zoom and picked again at the view pixel it
+// is drawn on, is found again; at zoom 1 the conversions are the unzoomed ones.
+TEST(GeometryZoomTest, HexesAndTilesRoundTripAtEveryLevel) {
+  const Point scrolls[] = {{0, 0}, {3640, 1560}, {-123, -77}, {4801, 7}};
+  for (const Zoom zoom : kZoomLevels) {
+    for (const Point s : scrolls) {
+      int failures = 0;
+      for (int x = 0; x < kMapHexes && failures < 3; ++x) {
+        for (int y = 0; y < kMapHexes && failures < 3; ++y) {
+          const Point view = HexToView(x, y, s.x, s.y, zoom);
+          if (ScreenToHex(view.x, view.y, s.x, s.y, zoom) != Point{x, y}) {
+            ++failures;
+            ADD_FAILURE() << "hex " << x << "," << y << " at " << zoom.numerator << "/" << zoom.denominator;
+          }
+        }
+      }
+      for (int x = 0; x < kMapTiles; ++x) {
+        for (int y = 0; y < kMapTiles; ++y) {
+          // The middle of the tile's diamond, 40 right and 18 below its image corner.
+          const Point corner = TileToScreen(x, y);
+          const Point view = WorldToView(corner.x + 40, corner.y + 18, s.x, s.y, zoom);
+          ASSERT_EQ(ScreenToTile(view.x, view.y, s.x, s.y, zoom), (Point{x, y}))
+              << "tile at " << zoom.numerator << "/" << zoom.denominator;
+        }
+      }
+    }
+  }
+  for (const Point p : {Point{0, 0}, Point{320, 240}, Point{-5, 1000}}) {
+    EXPECT_EQ(ScreenToHex(p.x, p.y, 3640, 1560, kFullSize), ScreenToHex(p.x, p.y, 3640, 1560));
+    EXPECT_EQ(ScreenToTile(p.x, p.y, 3640, 1560, kFullSize), ScreenToTile(p.x, p.y, 3640, 1560));
+  }
+  EXPECT_EQ(HexToView(0, 0, 4800, 0, {1, 8}), (Point{2, 1}));
+  EXPECT_EQ(TileToView(99, 99, 0, 0, {2, 1}), (Point{6336, 7128}));
+}
+
+// Pixels round trip where no two share one: view -> world -> view at zoom 1
+// and below, world -> view -> world at zoom 1 and above.
+TEST(GeometryZoomTest, PixelsRoundTrip) {
+  for (const Zoom zoom : kZoomLevels) {
+    for (int v = -20; v <= 20; ++v) {
+      const Point world = ViewToWorld(v, 3 * v, 100, -50, zoom);
+      const Point view = WorldToView(v, 3 * v, 100, -50, zoom);
+      if (zoom.numerator <= zoom.denominator) {
+        EXPECT_EQ(WorldToView(world.x, world.y, 100, -50, zoom), (Point{v, 3 * v}));
+      }
+      if (zoom.numerator >= zoom.denominator) {
+        EXPECT_EQ(ViewToWorld(view.x, view.y, 100, -50, zoom), (Point{v, 3 * v}));
+      }
+    }
+  }
+}
+
+// Zooming around a point keeps the world pixel under it.
+TEST(GeometryZoomTest, ZoomAroundAPointKeepsItInPlace) {
+  const Point anchors[] = {{0, 0}, {735, 380}, {1469, 759}, {37, 512}};
+  for (const Zoom from : kZoomLevels) {
+    for (const Zoom to : kZoomLevels) {
+      for (const Point a : anchors) {
+        const Point before = ViewToWorld(a.x, a.y, 3640, 1560, from);
+        const Point scroll = ScrollForZoom(a.x, a.y, 3640, 1560, from, to);
+        EXPECT_EQ(ViewToWorld(a.x, a.y, scroll.x, scroll.y, to), before);
+      }
+    }
+  }
+  // Out to 1/8 around the middle of a 1,470 x 760 view on the town.
+  EXPECT_EQ(ScrollForZoom(735, 380, 3640, 1560, kFullSize, {1, 8}), (Point{3640 + 735 - 5884, 1560 + 380 - 3044}));
+}
+
+TEST(GeometryZoomTest, StepsBetweenLevels) {
+  struct StepCase {
+    Zoom zoom;
+    int steps;
+    Zoom expected;
+  };
+  const StepCase cases[] = {
+      {{1, 1}, 1, {2, 1}},  {{1, 1}, -1, {1, 2}}, {{1, 1}, -3, {1, 8}}, {{1, 1}, -9, {1, 8}}, {{2, 1}, 1, {2, 1}},
+      {{1, 8}, -1, {1, 8}}, {{1, 8}, 4, {2, 1}},  {{2, 2}, 1, {2, 1}},  {{3, 4}, 1, {1, 1}},  {{3, 4}, -1, {1, 2}},
+      {{1, 16}, 1, {1, 8}}, {{4, 1}, -1, {2, 1}}, {{1, 1}, 0, {1, 1}},  {{3, 4}, 0, {3, 4}},
+  };
+  for (const StepCase& c : cases) EXPECT_EQ(StepZoom(c.zoom, c.steps), c.expected) << c.steps;
+}
+
+}  // namespace
+}  // namespace zorvil::drawing

@@ -67,6 +67,13 @@ std::unique_ptr<mapdoc::MapDocument> DumpGame::Load(const std::string& path, std
   return document;
 }
 
+std::unique_ptr<mapdoc::MapDocument> DumpGame::Load(const std::string& path, std::ostream& err) {
+  std::string error;
+  std::unique_ptr<mapdoc::MapDocument> document = Load(path, error);
+  if (!document) err << error << "\n";
+  return document;
+}
+
 std::string QuotedName(const mapdoc::CMap& map) {
   return maptext::QuotedName(std::span(map.Header()).subspan(mapdoc::CMap::kNameOffset, mapdoc::CMap::kNameSize));
 }

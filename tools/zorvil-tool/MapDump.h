@@ -6,6 +6,7 @@
 // those prototypes (no addresses, time or locale).
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct DumpGame {
   // `bytes`, when given, gets the file as read.
   std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::string& error,
                                             std::vector<uint8_t>* bytes = nullptr);
+  // Reads a map; null after writing the reason as a line to `err`.
+  std::unique_ptr<mapdoc::MapDocument> Load(const std::string& path, std::ostream& err);
 };
 
 // ---- Texts shared by the dump and the diff.

@@ -24,7 +24,6 @@ struct FindSession {
   FindSession(const std::filesystem::path& gameDir, const std::filesystem::path& startDir,
               const std::filesystem::path& map) {
     utilites = std::make_unique<gamedata::CUtilites>(messages, startDir / "settings.ini");
-    utilites->KeepUndoFile = true;
     utilites->StartDir = startDir.string();
     utilites->GameDir = gameDir.string();
     utilites->DataDir = (gameDir / "data").string();

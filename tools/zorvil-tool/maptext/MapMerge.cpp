@@ -152,7 +152,7 @@ class Merger {
       using Entries = std::vector<std::vector<uint8_t>>;
       const auto entries = [&](const MapModel& model) {
         Entries list;
-        for (const ScriptSlot& slot : model.scripts[i].slots)
+        for (const ScriptSlot& slot : model.scripts[i].slotList)
           if (slot.entry) list.push_back(slot.bytes);
         return list;
       };
@@ -207,7 +207,7 @@ class Merger {
       }
       ScriptKind& kind = m.scripts[i];
       kind = ScriptKind{};
-      for (std::vector<uint8_t>& entry : merged) kind.slots.push_back({true, std::move(entry), 0});
+      for (std::vector<uint8_t>& entry : merged) kind.slotList.push_back({true, std::move(entry), 0});
     }
   }
 

@@ -70,7 +70,7 @@ void ReadScripts(gamedata::BeReader& reader, MapModel& model) {
           ++held;
           ++inBlock;
         }
-        kind.slots.push_back(std::move(slot));
+        kind.slotList.push_back(std::move(slot));
       }
       const uint32_t used = reader.U32("script block footer");
       const uint32_t zero = reader.U32("script block footer");
@@ -80,7 +80,7 @@ void ReadScripts(gamedata::BeReader& reader, MapModel& model) {
     // The filler that ends the last block is implied, unless that block's footer is given.
     const bool lastFooter = !kind.footers.empty() && kind.footers.back().block + 1 == blocks;
     if (blocks > 0 && !lastFooter) {
-      while (kind.slots.size() > (blocks - 1) * kBlockSlots && IsFillerSlot(kind.slots.back())) kind.slots.pop_back();
+      while (kind.slotList.size() > (blocks - 1) * kBlockSlots && IsFillerSlot(kind.slotList.back())) kind.slotList.pop_back();
     }
   }
 }
@@ -122,14 +122,14 @@ struct Writer {
     for (int k = 0; k < kScriptKinds; ++k) {
       const ScriptKind& kind = model.scripts[size_t(k)];
       uint32_t entries = 0;
-      for (const ScriptSlot& slot : kind.slots) entries += slot.entry ? 1 : 0;
+      for (const ScriptSlot& slot : kind.slotList) entries += slot.entry ? 1 : 0;
       const uint32_t count = kind.count.value_or(entries);
       if (count < entries)
         Fail(kind.line, "scripts kind " + std::to_string(k) + " has the count " + std::to_string(count) +
                             " but lists " + std::to_string(entries) + " entries");
       const size_t blocks = (size_t{count} + kBlockSlots - 1) / kBlockSlots;
-      if (kind.slots.size() > blocks * kBlockSlots)
-        Fail(kind.slots[blocks * kBlockSlots].line, "scripts kind " + std::to_string(k) + ": " +
+      if (kind.slotList.size() > blocks * kBlockSlots)
+        Fail(kind.slotList[blocks * kBlockSlots].line, "scripts kind " + std::to_string(k) + ": " +
                                                         std::to_string(blocks) + " block(s) of 16 slots hold " +
                                                         std::to_string(count) + " entries; this slot is one too many");
       AppendWord(out, count);
@@ -137,11 +137,11 @@ struct Writer {
       for (size_t b = 0; b < blocks; ++b) {
         uint32_t inBlock = 0;
         for (size_t s = b * kBlockSlots; s < (b + 1) * kBlockSlots; ++s) {
-          if (s >= kind.slots.size()) {
+          if (s >= kind.slotList.size()) {
             out.insert(out.end(), CScriptBuf::kFillerSlotSize, CScriptBuf::kFiller);
             continue;
           }
-          const ScriptSlot& slot = kind.slots[s];
+          const ScriptSlot& slot = kind.slotList[s];
           const uint8_t first = slot.bytes.empty() ? 0 : slot.bytes[0];
           if (slot.entry && (first != k || slot.bytes.size() != CScriptBuf::EntrySize(k)))
             Fail(slot.line,
@@ -254,7 +254,7 @@ void CheckReadBack(const Writer& w, const MapModel& model, const mapdoc::Prototy
          "that does not fit the entries)");
   for (int k = 0; k < kScriptKinds; ++k) {
     uint32_t entries = 0;
-    for (const ScriptSlot& slot : model.scripts[size_t(k)].slots) entries += slot.entry ? 1 : 0;
+    for (const ScriptSlot& slot : model.scripts[size_t(k)].slotList) entries += slot.entry ? 1 : 0;
     if (objects.Scripts().EntryCount(k) != entries)
       Fail(model.scripts[size_t(k)].line, "the map's reader would take " +
                                               std::to_string(objects.Scripts().EntryCount(k)) + " scripts of kind " +

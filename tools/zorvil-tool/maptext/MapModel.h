@@ -68,14 +68,15 @@ struct ScriptFooter {
 struct ScriptKind {
   // The count word when it is not the number of entries listed.
   std::optional<uint32_t> count;
-  // The slots in file order; the last block is filled up with filler slots
+  // The slots in file order (not named "slots": Qt spends that word on a
+  // macro); the last block is filled up with filler slots
   // (64 bytes of 0xCC) to its 16 slots.
-  std::vector<ScriptSlot> slots;
+  std::vector<ScriptSlot> slotList;
   // Block footers that are not (entries in the block, 0).
   std::vector<ScriptFooter> footers;
   int line = 0;
   friend bool operator==(const ScriptKind& a, const ScriptKind& b) {
-    return a.count == b.count && a.slots == b.slots && a.footers == b.footers;
+    return a.count == b.count && a.slotList == b.slotList && a.footers == b.footers;
   }
 };
 

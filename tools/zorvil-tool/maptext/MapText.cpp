@@ -148,8 +148,8 @@ void AppendScripts(std::string& out, const MapModel& model) {
     const ScriptKind& kind = model.scripts[size_t(k)];
     out += "scripts kind " + std::to_string(k) + "\n";
     if (kind.count) out += "  count: " + std::to_string(*kind.count) + " fixed\n";
-    for (size_t s = 0; s < kind.slots.size();) {
-      const ScriptSlot& slot = kind.slots[s];
+    for (size_t s = 0; s < kind.slotList.size();) {
+      const ScriptSlot& slot = kind.slotList[s];
       const size_t blockEnd = (s / CScriptBuf::kSlotsPerBlock + 1) * CScriptBuf::kSlotsPerBlock;
       size_t next = s + 1;
       if (slot.entry) {
@@ -159,7 +159,7 @@ void AppendScripts(std::string& out, const MapModel& model) {
         const bool filler = AllBytes(slot.bytes, CScriptBuf::kFillerSlotSize, CScriptBuf::kFiller);
         const bool empty = AllBytes(slot.bytes, CScriptBuf::kFillerSlotSize, 0);
         if (filler || empty) {
-          while (next < kind.slots.size() && next < blockEnd && kind.slots[next] == slot) ++next;
+          while (next < kind.slotList.size() && next < blockEnd && kind.slotList[next] == slot) ++next;
           out += std::string(filler ? "  filler" : "  empty");
           if (next - s > 1) out += " " + std::to_string(next - s);
           out += '\n';
@@ -168,7 +168,7 @@ void AppendScripts(std::string& out, const MapModel& model) {
         }
       }
       // A footer other than the one worked out follows the last slot listed of its block.
-      if (next == blockEnd || next == kind.slots.size()) {
+      if (next == blockEnd || next == kind.slotList.size()) {
         for (const ScriptFooter& f : kind.footers)
           if (f.block == (next - 1) / CScriptBuf::kSlotsPerBlock)
             out += "  footer " + Signed(f.used) + " " + Signed(f.zero) + "\n";
@@ -552,7 +552,7 @@ class Parser {
     const std::vector<std::string_view> w = Words(line.text);
     const size_t slotSize = CScriptBuf::kFillerSlotSize;
     if (w[0] == "count:" && w.size() >= 2) {
-      if (kind.count || !kind.slots.empty()) Fail(line.number, "the count comes first, once");
+      if (kind.count || !kind.slotList.empty()) Fail(line.number, "the count comes first, once");
       const auto [count, fixed] = CountValue(line.text.substr(7), line.number);
       if (!fixed) Fail(line.number, "the count of a kind is worked out from its entries: give it only as 'N fixed'");
       kind.count = count;
@@ -584,20 +584,20 @@ class Parser {
       if (slot.bytes[0] != m_kind)
         Fail(line.number, "the identifier of a script of kind " + std::to_string(m_kind) + " is 0x0" +
                               std::to_string(m_kind) + "NNNNNN");
-      kind.slots.push_back(std::move(slot));
+      kind.slotList.push_back(std::move(slot));
     } else if ((w[0] == "filler" || w[0] == "empty") && w.size() <= 2) {
       const uint32_t n = w.size() == 2 ? Number(w[1], line.number, "a number of slots") : 1;
       if (n == 0 || n > kMaxSlotRun) Fail(line.number, "expected 1 to 65536 slots");
       const ScriptSlot slot{false, std::vector<uint8_t>(slotSize, w[0] == "filler" ? CScriptBuf::kFiller : 0),
                             line.number};
-      kind.slots.insert(kind.slots.end(), n, slot);
+      kind.slotList.insert(kind.slotList.end(), n, slot);
     } else if (w[0] == "slot" && w.size() >= 2) {
       ScriptSlot slot{false, {}, line.number};
       ParseByteRuns(w, 1, line.number, CScriptBuf::EntrySize(1), slot.bytes);
-      kind.slots.push_back(std::move(slot));
+      kind.slotList.push_back(std::move(slot));
     } else if (w[0] == "footer" && w.size() == 3) {
-      if (kind.slots.empty()) Fail(line.number, "a footer follows the slots of its block");
-      const size_t block = (kind.slots.size() - 1) / CScriptBuf::kSlotsPerBlock;
+      if (kind.slotList.empty()) Fail(line.number, "a footer follows the slots of its block");
+      const size_t block = (kind.slotList.size() - 1) / CScriptBuf::kSlotsPerBlock;
       if (!kind.footers.empty() && kind.footers.back().block == block) Fail(line.number, "a block has one footer");
       kind.footers.push_back({block, Number(w[1], line.number, "the used slots"),
                               Number(w[2], line.number, "the footer's second word"), line.number});

@@ -26,14 +26,17 @@ struct MdiFixture : ::testing::Test {
   testing::TempDir dir;
   testing::RecordingMessages messages;
 
-  std::unique_ptr<TfrmMDI> Make() {
+  // The services of an editor in the fixture's folder; `folders` answers the folder picker.
+  MdiServices Services(gamedata::FolderPicker* folders = nullptr) {
     MdiServices services;
     services.messages = &messages;
+    services.folders = folders;
     services.settingsFile = dir / "settings.ini";
     services.exeDir = dir.Path();
     services.logFallbackDir = dir / "fallback";
-    return std::make_unique<TfrmMDI>(services);
+    return services;
   }
+  std::unique_ptr<TfrmMDI> Make() { return std::make_unique<TfrmMDI>(Services()); }
 };
 
 // A folder picker that gives the queued folders.
@@ -50,13 +53,7 @@ struct QueuedFolders : gamedata::FolderPicker {
 TEST_F(MdiFixture, TheConfigurationButtonStoresTheChoicesAndPointsTheOpenDialog) {
   testing::ScopedCurrentDir cwd(dir.Path());
   QueuedFolders folders;
-  MdiServices services;
-  services.messages = &messages;
-  services.folders = &folders;
-  services.settingsFile = dir / "settings.ini";
-  services.exeDir = dir.Path();
-  services.logFallbackDir = dir / "fallback";
-  auto mdi = std::make_unique<TfrmMDI>(services);
+  auto mdi = std::make_unique<TfrmMDI>(Services(&folders));
   std::filesystem::create_directories(dir / "mydata");
   folders.folders = {(dir / "mydata").string()};
   // The dialog is modal: its answers come once it shows.
@@ -78,12 +75,7 @@ TEST_F(MdiFixture, TheConfigurationButtonStoresTheChoicesAndPointsTheOpenDialog)
 TEST_F(MdiFixture, OkStoresOnlyWhatWasChangedNotTheFoldersOfThisRun) {
   testing::ScopedCurrentDir cwd(dir.Path());
   QueuedFolders folders;
-  MdiServices services;
-  services.messages = &messages;
-  services.folders = &folders;
-  services.settingsFile = dir / "settings.ini";
-  services.exeDir = dir.Path();
-  services.logFallbackDir = dir / "fallback";
+  MdiServices services = Services(&folders);
   services.gameDir = (dir / "run-game").string();
   services.dataDir = (dir / "run-data").string();
   auto mdi = std::make_unique<TfrmMDI>(services);

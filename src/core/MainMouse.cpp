@@ -10,7 +10,9 @@
 #include "core/Mdi.h"
 #include "editing/EditState.h"
 #include "editing/properts/Properts.h"
+#include "gamedata/ProSet.h"
 #include "mainwindow/Info.h"
+#include "mapdoc/MapPrototypes.h"
 
 namespace zorvil::core {
 
@@ -104,6 +106,12 @@ void TfrmEnv::DocumentChanged(unsigned changes) {
   // (the inventory panel is reset by the controller and drawn through InventoryChanged).
   if ((changes & (mapdoc::kChangeRecords | mapdoc::kChangeSelection)) != 0 && m_mdi.frmProperties != nullptr)
     m_mdi.frmProperties->Refresh();
+  // The palette's "Map" mode lists the prototypes in use: it follows every placement and deletion.
+  if ((changes & mapdoc::kChangeRecords) != 0 && !m_palette.WorldMode() && tabc->currentIndex() != view::kTabTiles) {
+    mapdoc::MarkMapPrototypes(m_doc, *m_mdi.ProSet());
+    SetupPaletteTab(tabc->currentIndex());
+    DrawPalette();
+  }
   CommandStatesChanged();
 }
 

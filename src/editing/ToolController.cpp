@@ -342,7 +342,7 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
       if (selected > 0) m_host.ShowProperties();
       break;
     case kKeyDelete:
-      if (selected > 0) Delete();
+      if (CanDelete()) Delete();  // what the popup's Delete does: objects and a tile rectangle
       break;
     case kKeyB:
       m_host.ToggleVisibilityButton(view::kShowSelfBlockZones);

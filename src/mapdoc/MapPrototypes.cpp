@@ -62,6 +62,15 @@ void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& pro
   }
 }
 
+void MarkMapPrototypes(const MapDocument& document, gamedata::CProSet& prototypes) {
+  prototypes.ResetProUsage();
+  if (!document.HasMap()) return;
+  document.Objects().ForEachRecord([&](const RecordView& record) {
+    const TypedId pid = record.GetProtoId();
+    if (pid.index != 0) prototypes.LoadPro(pid.type, pid.index, true);
+  });
+}
+
 void LoadMapPrototypes(MapDocument& document, gamedata::CProSet& prototypes, const gamedata::CLog& log,
                        const std::function<void()>& progress) {
   if (!document.HasMap()) return;

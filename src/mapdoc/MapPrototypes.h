@@ -25,4 +25,9 @@ void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& pro
 void LoadMapPrototypes(MapDocument& document, gamedata::CProSet& prototypes, const gamedata::CLog& log,
                        const std::function<void()>& progress);
 
+// Marks as used exactly the prototypes the map's records (inventory entries
+// included) use now, quietly, after placements and deletions: the palette's
+// "Map" mode lists what is in use.
+void MarkMapPrototypes(const MapDocument& document, gamedata::CProSet& prototypes);
+
 }  // namespace zorvil::mapdoc

@@ -379,6 +379,26 @@ TEST_F(EditingFixture, TheMapWindowHasNoTitleBarButtonsOfItsOwn) {
   EXPECT_TRUE(Env().isVisible());
 }
 
+// The palette's "Map" mode follows placements and deletions: the scenery
+// object deleted leaves nothing to list, Ctrl+Z brings its prototype back.
+TEST_F(EditingFixture, MapModeFollowsDeletionsAndUndo) {
+  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().btnLocal->click();
+  ASSERT_FALSE(Env().Palette().WorldMode());
+  EXPECT_EQ(Env().Palette().LastEntry(), 1);
+  mapdoc::CObjSet& objects = Env().Document().Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
+  });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+  EXPECT_EQ(Env().Palette().LastEntry(), 0);
+  EXPECT_EQ(Env().Palette().CellEntry(0), -1);
+  QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Env().Palette().LastEntry(), 1);
+  EXPECT_EQ(Env().Palette().CellEntry(0), 1);
+}
+
 // The properties window goes with its map window: the next map opens without it.
 TEST_F(EditingFixture, ThePropertiesWindowIsHiddenWhenItsMapWindowGoes) {
   mapdoc::CObjSet& objects = Env().Document().Objects();

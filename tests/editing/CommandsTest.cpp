@@ -277,6 +277,13 @@ TEST_F(CommandsTest, KeysSwitchToolsScrollAndToggleLayers) {
   EXPECT_EQ(host.propertiesShown, 1);
   tools->KeyDown(kKeyDelete, kModNone);
   EXPECT_TRUE(AllHexes().empty());
+  // Del on a floor rectangle alone clears it, as the popup's Delete does.
+  session.doc->Tiles().SetFloor(10, 20, 0, 7);
+  session.doc->Tiles().SelectArea(mapdoc::CTileSet::kSelectFloor, 10, 20, 11, 21);
+  ASSERT_TRUE(tools->CanDelete());
+  tools->KeyDown(kKeyDelete, kModNone);
+  EXPECT_EQ(session.doc->Tiles().GetFloor(10, 20), mapdoc::CTileSet::kNoTile);
+  EXPECT_TRUE(session.doc->Modified());
 }
 
 TEST_F(CommandsTest, PopupPredicatesFollowTheSelection) {

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
@@ -273,6 +275,8 @@ class ToolController {
   bool m_atEdge = false;
   // The edit of the drag going on, from the left press to its release.
   std::optional<mapdoc::EditScope> m_dragEdit;
+  // The preset numbers already said to be unplaceable (preset index, number): each is logged once.
+  std::set<std::pair<int, int32_t>> m_badPresetNumbers;
 };
 
 }  // namespace zorvil::editing

@@ -5,6 +5,7 @@
 #include "drawing/Geometry.h"
 #include "editing/BlockerTools.h"
 #include "editing/ToolController.h"
+#include "gamedata/Log.h"
 #include "gamedata/MapTypes.h"
 #include "gamedata/ProSet.h"
 #include "mapdoc/MapDocument.h"
@@ -125,15 +126,34 @@ void ToolController::BlockerToolOff() {
 // ---- Random preset drawing -------------------------------------------------------------
 
 int32_t ToolController::NextPresetObject(int index) {
-  const int32_t number = m_host.PickFromPreset(index);
-  if (number != -1) {
-    m_res.sources.protos.LoadPro(uint32_t(kPickScenery), uint32_t(number), false);
-    view::EntrySprite(m_res.sources, kPickScenery, number);
-    m_state.pick = {kPickScenery, number};
-    // The palette labels the pick it draws with.
-    m_host.PaletteChanged();
+  // A number no scenery prototype answers to (0, negative, past the list, no
+  // PRO file) is skipped with a word in the status bar and the log, and the
+  // next one drawn; random drawing goes on with the numbers that can be placed.
+  constexpr int kDraws = 32;
+  gamedata::CProSet& protos = m_res.sources.protos;
+  const std::string preset = "Preset " + std::to_string(index + 1);
+  for (int draw = 0; draw < kDraws; ++draw) {
+    const int32_t number = m_host.PickFromPreset(index);
+    if (number >= 1 && uint32_t(number) <= protos.ListCount(uint32_t(kPickScenery))) {
+      protos.LoadPro(uint32_t(kPickScenery), uint32_t(number), false);
+      const gamedata::CPro* pro = protos.Element(uint32_t(kPickScenery), uint32_t(number));
+      if (pro != nullptr && pro->Loaded()) {
+        view::EntrySprite(m_res.sources, kPickScenery, number);
+        m_state.pick = {kPickScenery, number};
+        // The palette labels the pick it draws with.
+        m_host.PaletteChanged();
+        return number;
+      }
+    }
+    if (number == -1 && draw == 0) break;  // an empty preset (or "0"): nothing to draw
+    const std::string text = preset + ": " + std::to_string(number) + " is no scenery prototype that can be placed";
+    m_host.SetPanelText(kNamePanel, text);
+    if (m_badPresetNumbers.insert({index, number}).second && m_res.log != nullptr) m_res.log->Write(text);
   }
-  return number;
+  const std::string none = preset + " has no number that can be placed";
+  m_host.SetPanelText(kNamePanel, none);
+  if (m_badPresetNumbers.insert({index, INT32_MIN}).second && m_res.log != nullptr) m_res.log->Write(none);
+  return -1;
 }
 
 void ToolController::SetRandomDrawing(bool on) {

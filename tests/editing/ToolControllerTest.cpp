@@ -412,6 +412,32 @@ TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack
   EXPECT_EQ(State().pick, (PalettePick{kPickItems, 1}));
 }
 
+// A preset number that cannot be placed (0, past the list, negative) is
+// skipped with a status text and one log line each, and the next number
+// drawn; a preset with no placeable number says so.
+TEST_F(PlacementTest, RandomDrawingSkipsNumbersThatCannotBePlaced) {
+  Open(BaseMap());
+  host.chosenPreset = 1;
+  host.presetNumbers = {0, 9999, -5, 2, 0, 1};
+  tools->SetRandomDrawing(true);
+  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 2}));
+  EXPECT_EQ(host.panels[ToolController::kNamePanel], "Preset 2: -5 is no scenery prototype that can be placed");
+  ASSERT_EQ(PlaceAt(100, 100), 1u);
+  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));  // 0 skipped again, logged once
+  ASSERT_EQ(PlaceAt(101, 100), 1u);
+  const std::string log = testing::ReadText(session.dir / "zorvil.log");
+  for (const char* n : {"0", "9999", "-5"}) {
+    const std::string line = std::string("Preset 2: ") + n + " is no scenery prototype that can be placed";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << n;
+  }
+  // Nothing more to draw: the preset says so and nothing is placed.
+  EXPECT_EQ(State().pick.number, -1);
+  EXPECT_EQ(host.panels[ToolController::kNamePanel], "Preset 2 has no number that can be placed");
+  EXPECT_EQ(PlaceAt(102, 100), 0u);
+}
+
 TEST_F(PlacementTest, ThePreviewFollowsThePointerHexByHex) {
   Open(BaseMap());
   Use(kToolSelectObjects);

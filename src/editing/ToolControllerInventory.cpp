@@ -23,10 +23,25 @@ void ToolController::ResetInventoryPanel() {
 
 view::InventoryScroll ToolController::DrawInventory(drawing::Surface& surface, int rows) {
   InventoryPanelState& panel = m_state.inventory;
-  const view::InventoryPanelShown shown = view::DrawInventoryPanel(
-      surface, m_res.sources, m_res.doc.Objects(), panel.elevation, rows, panel.firstEntry, panel.selectedRow);
+  const auto draw = [&](int selectedRow) {
+    return view::DrawInventoryPanel(surface, m_res.sources, m_res.doc.Objects(), panel.elevation, rows,
+                                    panel.firstEntry, selectedRow);
+  };
+  view::InventoryPanelShown shown = draw(panel.selectedRow);
   panel.owner = shown.owner;
   panel.rows = shown.rows;
+  // The frame, Count and Del agree on one entry: the picked entry is framed on
+  // the row it shows on now (after a scroll), and a pick scrolled out of view
+  // is given up rather than acted on unseen.
+  int row = -1;
+  for (size_t r = 0; r < panel.rows.size(); ++r) {
+    if (panel.selectedEntry && panel.rows[r].Valid() && panel.rows[r] == *panel.selectedEntry) row = int(r);
+  }
+  if (row != panel.selectedRow) {
+    panel.selectedRow = row;
+    if (row < 0) panel.selectedEntry.reset();
+    shown = draw(row);
+  }
   return shown.scroll;
 }
 

@@ -122,6 +122,28 @@ TEST_F(InventoryTest, PickingARowShowsTheDescriptionAndEnablesChangeAndDel) {
   EXPECT_FALSE(tools->CanChangeAmount());
 }
 
+// After a scroll the frame moves with the picked entry, and a pick scrolled
+// out of view is given up: Count and Del never act on an entry not framed.
+TEST_F(InventoryTest, ScrollingKeepsTheFrameOnThePickedEntryOrGivesThePickUp) {
+  WriteItem(ItemSubtype::Misc);
+  MapObject owner = Critter();
+  for (uint32_t amount = 1; amount <= 5; ++amount) owner.Holding(amount, Crate());
+  Open(InventoryMap(owner));
+  ClickOwner();
+  ASSERT_TRUE(host.inventoryScroll.enabled);
+  const int rows = view::InventoryRows(host.inventorySurface.Height());
+  tools->PickInventoryRow(kRow + 5);  // the second entry
+  const std::optional<int32_t> picked = tools->SelectedAmount();
+  ASSERT_TRUE(picked);
+  tools->ScrollInventory(rows + 1, rows);  // one entry down: the picked one is on the first row
+  EXPECT_EQ(State().inventory.selectedRow, 0);
+  EXPECT_EQ(tools->SelectedAmount(), picked);
+  tools->ScrollInventory(rows + 2, rows);  // out of view: no pick
+  EXPECT_EQ(State().inventory.selectedRow, -1);
+  EXPECT_FALSE(tools->CanRemoveInventoryEntry());
+  EXPECT_FALSE(tools->CanChangeAmount());
+}
+
 TEST_F(InventoryTest, RemoveThenUndoBringsTheEntryBackWithItsAmount) {
   WriteItem(ItemSubtype::Misc);
   Open(InventoryMap(Holder()));

@@ -196,7 +196,11 @@ void TfrmEnv::imgMapMouseUp(const mainwindow::PanelMouse& mouse) {
 }
 
 void TfrmEnv::imgMapMouseLeave() {
-  if (HasMap()) m_controller->Leave();
+  if (!HasMap()) return;
+  m_controller->Leave();
+  // The tile and hex panels describe the point under the pointer: off the map, none.
+  SetPanelText(kTilePanel, "");
+  SetPanelText(kHexPanel, "");
 }
 
 // ---- Keys, from the focus holder and the preset list.

@@ -71,6 +71,11 @@ TEST_F(MoveAroundFixture, PointerTextsNameTheTileAndHexUnderIt) {
   const drawing::Point tile = drawing::ScreenToTile(1, 1, -500, -500);
   EXPECT_LT(tile.y, 0);
   EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), QStringLiteral("TILE: (%1, %2)").arg(tile.x).arg(tile.y));
+  // Off the map the two panels describe nothing.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Env().imgMap, &leave);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "");
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kHexPanel), "");
 }
 
 TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {

@@ -12,12 +12,6 @@
 
 namespace zorvil::mapcheck {
 
-// Header words of the map's entrance and script (big-endian, like the rest).
-inline constexpr size_t kEntranceHexWord = 0x14;
-inline constexpr size_t kEntranceElevationWord = 0x18;
-inline constexpr size_t kEntranceDirectionWord = 0x1C;
-inline constexpr size_t kMapScriptWord = 0x24;  // 1-based line of the script list; 0: none
-
 // Exit grid fields after the common part of the record.
 inline constexpr size_t kExitMapField = 0x58;
 inline constexpr size_t kExitHexField = 0x5C;

@@ -8,6 +8,7 @@
 #include "drawing/Geometry.h"
 #include "gamedata/Bytes.h"
 #include "mapcheck/CheckContext.h"
+#include "mapdoc/MapSettings.h"
 
 namespace zorvil::mapcheck {
 
@@ -15,7 +16,10 @@ namespace {
 
 using std::to_string;
 
-uint32_t HeaderWord(const mapdoc::CMap& map, size_t offset) { return gamedata::ReadBE32(map.Header().data() + offset); }
+// A setting's header word as the file holds it (the offsets are the map settings' own).
+uint32_t Setting(const mapdoc::CMap& map, mapdoc::HeaderField field) {
+  return gamedata::ReadBE32(map.Header().data() + mapdoc::InfoOf(field).offset);
+}
 
 struct Entrance {
   int32_t hex;
@@ -23,8 +27,8 @@ struct Entrance {
   uint32_t direction;
 };
 Entrance EntranceOf(const mapdoc::CMap& map) {
-  return {int32_t(HeaderWord(map, kEntranceHexWord)), HeaderWord(map, kEntranceElevationWord),
-          HeaderWord(map, kEntranceDirectionWord)};
+  return {int32_t(Setting(map, mapdoc::HeaderField::Entrance)), Setting(map, mapdoc::HeaderField::EntranceElevation),
+          Setting(map, mapdoc::HeaderField::EntranceDirection)};
 }
 bool OnMap(const mapdoc::CMap& map, const Entrance& e) {
   return e.elevation < uint32_t(gamedata::ElevationSet::kMaxElevations) && map.HasElevation(int(e.elevation)) &&
@@ -63,7 +67,7 @@ void CheckSectionFit(const CheckContext& c, ProblemSink& sink) {
 }
 
 void CheckMapScript(const CheckContext& c, ProblemSink& sink) {
-  const uint32_t line = HeaderWord(c.parts.map, kMapScriptWord);
+  const uint32_t line = Setting(c.parts.map, mapdoc::HeaderField::Script);  // 1-based line; 0: none
   if (line != 0 && line > c.game.ScriptCount()) {
     sink.AddAt(kNoElevation, kNoHexGiven, {to_string(int32_t(line)), to_string(c.game.ScriptCount())});
   }

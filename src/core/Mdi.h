@@ -147,6 +147,8 @@ class TfrmMDI : public QMainWindow {
   void ShowMapProperties();
   // The entrance marker's visibility button: the open map window follows it.
   void btnEntranceClick();
+  // The visibility button of the placeholders drawn for missing art: the open map window follows it.
+  void btnPlaceholdersClick();
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
@@ -211,6 +213,7 @@ class TfrmMDI : public QMainWindow {
   QToolButton* btnNewMap = nullptr;
   QToolButton* btnMapProperties = nullptr;
   QToolButton* btnEntrance = nullptr;  // in tbVis: the entrance marker shown
+  QToolButton* btnPlaceholders = nullptr;  // in tbVis: placeholders for objects and tiles without art
   QToolButton* btnOpen = nullptr;
   QToolButton* btnSave = nullptr;
   QToolButton* btnSaveAs = nullptr;

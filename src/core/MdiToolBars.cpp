@@ -148,6 +148,12 @@ void TfrmMDI::CreateToolBars() {
   btnEntrance->setChecked(true);
   connect(btnEntrance, &QToolButton::clicked, this, &TfrmMDI::btnEntranceClick);
 
+  btnPlaceholders = AddButton(tbVis, "btnPlaceholders", QIcon(), "?",
+                              "Show/hide placeholders for objects and tiles whose art is missing");
+  btnPlaceholders->setCheckable(true);
+  btnPlaceholders->setChecked(true);
+  connect(btnPlaceholders, &QToolButton::clicked, this, &TfrmMDI::btnPlaceholdersClick);
+
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
 
   // The desktop's file keys, wherever the focus is; the map window's focus
@@ -183,7 +189,15 @@ view::VisibilityFlags TfrmMDI::ButtonFlags() const {
   for (size_t i = 0; i < down.size(); ++i) down[i] = visButtons[i]->isChecked();
   view::VisibilityFlags flags = mainwindow::FlagsFromButtons(down);
   flags[view::kShowEntrance] = btnEntrance->isChecked();
+  flags[view::kShowPlaceholders] = btnPlaceholders->isChecked();
   return flags;
+}
+
+void TfrmMDI::btnPlaceholdersClick() {
+  if (frmEnv == nullptr || !frmEnv->HasMap()) return;
+  // Picking follows what is shown: hidden placeholders are no longer picked either.
+  frmEnv->View().visible[view::kShowPlaceholders] = btnPlaceholders->isChecked();
+  frmEnv->Redraw(true);
 }
 
 void TfrmMDI::ToolButtonClick(editing::ToolMode tool) {

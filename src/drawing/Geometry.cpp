@@ -42,6 +42,19 @@ Point ScreenToHex(int px, int py, int scrollX, int scrollY) {
   return {hexX, hexY};
 }
 
+Point ShiftHex(Point hex, Point from, Point to) {
+  // Hex centres lie on the lattice (4816, 11) + a (-32, 0) + b (16, 12) with
+  // a = column and b = row + floor(column / 2): a move by the same (a, b) is
+  // the same screen distance for every hex.
+  const auto half = [](int64_t c) { return c >= 0 ? c / 2 : -((1 - c) / 2); };
+  const int64_t da = int64_t{to.x} - from.x;
+  const int64_t db = (int64_t{to.y} + half(to.x)) - (int64_t{from.y} + half(from.x));
+  const int64_t column = hex.x + da;
+  const int64_t row = hex.y + half(hex.x) + db - half(column);
+  constexpr int64_t kFar = int64_t{1} << 28;
+  return {int(std::clamp(column, -kFar, kFar)), int(std::clamp(row, -kFar, kFar))};
+}
+
 MiniMapTarget MiniMapToView(int px, int py) {
   const int elevation = py / 100;
   const Point corner = TileToScreen(99 - px, py % 100);

@@ -40,6 +40,13 @@ Point HexToScreen(int x, int y);
 // The hex (x, y) under view point (px, py): the hex whose 32 x 12 pick
 // rectangle (centre x - 16 .. x + 15, centre y - 5 .. y + 6) holds the point.
 Point ScreenToHex(int px, int py, int scrollX, int scrollY);
+// Where hex `hex` goes when the whole picture moves so that hex `from` lands
+// on hex `to`: every hex moves by the same screen distance, so a group of
+// objects keeps its shape. The grid's columns alternate in height, so with an
+// odd column shift a hex in an odd column changes its row by one less than a
+// hex in an even column does. Numbers far off the grid are held where they
+// cannot overflow (they stay off the grid).
+Point ShiftHex(Point hex, Point from, Point to);
 
 struct MiniMapTarget {
   int scrollX = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "drawing/Geometry.h"
 #include "gamedata/Bytes.h"
 #include "gamedata/MapTypes.h"
 #include "mapdoc/MapDocument.h"
@@ -273,7 +274,12 @@ Point DropAnchor(const MapClip& clip, Point pointer) {
 std::vector<Point> ObjectTargets(const MapClip& clip, Point anchor) {
   std::vector<Point> targets;
   targets.reserve(clip.objects.size());
-  for (const ClipObject& object : clip.objects) targets.push_back({anchor.x + object.dx, anchor.y + object.dy});
+  // Each object goes where the anchor's move takes it, the way a move of the selection does.
+  for (const ClipObject& object : clip.objects) {
+    const Point source{int(std::clamp<int64_t>(int64_t{clip.anchor.x} + object.dx, INT32_MIN, INT32_MAX)),
+                       int(std::clamp<int64_t>(int64_t{clip.anchor.y} + object.dy, INT32_MIN, INT32_MAX))};
+    targets.push_back(drawing::ShiftHex(source, clip.anchor, anchor));
+  }
   return targets;
 }
 

@@ -80,13 +80,14 @@ std::optional<MapClip> CopyTiles(const mapdoc::MapDocument& doc);
 std::optional<std::string> PasteRefusal(const MapClip& clip, const mapdoc::MapDocument& doc, int elevation);
 
 // Where the clip's anchor lands for the hex (objects) or floor tile (tiles)
-// under the pointer. Objects keep the parity of their anchor's column: the
-// hex grid's columns alternate in height, so only an even column shift moves
-// every object by the same screen distance and keeps the copy's shape.
+// under the pointer. Objects keep the parity of their anchor's column, so that
+// every object of a paste stands in a column of the parity it was copied from.
 drawing::Point DropAnchor(const MapClip& clip, drawing::Point pointer);
 
 // Where each part lands when the anchor is on `anchor`: the hexes (column,
-// row) of the objects, or the floor tile of the rectangle's top-left corner.
+// row) of the objects, each moved the same screen distance as the anchor
+// (drawing::ShiftHex, as a move of the selection does), or the floor tile of
+// the rectangle's top-left corner.
 std::vector<drawing::Point> ObjectTargets(const MapClip& clip, drawing::Point anchor);
 drawing::Point TileOrigin(const MapClip& clip, drawing::Point anchor);
 

@@ -178,7 +178,7 @@ void ToolController::Move(const MouseInput& input) {
     case kToolMoveObjects:
       if (m_state.pointerHex != m_state.downHex && m_state.leftDown && m_res.doc.Objects().SelectedCount() > 0) {
         // The selection follows the pointer hex by hex; a step that would carry it off the grid waits.
-        if (MoveSelected(m_state.pointerHex.x - m_state.downHex.x, m_state.pointerHex.y - m_state.downHex.y)) {
+        if (MoveSelected(m_state.downHex, m_state.pointerHex)) {
           m_host.Redraw(true);
           m_state.downHex = m_state.pointerHex;
         }
@@ -493,46 +493,26 @@ void ToolController::SetDrawingDirection(int direction) {
 
 // ---- Picking -------------------------------------------------------------------
 
-bool ToolController::Pickable(const mapdoc::RecordView& record) const {
-  const mapdoc::TypedId proto = record.GetProtoId();
-  const int category = sprites::CFrmSet::BlockerKind(proto.type, proto.index);
+std::optional<view::ObjectLook> ToolController::PickLook(const mapdoc::RecordView& record) const {
+  const view::ObjectFields object = view::ObjectFields::Of(record);
   const view::ViewState& view = m_res.renderer.View();
-  return category == sprites::CFrmSet::kNotBlocker ? view.Visible(int(proto.type)) : view.Visible(category);
+  if (!view::ObjectShown(object, view)) return std::nullopt;
+  LoadCritterArt(object.frmId);
+  return view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
+}
+
+void ToolController::LoadCritterArt(uint32_t frmId) const {
+  sprites::CFrmSet& frames = m_res.sources.frames;
+  if (gamedata::ArtType(frmId) != sprites::CFrmSet::kCritters) return;
+  // A critter's animation sprite is loaded when first needed (and tried once).
+  const std::optional<size_t> slot = frames.CritterSlot(frmId);
+  if (slot && !frames.InUse(sprites::CFrmSet::kCritters, *slot)) frames.LoadObjectArt(frmId);
 }
 
 const sprites::CFrame* ToolController::ObjectSprite(const mapdoc::RecordView& record) const {
-  return ObjectSprite(record.Word(mapdoc::kProtoField), record.RawFrmId());
-}
-
-const sprites::CFrame* ToolController::ObjectSprite(uint32_t protoId, uint32_t frmId) const {
-  sprites::CFrmSet& frames = m_res.sources.frames;
-  const mapdoc::TypedId proto = mapdoc::SplitProtoId(protoId);
-  const int category = sprites::CFrmSet::BlockerKind(proto.type, proto.index);
-  if (category != sprites::CFrmSet::kNotBlocker) {
-    const std::optional<size_t> slot = sprites::CFrmSet::MarkerSprite(category, false);
-    return slot ? &frames.Frame(sprites::CFrmSet::kIntrface, *slot) : nullptr;
-  }
-  const uint32_t type = gamedata::ArtType(frmId);
-  if (type >= sprites::CFrmSet::kIntrface) return nullptr;
-  size_t slot = frmId & 0xFFFF;
-  if (type == sprites::CFrmSet::kCritters) {
-    const std::optional<size_t> critterSlot = frames.CritterSlot(frmId);
-    if (!critterSlot) return nullptr;
-    slot = *critterSlot;
-    // A critter's animation sprite is loaded when first needed (and tried once).
-    if (!frames.InUse(type, slot)) frames.LoadObjectArt(frmId);
-  }
-  return &frames.Frame(type, slot);
-}
-
-std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::RecordView& record) const {
-  const sprites::CFrame* sprite = ObjectSprite(record);
-  if (sprite == nullptr || !sprite->Loaded()) return std::nullopt;
-  const view::ViewState& view = m_res.renderer.View();
-  const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
-  const view::SpritePlace place = view::PlaceOnHex(*sprite, d, 0, record.RawHex(), record.GetOffsetX(),
-                                                   record.GetOffsetY(), view.scrollX, view.scrollY);
-  return Box{place.x, place.y, place.w, place.h, d, sprite};
+  const view::ObjectFields object = view::ObjectFields::Of(record);
+  LoadCritterArt(object.frmId);
+  return view::ObjectSprite(m_res.sources.frames, object);
 }
 
 void ToolController::PickAtPoint(Point at, unsigned modifiers) {
@@ -544,20 +524,19 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
     objects.DeselectAll();
     m_state.lastSelectedKind = kNoKind;
   }
-  // Among overlapping objects the one walked last wins; a transparent pixel is no hit.
+  // Among overlapping objects the one walked last wins; a transparent pixel of
+  // the frame drawn is no hit.
+  const view::ViewState& view = m_res.renderer.View();
+  const int64_t worldX = int64_t{at.x} + view.scrollX;
+  const int64_t worldY = int64_t{at.y} + view.scrollY;
   std::optional<mapdoc::RecordPos> candidate;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
-    if (!Pickable(record)) return;
-    const std::optional<Box> box = ObjectBox(record);
-    if (!box) return;
-    const int64_t x = int64_t{at.x} - box->left;
-    const int64_t y = int64_t{at.y} - box->top;
-    if (x < 0 || x >= box->w || y < 0 || y >= box->h) return;
-    if (box->sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
+  objects.ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
+    const std::optional<view::ObjectLook> look = PickLook(record);
+    if (!look || !look->Hit(worldX, worldY)) return;
     candidate = record.Pos();
     m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;
-    SetDrawingDirection(box->direction);
+    SetDrawingDirection(view::ObjectFields::Of(record).Direction());
   });
   if (candidate) {
     objects.SetCurrent(*candidate);
@@ -583,11 +562,12 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
   const int before = objects.SelectedCount();
   const bool keepOthers = (modifiers & kModCtrl) != 0 || remove;
   std::vector<std::pair<mapdoc::RecordPos, bool>> marks;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
-    if (!Pickable(record)) return;
-    const std::optional<Box> box = ObjectBox(record);
-    if (!box) return;
-    const bool inside = box->left + box->w > minX && box->left < maxX && box->top + box->h > minY && box->top < maxY;
+  const view::ViewState& view = m_res.renderer.View();
+  objects.ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
+    const std::optional<view::ObjectLook> look = PickLook(record);
+    if (!look) return;
+    const view::SpritePlace box = look->At(view.scrollX, view.scrollY);
+    const bool inside = box.x + box.w > minX && box.x < maxX && box.y + box.h > minY && box.y < maxY;
     if (inside) {
       marks.emplace_back(record.Pos(), !remove);
     } else if (!keepOthers) {
@@ -634,7 +614,9 @@ void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2)
   tiles.SelectArea(roof ? 1 : mapdoc::CTileSet::kSelectFloor, x1, base + y1, x2, base + y2);
 }
 
-bool ToolController::MoveSelected(int dx, int dy) {
+bool ToolController::MoveSelected(int dx, int dy) { return MoveSelected({0, 0}, {dx, dy}); }
+
+bool ToolController::MoveSelected(Point from, Point to) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   std::vector<std::pair<mapdoc::RecordPos, Point>> moves;
   bool fits = true;
@@ -643,13 +625,14 @@ bool ToolController::MoveSelected(int dx, int dy) {
     const int32_t hex = record.RawHex();
     // An object that is not on the grid stays where it is.
     if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
-    const Point to{gamedata::HexColumn(hex) + dx, gamedata::HexRow(hex) + dy};
-    if (!OnGrid(to.x, to.y)) fits = false;
-    moves.emplace_back(record.Pos(), to);
+    // Each object goes the same screen distance, so the selection keeps its shape.
+    const Point target = drawing::ShiftHex({gamedata::HexColumn(hex), gamedata::HexRow(hex)}, from, to);
+    if (!OnGrid(target.x, target.y)) fits = false;
+    moves.emplace_back(record.Pos(), target);
   });
   if (!fits || moves.empty()) return false;
   mapdoc::EditScope edit(m_res.doc);
-  for (const auto& [pos, to] : moves) objects.SetHex(pos, to.x, to.y);
+  for (const auto& [pos, target] : moves) objects.SetHex(pos, target.x, target.y);
   edit.Commit();
   return true;
 }

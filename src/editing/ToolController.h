@@ -23,6 +23,7 @@
 #include "editing/EditState.h"
 #include "editing/ToolHost.h"
 #include "mapdoc/EditScope.h"
+#include "view/ObjectLook.h"
 #include "view/Palette.h"
 
 namespace zorvil::gamedata {
@@ -117,8 +118,12 @@ class ToolController {
   void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
   void BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers = kModNone);
   void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
-  // Moves the selected objects of the current elevation by whole hexes; false
+  // Moves the selected objects of the current elevation by whole hexes as the
+  // object on hex `from` would go to hex `to`, each the same distance on the
+  // screen (drawing::ShiftHex), so that the selection keeps its shape; false
   // (nothing moved) when any of them would leave the grid or nothing is selected.
+  bool MoveSelected(drawing::Point from, drawing::Point to);
+  // The same, moved as an object in an even column moves by (dx, dy).
   bool MoveSelected(int dx, int dy);
   // Places an object of the palette pick at the hex under the down point
   // (Ctrl held lifts the occupied-hex rule); false when nothing was placed.
@@ -234,25 +239,19 @@ class ToolController {
   bool CanRemoveInventoryEntry() const;
 
  private:
-  // Whether a record is shown (its layer visible) and so can be picked.
-  bool Pickable(const mapdoc::RecordView& record) const;
-  // The sprite an object is drawn and picked with, or nullptr.
+  // How a record looks on the map as drawn, for picking and the band; nullopt
+  // when it is not shown (its layer hidden, or no art with placeholders hidden).
+  std::optional<view::ObjectLook> PickLook(const mapdoc::RecordView& record) const;
+  // A critter's animation sprite, loaded when it is first needed.
+  void LoadCritterArt(uint32_t frmId) const;
+  // The sprite an object is drawn with when its art is there (its frames and
+  // directions), or nullptr.
   const sprites::CFrame* ObjectSprite(const mapdoc::RecordView& record) const;
-  // The same from a record's prototype and art identifiers.
-  const sprites::CFrame* ObjectSprite(uint32_t protoId, uint32_t frmId) const;
   // The mouse while pasting; true when the event was the paste's.
   bool PastePress(const MouseInput& input);
   bool PasteRelease(const MouseInput& input);
   // Where the clip's anchor lands for the pointer (hex or floor tile).
   drawing::Point PasteAnchor(drawing::Point at) const;
-  // Where an object's sprite is drawn, and the sprite.
-  struct Box {
-    int64_t left, top;
-    int w, h;
-    int direction;
-    const sprites::CFrame* sprite;
-  };
-  std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
   bool HexBlocked(int32_t hex) const;
   // The selected record (the last one picked), when it is still there.
   std::optional<mapdoc::RecordView> LastSelectedRecord() const;

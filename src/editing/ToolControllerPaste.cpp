@@ -208,15 +208,16 @@ void ToolController::PastePreview(bool force) {
     for (size_t i = 0; i < clip.objects.size(); ++i) {
       const Point hex = targets[i];
       if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) continue;
-      const std::vector<uint8_t>& record = clip.objects[i].record;
-      const sprites::CFrame* sprite =
-          ObjectSprite(RecordWord(record, mapdoc::kProtoField), RecordWord(record, mapdoc::kFrmField));
-      if (sprite == nullptr || !sprite->Loaded()) continue;
-      const int d = int(std::min<uint32_t>(RecordWord(record, mapdoc::kDirectionField), INT32_MAX));
-      const view::SpritePlace place = view::PlaceOnHex(
-          *sprite, d, 0, gamedata::HexNumber(hex.x, hex.y), int32_t(RecordWord(record, mapdoc::kOffsetXField)),
-          int32_t(RecordWord(record, mapdoc::kOffsetYField)), view.scrollX, view.scrollY);
-      m_res.renderer.BlitSprite(*sprite, d, 0, int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
+      // Drawn as the object will look once dropped there.
+      view::ObjectFields object = view::ObjectFields::Of(clip.objects[i].record);
+      object.hex = gamedata::HexNumber(hex.x, hex.y);
+      LoadCritterArt(object.frmId);
+      const std::optional<view::ObjectLook> look =
+          view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
+      if (!look) continue;
+      const view::SpritePlace place = look->At(view.scrollX, view.scrollY);
+      m_res.renderer.BlitSprite(*look->sprite, look->direction, look->frame,
+                                int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
                                 int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
     }
   }

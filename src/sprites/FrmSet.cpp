@@ -67,6 +67,7 @@ CFrmSet::CFrmSet(gamedata::CUtilites& utilites, const gamedata::CLog& log, const
     }
     m_aliases.resize(m_lists.ArtLists[kCritters].size());
     m_suffixPositions.assign(kSuffixKeys, kSuffixUnknown);
+    m_placeholder.Load(PlaceholderFrm(), m_markerColours);
     m_failed = false;
   } catch (const std::bad_alloc&) {
     // Leaves the failed flag set; the start-up sequence reports it.

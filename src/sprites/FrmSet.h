@@ -144,6 +144,9 @@ class CFrmSet {
   // How many slots of the type are marked in use.
   int UsedCount(uint32_t type) const { return type < kTypeCount ? m_usedCount[type] : 0; }
 
+  // The placeholder drawn for an object whose sprite is missing (PlaceholderFrm in the marker colours).
+  const CFrame& Placeholder() const { return m_placeholder; }
+
   const std::filesystem::path& MarkerFolderPath() const { return m_markerFolder; }
   // The file lookup the cache loads through (ArtPath of list entries).
   gamedata::CUtilites& Utilites() { return m_utilites; }
@@ -178,6 +181,7 @@ class CFrmSet {
   std::array<std::vector<std::unique_ptr<CFrame>>, kTypeCount> m_frames;
   std::array<int, kTypeCount> m_usedCount{};
   CFrame m_empty;
+  CFrame m_placeholder;
 
   std::vector<Alias> m_aliases;            // by critter list index
   std::vector<int16_t> m_suffixPositions;  // by (weapon, animation, direction) code; -2 not yet known

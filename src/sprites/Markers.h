@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace zorvil::sprites {
 
@@ -77,6 +78,14 @@ inline constexpr std::array<MarkerFile, 13> kMarkerFiles{{
 
 // Loaded into a palette slot whose own sprite cannot be loaded.
 inline constexpr const char* kBadImageFile = "badimage.frm";
+
+// The placeholder drawn on the map for an object whose sprite is missing (its
+// art list entry or its file absent, or a file that cannot be read): a
+// magenta square with a white frame and a white cross, centred on the
+// object's hex. Made in code, so that it is there even without marker files.
+inline constexpr int kPlaceholderSide = 24;
+// The placeholder as the bytes of a one-frame FRM file, drawn with the marker colours.
+std::vector<uint8_t> PlaceholderFrm();
 
 // The folder holding the marker sprites: "markers" beside the running
 // program, else "markers" in the installed data folder, else the folder the

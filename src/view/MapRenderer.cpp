@@ -49,17 +49,6 @@ bool SegmentMeetsRect(Point a, Point b, double x0, double y0, double x1, double 
 
 }  // namespace
 
-SpritePlace PlaceOnHex(const CFrame& sprite, int d, int f, int32_t hexNumber, int64_t offsetX, int64_t offsetY,
-                       int32_t scrollX, int32_t scrollY) {
-  const Point centre = drawing::HexToScreen(gamedata::HexColumn(hexNumber), gamedata::HexRow(hexNumber));
-  SpritePlace place;
-  place.w = sprite.FrameWidth(d, f);
-  place.h = sprite.FrameHeight(d, f);
-  place.x = int64_t{centre.x} + sprite.ShiftX(d) + offsetX - scrollX - place.w / 2;
-  place.y = int64_t{centre.y} + sprite.ShiftY(d) + offsetY - scrollY - place.h;
-  return place;
-}
-
 CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists) : m_frames(frames), m_lists(lists) {}
 
 void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects) {
@@ -109,17 +98,26 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
 
 void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
   const int base = m_view.elevation * kElevationRows;
+  const bool placeholders = m_view.Visible(kShowPlaceholders);
   for (int y = 0; y < kElevationRows; ++y) {
     for (int x = 0; x < drawing::kMapTiles; ++x) {
       const uint16_t n = half == TileHalf::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
-      if (n == mapdoc::CTileSet::kNoTile || n >= limit) continue;
-      const CFrame& sprite = m_frames.Frame(gamedata::kTiles, n);
+      if (n == mapdoc::CTileSet::kNoTile) continue;
+      const CFrame* sprite = n < limit ? &m_frames.Frame(gamedata::kTiles, n) : nullptr;
       const Point at = drawing::TileToScreen(x, y);
       const int64_t left = int64_t{at.x} - m_view.scrollX;
       const int64_t top = int64_t{at.y} - raise - m_view.scrollY;
-      const int w = sprite.FrameWidth(0, 0);
-      const int h = sprite.FrameHeight(0, 0);
-      if (InArea(left, top, w, h)) BlitSprite(sprite, 0, 0, int(left), int(top));
+      if (sprite != nullptr && sprite->Loaded()) {
+        const int w = sprite->FrameWidth(0, 0);
+        const int h = sprite->FrameHeight(0, 0);
+        if (InArea(left, top, w, h)) BlitSprite(*sprite, 0, 0, int(left), int(top));
+      } else if (placeholders && InArea(left, top, drawing::kTileImageWidth, drawing::kTileImageHeight)) {
+        // The tile's own diamond, so that the layer keeps its shape where art is missing.
+        const auto corner = [&](Point inTile) { return Point{int(left) + inTile.x, int(top) + inTile.y}; };
+        const std::array<Point, 4> diamond{corner(drawing::kTileTopCorner), corner(drawing::kTileRightCorner),
+                                           corner(drawing::kTileBottomCorner), corner(drawing::kTileLeftCorner)};
+        m_surface.Polygon(diamond, kTilePlaceholderColour, 1);
+      }
     }
   }
 }
@@ -172,26 +170,15 @@ void CMapRenderer::HexGridPass() {
 }
 
 void CMapRenderer::ObjectPass() {
+  const bool placeholders = m_view.Visible(kShowPlaceholders);
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
-    const uint32_t frmId = record.RawFrmId();
-    const uint32_t type = gamedata::ArtType(frmId);
-    // Sprite types index the visibility flags directly; other art types have no objects to draw.
-    if (type >= CFrmSet::kIntrface || !m_view.Visible(int(type))) return;
-    const mapdoc::TypedId proto = record.GetProtoId();
-    if (CFrmSet::BlockerKind(proto.type, proto.index) != CFrmSet::kNotBlocker) return;  // drawn as markers only
-    size_t slot = frmId & 0xFFFF;
-    if (type == CFrmSet::kCritters) {
-      const std::optional<size_t> critterSlot = m_frames.CritterSlot(frmId);
-      if (!critterSlot) return;
-      slot = *critterSlot;
-    }
-    const CFrame& sprite = m_frames.Frame(type, slot);
-    if (sprite.Surface() == nullptr) return;
-    const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
-    const int f = int(std::min<uint32_t>(record.GetFrameNumber(), INT32_MAX));
-    const SpritePlace place = PlaceOnHex(sprite, d, f, record.RawHex(), record.GetOffsetX(), record.GetOffsetY(),
-                                         m_view.scrollX, m_view.scrollY);
-    BlitPlaced(sprite, d, f, place, record.IsSelected());
+    const ObjectFields object = ObjectFields::Of(record);
+    // Blockers are only ever drawn as markers, in the blocker pass.
+    if (object.BlockerKind() != CFrmSet::kNotBlocker || !ObjectShown(object, m_view)) return;
+    const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders);
+    if (!look) return;
+    BlitPlaced(*look->sprite, look->direction, look->frame, look->At(m_view.scrollX, m_view.scrollY),
+               record.IsSelected());
   });
 }
 
@@ -200,11 +187,18 @@ void CMapRenderer::BlockerPass() {
   for (int flag = kShowExitGrids; flag <= kShowSelfBlockZones; ++flag) anyMarkers = anyMarkers || m_view.Visible(flag);
   if (!anyMarkers) return;
   const bool zones = m_view.Visible(kShowSelfBlockZones);
+  const bool placeholders = m_view.Visible(kShowPlaceholders);
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
     if (zones && (record.GetFlags() & kFlagNoBlock) == 0) DrawMarker(CFrmSet::kSelfBlockZone, record);
-    const mapdoc::TypedId proto = record.GetProtoId();
-    const int kind = CFrmSet::BlockerKind(proto.type, proto.index);
-    if (kind != CFrmSet::kNotBlocker && m_view.Visible(kind)) DrawMarker(kind, record);
+    const ObjectFields object = ObjectFields::Of(record);
+    const int kind = object.BlockerKind();
+    if (kind == CFrmSet::kNotBlocker || !m_view.Visible(kind)) return;
+    // The blocker's marker, or the placeholder when the marker's file is missing.
+    const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders);
+    if (look) {
+      BlitPlaced(*look->sprite, look->direction, look->frame, look->At(m_view.scrollX, m_view.scrollY),
+                 record.IsSelected());
+    }
   });
 }
 

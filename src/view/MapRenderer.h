@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "drawing/Surface.h"
+#include "view/ObjectLook.h"
 #include "view/ViewState.h"
 
 namespace zorvil::gamedata {
@@ -41,24 +42,9 @@ inline constexpr uint32_t kFloorSelectionColour = drawing::kGreen;
 inline constexpr uint32_t kMapBorderColour = drawing::kRed;
 inline constexpr uint32_t kRoofSelectionColour = drawing::kYellow;
 inline constexpr uint32_t kBandColour = drawing::kAqua;
+// The outline drawn in the shape of a tile whose art is missing.
+inline constexpr uint32_t kTilePlaceholderColour = 0xFF80FF;  // light magenta
 
-// Object flags (record word 0x24) the renderer reads.
-inline constexpr uint32_t kFlagNoBlock = 0x10;  // the object does not block its hex
-inline constexpr uint32_t kFlagLightThru = 0x20000000;
-inline constexpr uint32_t kFlagShootThru = 0x80000000;
-
-// Where frame (d, f) of a sprite standing on a hex lands on the map surface:
-// its bottom centre at the hex centre plus the direction's shift plus the
-// object's pixel offsets, minus the scroll position. Worked in 64 bits so that
-// no offset read from a file can overflow.
-struct SpritePlace {
-  int64_t x = 0;
-  int64_t y = 0;
-  int w = 0;
-  int h = 0;
-};
-SpritePlace PlaceOnHex(const sprites::CFrame& sprite, int d, int f, int32_t hexNumber, int64_t offsetX, int64_t offsetY,
-                       int32_t scrollX, int32_t scrollY);
 
 class CMapRenderer {
  public:
@@ -117,7 +103,9 @@ class CMapRenderer {
   void FloorPass();
   void RoofPass();
   // Every tile of one half of the shown elevation's tile words, drawn `raise`
-  // pixels above its floor position; numbers from `limit` on are left out.
+  // pixels above its floor position. A tile whose sprite is missing (not
+  // loaded, or a number from `limit` on) is outlined in its diamond's shape
+  // while placeholders are shown.
   void TilePass(TileHalf half, int raise, size_t limit);
   void HexGridPass();
   void ObjectPass();

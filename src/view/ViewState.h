@@ -30,17 +30,21 @@ enum Visibility : int {
   kUnusedFlag = 14,
   kShowHexGrid = 15,
   kBlockersOnTop = 16,  // markers drawn over the objects rather than under them
+  // Placeholders for objects and tiles whose art is missing (the editor's own
+  // flag, with a button of its own beside the layer buttons).
+  kShowPlaceholders = 17,
 };
-inline constexpr int kVisibilityFlagCount = 17;
+inline constexpr int kVisibilityFlagCount = 18;
 using VisibilityFlags = std::array<bool, kVisibilityFlagCount>;
 
 // The flags a new map window starts with: the tool bar's initial buttons
-// (floor, roof and the six object layers shown; markers and hex grid hidden)
-// and blockers on top.
+// (floor, roof and the six object layers shown; markers and hex grid hidden),
+// blockers on top and the placeholders for missing art shown.
 inline constexpr VisibilityFlags InitialVisibility() {
   VisibilityFlags flags{};
   for (const int on :
-       {kShowItems, kShowCritters, kShowScenery, kShowWalls, kShowFloor, kShowMisc, kShowRoof, kBlockersOnTop}) {
+       {kShowItems, kShowCritters, kShowScenery, kShowWalls, kShowFloor, kShowMisc, kShowRoof, kBlockersOnTop,
+        kShowPlaceholders}) {
     flags[static_cast<size_t>(on)] = true;
   }
   return flags;

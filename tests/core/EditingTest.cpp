@@ -69,6 +69,40 @@ TEST_F(EditingFixture, APickedSceneryObjectIsPlacedWhereTheMapIsClickedAndSaved)
   EXPECT_EQ(testing::ReadFile(path), expected.Bytes());
 }
 
+// The fixture's object art lists name "blank.frm", which no folder holds: the
+// map's item and scenery object are drawn as placeholders on their hexes.
+TEST_F(EditingFixture, ObjectsWithoutArtArePlaceholdersPickedDeletedAndHiddenByTheirButton) {
+  const auto placeholderAt = [&](int column, int row) {
+    const drawing::Point c = drawing::HexToScreen(column, row);
+    return QPoint(c.x - Env().View().scrollX, c.y - Env().View().scrollY - 8);
+  };
+  const QPoint item = placeholderAt(100, 100);
+  const QPoint scenery = placeholderAt(102, 100);
+  const uint32_t grass = mdi->Pal()->GetColor(kGrassIndex);
+  const auto pixel = [&](QPoint p) { return Env().MapSurface().Pixel(p.x(), p.y()) & drawing::kRgbMask; };
+  const uint32_t fill = pixel(item);
+  EXPECT_NE(fill, grass);
+  EXPECT_EQ(pixel(scenery), fill);
+  ASSERT_TRUE(mdi->btnPlaceholders->isChecked());
+
+  mdi->toolButtons[editing::kToolSelectObjects]->click();
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, item);
+  EXPECT_EQ(Env().Document().Objects().SelectedCount(), 1);
+  QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+  EXPECT_EQ(pixel(item), grass);
+
+  // Hidden by their button, placeholders are neither drawn nor picked; shown again, both.
+  QTest::mouseClick(mdi->btnPlaceholders, Qt::LeftButton);
+  EXPECT_EQ(pixel(scenery), grass);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, scenery);
+  EXPECT_EQ(Env().Document().Objects().SelectedCount(), 0);
+  QTest::mouseClick(mdi->btnPlaceholders, Qt::LeftButton);
+  EXPECT_EQ(pixel(scenery), fill);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, scenery);
+  EXPECT_EQ(Env().Document().Objects().SelectedCount(), 1);
+}
+
 TEST_F(EditingFixture, APickedTileIsDrawnWithThePreviewAndExactlyOneFloorWordChanges) {
   Env().tabc->setCurrentIndex(editing::kPickTiles);
   EXPECT_EQ(Env().sb->minimum(), 0);

@@ -78,6 +78,31 @@ TEST(GeometryTest, ScreenToHexInvertsHexToScreenForEveryHex) {
   }
 }
 
+TEST(GeometryTest, ShiftHexMovesEveryHexByTheSameScreenDistance) {
+  const auto minus = [](Point a, Point b) { return Point{a.x - b.x, a.y - b.y}; };
+  // Moves of one, two and three columns (odd and even, both ways), from hexes in even and odd columns.
+  const Point moves[][2] = {{{100, 100}, {101, 100}}, {{101, 100}, {102, 100}}, {{100, 100}, {103, 98}},
+                            {{51, 60}, {48, 61}},     {{10, 10}, {10, 12}},     {{7, 3}, {6, 3}}};
+  for (const auto& move : moves) {
+    const Point distance = minus(HexToScreen(move[1].x, move[1].y), HexToScreen(move[0].x, move[0].y));
+    EXPECT_EQ(ShiftHex(move[0], move[0], move[1]), move[1]);
+    for (int x = 20; x < 24; ++x) {
+      for (int y = 40; y < 42; ++y) {
+        const Point to = ShiftHex({x, y}, move[0], move[1]);
+        EXPECT_EQ(minus(HexToScreen(to.x, to.y), HexToScreen(x, y)), distance)
+            << x << "," << y << " moved as " << move[0].x << "," << move[0].y << " -> " << move[1].x << ","
+            << move[1].y;
+      }
+    }
+  }
+  // One column on: a hex in an even column keeps its row, one in an odd column goes a row up.
+  EXPECT_EQ(ShiftHex({20, 40}, {0, 0}, {1, 0}), (Point{21, 40}));
+  EXPECT_EQ(ShiftHex({21, 40}, {0, 0}, {1, 0}), (Point{22, 39}));
+  // Numbers from far off the grid stay far off it, without overflowing.
+  const Point far = ShiftHex({INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN});
+  EXPECT_TRUE(far.x > kMapHexes || far.x < 0);
+}
+
 TEST(GeometryTest, EveryPointOfAHexPickRectanglePicksThatHex) {
   for (const Point h : {Point{0, 0}, Point{1, 0}, Point{2, 5}, Point{57, 130}, Point{199, 199}, Point{198, 0}}) {
     const Point c = HexToScreen(h.x, h.y);

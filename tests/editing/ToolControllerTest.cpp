@@ -35,6 +35,9 @@ MapBuilder BaseMap(int elevations = 1) {
 }
 
 struct ToolControllerTest : ToolFixture {
+  explicit ToolControllerTest(const std::function<void(const std::filesystem::path&)>& writeGame =
+                                  testing::render::WriteRenderGame)
+      : ToolFixture(writeGame) {}
   // The types (top byte of the art identifier) of the selected objects, in walk order.
   std::vector<uint32_t> SelectedTypes() {
     std::vector<uint32_t> types;
@@ -278,7 +281,39 @@ TEST_F(ToolControllerTest, AMoveThatWouldLeaveTheGridIsNotTaken) {
   EXPECT_FALSE(tools->MoveSelected(1, 0));
   EXPECT_FALSE(session.doc->Modified());
   EXPECT_TRUE(tools->MoveSelected(-1, 0));
-  EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(198, 100), Hex(149, 100)}));
+  // One column: the tree in the odd column goes a row up, so both move the same way on the screen.
+  EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(198, 99), Hex(149, 100)}));
+}
+
+// A house of walls and a tree in neighbouring columns, even and odd: moved by
+// an odd or even number of columns with the move tool, every pair of its
+// objects keeps its offset on the screen.
+TEST_F(ToolControllerTest, AMovedHouseKeepsItsShapeWhateverTheColumnsMoved) {
+  const drawing::Point house[] = {{100, 100}, {101, 100}, {102, 100}, {103, 101}, {100, 101}, {101, 102}};
+  const auto screen = [](int32_t hex) { return drawing::HexToScreen(hex % 200, hex / 200); };
+  for (const int columns : {1, 3, -1, 2}) {
+    MapBuilder map = BaseMap();
+    for (const drawing::Point& p : house) map.Add(0, MapObject::Wall(1).Frm(testing::render::kWallFid).At(p.x, p.y));
+    Open(map);
+    Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { Objects().Select(r.Pos()); });
+    Use(kToolSelectObjects);
+    tools->KeyDown(kKeyShift, kModShift);
+    // Grabbed by the wall in column 101 (odd), dragged `columns` columns on.
+    tools->Press({Button::Left, kModShift, HexCentre(101, 100)});
+    tools->Move({Button::None, kModShift, HexCentre(101 + columns, 100)});
+    tools->Release({Button::Left, kModShift, HexCentre(101 + columns, 100)});
+    tools->KeyUp(kKeyShift, kModNone);
+    const std::vector<int32_t> moved = AllHexes();
+    ASSERT_EQ(moved.size(), std::size(house));
+    EXPECT_EQ(moved[1], Hex(101 + columns, 100)) << "the grabbed wall follows the pointer's hex";
+    const drawing::Point shift{screen(moved[0]).x - drawing::HexToScreen(100, 100).x,
+                               screen(moved[0]).y - drawing::HexToScreen(100, 100).y};
+    for (size_t i = 0; i < moved.size(); ++i) {
+      const drawing::Point was = drawing::HexToScreen(house[i].x, house[i].y);
+      EXPECT_EQ(screen(moved[i]), (drawing::Point{was.x + shift.x, was.y + shift.y}))
+          << "object " << i << " moved by " << columns << " columns";
+    }
+  }
 }
 
 // ---- Placing ---------------------------------------------------------------------
@@ -660,6 +695,85 @@ TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
     EXPECT_EQ(State().tool, kToolSelectObjects) << c.name;
     EXPECT_EQ(State().pick, pick) << c.name;
   }
+}
+
+// ---- What is picked is what is drawn ---------------------------------------------
+
+// A door of two frames: closed a tall narrow leaf (frame 0), open a low wide one (frame 1).
+void WriteDoor(const std::filesystem::path& dir) {
+  gamekit::FrmSprite sprite;
+  sprite.directions = {{gamekit::SolidFrame(10, 40, testing::render::kSceneryIndex),
+                        gamekit::SolidFrame(40, 10, testing::render::kSceneryIndex)}};
+  testing::WriteFile(Loose(dir, testing::render::kScenerySprite.path), gamekit::WriteFrm(sprite));
+}
+
+TEST_F(ToolControllerTest, AnOpenDoorIsPickedByTheFrameDrawn) {
+  WriteDoor(session.dir.Path());
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(100, 100).Frame(1));
+  Open(map);
+  Use(kToolSelectObjects);
+  const drawing::Point c = HexCentre(100, 100);
+  // The open leaf covers x - 20 .. x + 19, y - 10 .. y - 1; the closed one x - 5 .. x + 4, y - 40 .. y - 1.
+  struct Case {
+    drawing::Point at;
+    size_t selected;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{c.x - 18, c.y - 5}, 1, "a pixel only the open frame has"},
+      {{c.x + 17, c.y - 2}, 1, "the open frame's other end"},
+      {{c.x, c.y - 30}, 0, "a pixel only the closed frame has"},
+      {{c.x, c.y - 5}, 1, "a pixel both frames have"},
+  };
+  for (const Case& k : cases) {
+    LeftClick(k.at);
+    EXPECT_EQ(SelectedHexes().size(), k.selected) << k.name;
+    EXPECT_EQ(session.At(k.at.x, k.at.y) == session.Colour(testing::render::kSceneryIndex), k.selected == 1)
+        << k.name << ": drawn there";
+  }
+  // The band meets the open frame's box, not the closed one's.
+  LeftDrag({c.x - 3, c.y - 38}, {c.x + 3, c.y - 20});
+  EXPECT_TRUE(SelectedHexes().empty());
+  LeftDrag({c.x + 10, c.y - 20}, {c.x + 30, c.y - 5});
+  EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
+}
+
+struct MissingArtTest : ToolControllerTest {
+  MissingArtTest() : ToolControllerTest(testing::render::WriteMissingArtGame) {}
+};
+
+// Objects whose sprite is missing are drawn as the placeholder on their hex
+// and are picked, band-selected and deleted like any other, while shown.
+TEST_F(MissingArtTest, ThePlaceholderIsPickedBandSelectedAndDeleted) {
+  MapBuilder map = BaseMap();
+  map.Prototype(2, testing::render::kGhostProto, 5);
+  map.Add(0, testing::render::Ghost().At(100, 100).Offset(200, 150));  // its offsets do not move the placeholder
+  map.Add(0, Tree().At(110, 100));
+  Open(map);
+  Use(kToolSelectObjects);
+  const drawing::Point ghost{HexCentre(100, 100).x, HexCentre(100, 100).y - 8};
+  const uint32_t floor = session.Colour(testing::render::kFloorIndex);
+  ASSERT_NE(session.At(ghost.x, ghost.y), floor) << "the placeholder is drawn";
+  LeftClick(ghost);
+  EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
+  LeftClick({ghost.x + 80, ghost.y + 80});
+  EXPECT_TRUE(SelectedHexes().empty());
+  LeftDrag({ghost.x - 20, ghost.y - 20}, {ghost.x - 5, ghost.y + 2});
+  EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
+  tools->KeyDown(kKeyDelete, kModNone);
+  EXPECT_EQ(AllHexes(), std::vector<int32_t>{Hex(110, 100)});
+  EXPECT_EQ(session.At(ghost.x, ghost.y), floor);
+  tools->Undo();
+  ASSERT_EQ(AllHexes().size(), 2u);
+  // Hidden placeholders are neither drawn nor picked.
+  session.View().visible[view::kShowPlaceholders] = false;
+  session.renderer->Redraw(true);
+  EXPECT_EQ(session.At(ghost.x, ghost.y), floor);
+  LeftClick(ghost);
+  EXPECT_TRUE(SelectedHexes().empty());
+  LeftDrag({ghost.x - 20, ghost.y - 20}, {ghost.x - 5, ghost.y + 2});
+  EXPECT_TRUE(SelectedHexes().empty());
 }
 
 }  // namespace

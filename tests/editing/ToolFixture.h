@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,7 +105,12 @@ class RecordingHost : public ToolHost {
 };
 
 struct ToolFixture : ::testing::Test {
-  testing::render::RenderSession session{640, 480};
+  // The render game, or the game `writeGame` writes.
+  explicit ToolFixture(const std::function<void(const std::filesystem::path&)>& writeGame =
+                           testing::render::WriteRenderGame)
+      : session(640, 480, writeGame) {}
+
+  testing::render::RenderSession session;
   gamedata::CProSet* protos = nullptr;
   std::unique_ptr<gamedata::CMsg> messages;
   RecordingHost host;

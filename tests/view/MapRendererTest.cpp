@@ -63,6 +63,8 @@ class MapRendererTest : public ::testing::Test {
   }
   void Draw() { ASSERT_TRUE(s.renderer->FullRedraw()); }
   uint32_t Marker(int slot) const { return s.Colour(render::MarkerIndex(slot)); }
+  // The placeholder's fill, drawn in the marker colours.
+  uint32_t Placeholder() const { return sprites::MarkerColourTable(s.pal->Colors())[sprites::kMarkerMagenta]; }
 
   RenderSession s;
 };
@@ -165,7 +167,7 @@ TEST_F(MapRendererTest, CritterFromTheFileOfOneDirection) {
   MapBuilder map;
   map.Elevations(1);
   map.Add(0, render::Critter().Frm(kFalling).At(100, 100).Facing(3).Flags(kFlagNoBlock));
-  map.Add(0, render::Tree().Frm(0x12000000).At(110, 96).Flags(kFlagNoBlock));  // scenery with bit 28: drawn nowhere
+  map.Add(0, render::Tree().Frm(0x12000000).At(110, 96).Flags(kFlagNoBlock));  // scenery with bit 28: no art of its own
   Open(map);
   Draw();
   const Point hex = HexInView(100, 100);
@@ -175,7 +177,7 @@ TEST_F(MapRendererTest, CritterFromTheFileOfOneDirection) {
   EXPECT_EQ(s.At(hex.x - 7, hex.y - 10), drawing::kBlack);
   EXPECT_EQ(s.At(hex.x + 7, hex.y - 1), drawing::kBlack);
   const Point tree = HexInView(110, 96);
-  EXPECT_EQ(s.At(tree.x, tree.y - 5), drawing::kBlack);
+  EXPECT_EQ(s.At(tree.x, tree.y - 8), Placeholder());
   // Hiding the critters hides it: its type is critters, not 0x41.
   s.View().visible[kShowCritters] = false;
   Draw();
@@ -435,25 +437,87 @@ TEST_F(MapRendererTest, DrawsFromAConstObjectSetWithoutMovingItsCursor) {
   EXPECT_EQ(s.At(blocker.x, blocker.y), Marker(7));
 }
 
-TEST_F(MapRendererTest, MissingAndBrokenArtDrawsNothing) {
+TEST_F(MapRendererTest, MissingAndBrokenArtDrawsThePlaceholderOnTheHex) {
   MapBuilder map;
   map.Elevations(1);
   map.Add(0, render::Tree().Frm(0x02000009).At(100, 100));                  // art index beyond the list
   map.Add(0, render::Critter().Frm(0x01000000 | (40 << 16)).At(100, 104));  // no animation letters
   map.Add(0, render::Tree().At(100, 108).Facing(5).Frame(70000));           // beyond the sprite's directions and frames
   map.Add(0, render::Tree().At(100, 112).Offset(INT32_MAX, INT32_MIN));
+  map.Add(0, render::Tree().Frm(0x02000009).At(100, 116).Offset(300, -200));  // no art: on its hex all the same
   Open(map);
   s.messages.messages.clear();
   Draw();
   EXPECT_TRUE(s.messages.messages.empty());  // redraws never show message boxes
-  const Point a = HexInView(100, 100), b = HexInView(100, 104), c = HexInView(100, 108);
-  EXPECT_EQ(s.At(a.x, a.y - 10), drawing::kBlack);
-  EXPECT_EQ(s.At(b.x, b.y - 10), drawing::kBlack);
+  const Point a = HexInView(100, 100), b = HexInView(100, 104), c = HexInView(100, 108), e = HexInView(100, 116);
+  // The placeholder: a filled square centred on the hex, with a white frame and cross.
+  const uint32_t white = sprites::MarkerColourTable(s.pal->Colors())[sprites::kMarkerWhite];
+  for (const Point p : {a, b, e}) {
+    EXPECT_EQ(s.At(p.x, p.y - 8), Placeholder());
+    EXPECT_EQ(s.At(p.x, p.y), white);
+    EXPECT_EQ(s.At(p.x - 12, p.y - 12), white);
+    EXPECT_EQ(s.At(p.x + 11, p.y + 11), white);
+    EXPECT_EQ(s.At(p.x - 13, p.y - 8), drawing::kBlack);
+    EXPECT_EQ(s.At(p.x + 12, p.y - 8), drawing::kBlack);
+  }
   EXPECT_EQ(s.At(c.x, c.y - 10), s.Colour(render::kSceneryIndex));  // direction 0, frame 0
+  // Hidden placeholders, or a hidden layer, draw nothing for them.
+  s.View().visible[kShowPlaceholders] = false;
+  Draw();
+  EXPECT_EQ(s.At(a.x, a.y - 8), drawing::kBlack);
+  EXPECT_EQ(s.At(b.x, b.y - 8), drawing::kBlack);
+  s.View().visible[kShowPlaceholders] = true;
+  s.View().visible[kShowScenery] = false;
+  Draw();
+  EXPECT_EQ(s.At(a.x, a.y - 8), drawing::kBlack);
+  EXPECT_EQ(s.At(b.x, b.y - 8), Placeholder());
   // Without a map the surface is only cleared.
   s.renderer->SetDocument(nullptr, nullptr);
   Draw();
   EXPECT_EQ(s.At(c.x, c.y - 10), drawing::kBlack);
+}
+
+TEST(MissingArtRenderTest, ObjectsAndTilesWithoutArtShowPlaceholdersUntilHidden) {
+  RenderSession s(640, 480, render::WriteMissingArtGame);
+  MapBuilder map;
+  map.Elevations(1).Floor(0, 50, 50, render::kHoleTile).Floor(0, 51, 50, render::kFloorTile);
+  map.Roof(0, 52, 56, render::kHoleTile).Roof(0, 53, 56, 9);  // 9: beyond the tile list
+  map.Add(0, render::Ghost().At(100, 104));
+  ASSERT_TRUE(s.Open(map));
+  s.View().scrollX = kScroll.x;
+  s.View().scrollY = kScroll.y;
+  s.View().visible[kShowRoof] = false;
+  ASSERT_TRUE(s.renderer->FullRedraw());
+  const uint32_t fill = sprites::MarkerColourTable(s.pal->Colors())[sprites::kMarkerMagenta];
+  const Point ghost = HexInView(100, 104);
+  EXPECT_EQ(s.At(ghost.x, ghost.y - 8), fill);
+  // The missing floor tile: its diamond outlined, its inside left empty; the tile beside it drawn.
+  const Point hole = TileInView(50, 50);
+  for (const Point corner : {drawing::kTileTopCorner, drawing::kTileRightCorner, drawing::kTileBottomCorner,
+                             drawing::kTileLeftCorner}) {
+    EXPECT_TRUE(Near(s, {hole.x + corner.x, hole.y + corner.y}, kTilePlaceholderColour))
+        << corner.x << ", " << corner.y;
+  }
+  EXPECT_EQ(s.At(hole.x + 40, hole.y + 25), drawing::kBlack);
+  const Point floor = TileInView(51, 50);
+  EXPECT_EQ(s.At(floor.x + 40, floor.y + 18), s.Colour(render::kFloorIndex));
+  // Roofs without art (no file, beyond the list) are outlined 96 pixels higher, over the floor they cover.
+  s.View().visible[kShowRoof] = true;
+  s.View().visible[kShowFloor] = false;
+  ASSERT_TRUE(s.renderer->FullRedraw());
+  for (const Point roof : {TileInView(52, 56), TileInView(53, 56)}) {
+    EXPECT_TRUE(Near(s, {roof.x + drawing::kTileTopCorner.x, roof.y - drawing::kRoofRaise}, kTilePlaceholderColour));
+    EXPECT_TRUE(Near(s, {roof.x + drawing::kTileBottomCorner.x, roof.y + 35 - drawing::kRoofRaise},
+                     kTilePlaceholderColour));
+  }
+  // The button's flag hides every placeholder.
+  s.View().visible[kShowPlaceholders] = false;
+  s.View().visible[kShowFloor] = true;
+  ASSERT_TRUE(s.renderer->FullRedraw());
+  EXPECT_EQ(s.At(ghost.x, ghost.y - 8), drawing::kBlack);
+  for (int x = 0; x < 80; ++x) {
+    for (int y = 0; y < 36; ++y) ASSERT_NE(s.At(hole.x + x, hole.y + y), kTilePlaceholderColour) << x << ", " << y;
+  }
 }
 
 }  // namespace

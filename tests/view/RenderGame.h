@@ -243,4 +243,25 @@ inline void WritePaletteGame(const std::filesystem::path& dir) {
   put(sprites::kBadImageFile, SolidFrm(kBadImageSide, kBadImageSide, kBadImageIndex));
 }
 
+// ---- The missing-art game: the render game where some art is absent, as in
+// games installed with part of their art.
+
+// Scenery prototype 2: its art list entry "ghost.frm" has no file.
+inline constexpr uint32_t kGhostProto = 2;
+inline constexpr uint32_t kGhostFid = 0x02000001;
+// Tile 4: its list entry "hole.frm" has no file.
+inline constexpr uint16_t kHoleTile = 4;
+
+inline void WriteMissingArtGame(const std::filesystem::path& dir) {
+  WriteRenderGame(dir);
+  const auto put = [&](const std::string& gamePath, const auto& bytes) { WriteFile(Loose(dir, gamePath), bytes); };
+  put("art\\tiles\\tiles.lst", gamekit::LstText({"grid000.frm", "grid001.frm", "floor.frm", "roof.frm", "hole.frm"}));
+  put("art\\scenery\\scenery.lst", gamekit::LstText({"tree.frm", "ghost.frm"}));
+  put(ProtoPath("scenery", kGhostProto), gamekit::ProBuilder(2, kGhostProto).Subtype(5).Fid(kGhostFid).Bytes());
+}
+
+inline gamekit::MapObject Ghost() {
+  return gamekit::MapObject::Scenery(gamekit::ScenerySubtype::Generic, kGhostProto).Frm(kGhostFid);
+}
+
 }  // namespace zorvil::testing::render

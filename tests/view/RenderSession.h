@@ -12,7 +12,9 @@
 namespace zorvil::testing::render {
 
 struct RenderSession : GameSession {
-  explicit RenderSession(int width = 640, int height = 480) : GameSession(WriteRenderGame) {
+  explicit RenderSession(int width = 640, int height = 480,
+                         const std::function<void(const std::filesystem::path&)>& writeGame = WriteRenderGame)
+      : GameSession(writeGame) {
     renderer = std::make_unique<view::CMapRenderer>(*frames, *lists);
     renderer->SetMapArea(width, height);
     renderer->CreateSurface(width, height);

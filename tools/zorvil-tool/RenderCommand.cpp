@@ -54,6 +54,7 @@ constexpr LayerName kLayerNames[] = {
     {"selfblock", view::kShowSelfBlockZones},
     {"hex", view::kShowHexGrid},
     {"blocktop", view::kBlockersOnTop},
+    {"placeholders", view::kShowPlaceholders},
 };
 
 bool ParseInt(std::string_view text, int& value) {

@@ -35,7 +35,11 @@ TEST(ToolModesTest, NewWindowsTakeTheButtonsMarkersOnTopAmongThem) {
   EXPECT_FALSE(flags[view::kShowFloor]);
   for (size_t i = 0; i < down.size(); ++i) down[i] = kVisibilityButtons[i].initiallyDown;
   flags = FlagsFromButtons(down);
-  EXPECT_EQ(flags, view::InitialVisibility());
+  // The placeholders' button stands apart from these (the main window adds its state); new windows show them.
+  view::VisibilityFlags expected = view::InitialVisibility();
+  EXPECT_TRUE(expected[view::kShowPlaceholders]);
+  expected[view::kShowPlaceholders] = false;
+  EXPECT_EQ(flags, expected);
 }
 
 }  // namespace

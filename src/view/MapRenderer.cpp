@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "drawing/Geometry.h"
 #include "gamedata/ListFiles.h"
@@ -99,6 +100,9 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
 void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
   const int base = m_view.elevation * kElevationRows;
   const bool placeholders = m_view.Visible(kShowPlaceholders);
+  // Image corners of the tiles whose art is missing, outlined once every tile
+  // is drawn, so that no neighbour drawn later covers an outline.
+  std::vector<Point> missing;
   for (int y = 0; y < kElevationRows; ++y) {
     for (int x = 0; x < drawing::kMapTiles; ++x) {
       const uint16_t n = half == TileHalf::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
@@ -112,13 +116,16 @@ void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
         const int h = sprite->FrameHeight(0, 0);
         if (InArea(left, top, w, h)) BlitSprite(*sprite, 0, 0, int(left), int(top));
       } else if (placeholders && InArea(left, top, drawing::kTileImageWidth, drawing::kTileImageHeight)) {
-        // The tile's own diamond, so that the layer keeps its shape where art is missing.
-        const auto corner = [&](Point inTile) { return Point{int(left) + inTile.x, int(top) + inTile.y}; };
-        const std::array<Point, 4> diamond{corner(drawing::kTileTopCorner), corner(drawing::kTileRightCorner),
-                                           corner(drawing::kTileBottomCorner), corner(drawing::kTileLeftCorner)};
-        m_surface.Polygon(diamond, kTilePlaceholderColour, 1);
+        missing.push_back({int(left), int(top)});
       }
     }
+  }
+  // Each in the tile's own diamond, so that the layer keeps its shape where art is missing.
+  for (const Point& corner : missing) {
+    const auto at = [&](Point inTile) { return Point{corner.x + inTile.x, corner.y + inTile.y}; };
+    const std::array<Point, 4> diamond{at(drawing::kTileTopCorner), at(drawing::kTileRightCorner),
+                                       at(drawing::kTileBottomCorner), at(drawing::kTileLeftCorner)};
+    m_surface.Polygon(diamond, kTilePlaceholderColour, 1);
   }
 }
 

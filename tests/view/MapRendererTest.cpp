@@ -499,6 +499,8 @@ TEST(MissingArtRenderTest, ObjectsAndTilesWithoutArtShowPlaceholdersUntilHidden)
         << corner.x << ", " << corner.y;
   }
   EXPECT_EQ(s.At(hole.x + 40, hole.y + 25), drawing::kBlack);
+  // Its lower left edge stays whole where the tile beside it, drawn later, overlaps its image.
+  EXPECT_TRUE(Near(s, {hole.x + 17, hole.y + 23}, kTilePlaceholderColour));
   const Point floor = TileInView(51, 50);
   EXPECT_EQ(s.At(floor.x + 40, floor.y + 18), s.Colour(render::kFloorIndex));
   // Roofs without art (no file, beyond the list) are outlined 96 pixels higher, over the floor they cover.

@@ -259,6 +259,8 @@ class ToolController {
   // Delete, Cut and the removal of an inventory entry: the map as it stands
   // goes to the deletion snapshot, which stays available after `edit`.
   void WriteDeleteSnapshot(mapdoc::EditScope& edit);
+  // The history's name of a deletion of the selection ("Delete 3 objects", "Cut floor tiles").
+  std::string DeletionLabel(const std::string& verb) const;
   // The left release ends the drag's edit as one step.
   void EndDragEdit();
   // After an undo or redo of a step (`taken`: there was one).

@@ -255,6 +255,49 @@ void ToolController::SelectionReport() {
   });
 }
 
+// ---- Selecting all and none ---------------------------------------------------------
+
+bool ToolController::CanSelectAll() const {
+  if (!m_res.doc.HasMap()) return false;
+  bool any = false;
+  m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation,
+                                    [&](const mapdoc::RecordView& r) { any = any || Pickable(r); });
+  return any;
+}
+
+bool ToolController::CanSelectNone() const {
+  return m_res.doc.HasMap() && (m_res.doc.Objects().SelectedCount() > 0 ||
+                                m_res.doc.Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection);
+}
+
+void ToolController::SelectAll() {
+  if (!CanSelectAll()) return;
+  // From the hand, a tile tool or a draw tool as its button goes: the tile rectangles go.
+  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects)
+    m_host.PressToolButton(kToolSelectObjects);
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  std::vector<mapdoc::RecordPos> picked;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& r) {
+    if (!r.IsSelected() && Pickable(r)) picked.push_back(r.Pos());
+  });
+  for (const mapdoc::RecordPos pos : picked) objects.Select(pos);
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+}
+
+void ToolController::SelectNone() {
+  if (!CanSelectNone()) return;
+  ClearFloorSelection(false);
+  ClearRoofSelection(false);
+  m_res.doc.Objects().DeselectAll();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+}
+
 // ---- The edit history -------------------------------------------------------------
 
 void ToolController::Undo() {
@@ -265,6 +308,11 @@ void ToolController::Undo() {
 void ToolController::Redo() {
   CancelDrag();
   StepTaken(m_res.doc.Redo());
+}
+
+void ToolController::GoToStep(size_t position) {
+  CancelDrag();
+  StepTaken(m_res.doc.GoToStep(position));
 }
 
 void ToolController::StepTaken(bool taken) {

@@ -398,6 +398,17 @@ void TfrmMDI::UpdateMenuStates() {
       env->sbar->addPermanentWidget(label);
     }
     label->setText(ElevationText());
+    // The mini map frames the shown elevation's band; the frame lets the mouse through to the mini map.
+    auto* band = env->imgMiniMap->findChild<QFrame*>("frmShownElevation");
+    if (band == nullptr) {
+      band = new QFrame(env->imgMiniMap);
+      band->setObjectName("frmShownElevation");
+      band->setAttribute(Qt::WA_TransparentForMouseEvents);
+      band->setStyleSheet("#frmShownElevation { border: 2px solid rgb(255, 220, 0); background: transparent; }");
+      band->show();
+    }
+    constexpr int kBand = mapdoc::CTileSet::kRowsPerElevation;  // one pixel per tile row
+    band->setGeometry(0, env->View().elevation * kBand, TfrmEnv::kMiniMapWidth, kBand);
   }
   setWindowTitle(title);
   if (dockHistory != nullptr && dockHistory->isVisible()) FillHistory();

@@ -303,6 +303,10 @@ TEST_F(MenusFixture, TheTitleMarksAModifiedMapAndTheStatusBarTheElevation) {
   QTest::mouseClick(Env().imgMiniMap, Qt::LeftButton, {}, QPoint(50, 150));
   EXPECT_EQ(Env().View().elevation, 1);
   EXPECT_EQ(elevation->text(), "Elevation 1 of 0-1");
+  // The mini map frames the shown elevation's band.
+  const auto* band = Env().imgMiniMap->findChild<QWidget*>("frmShownElevation");
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->geometry(), QRect(0, 100, 100, 100));
 }
 
 }  // namespace

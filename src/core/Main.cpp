@@ -351,7 +351,8 @@ QString TfrmEnv::PanelText(int panel) const {
 }
 
 void TfrmEnv::ShowMapInfo() {
-  setWindowTitle(m_fileName);
+  // The map's path, marked while the map differs from its file.
+  setWindowTitle(m_fileName + (HasMap() && m_doc.Modified() ? "*" : ""));
   if (!HasMap()) return;
   lblInfo->setText(QString::fromStdString(m_doc.Map().InfoLine()));
 }

@@ -39,18 +39,21 @@ void TfrmEnv::CreatePopupMenu() {
   piTilesToNavigator = add("piTilesToNavigator", "Show tiles art in navigator ", "", QKeySequence(Qt::Key_P),
                            [this] { ShowTileInPalette(); });
   popupMap->addSeparator();
-  piProperties = add("piProperties", "Properties", "", QKeySequence(Qt::Key_Return), [this] { ShowProperties(); });
+  // The entries the Edit menu has too are its command objects.
+  piProperties = m_mdi.acProperties;
+  popupMap->addAction(piProperties);
   popupMap->addSeparator();
-  piCut = add("piCut", "Cut", "", QKeySequence(QKeySequence::Cut), [this] { CutClick(); });
-  piCopy = add("piCopy", "Copy", "", QKeySequence(QKeySequence::Copy), [this] { CopyClick(); });
-  piPaste = add("piPaste", "Paste", "", QKeySequence(QKeySequence::Paste), [this] { PasteClick(); });
-  piDelete = add("piDelete", "Delete", "", QKeySequence(QKeySequence::Delete), [this] { m_controller->Delete(); });
+  piCut = m_mdi.acCut;
+  piCopy = m_mdi.acCopy;
+  piPaste = m_mdi.acPaste;
+  piDelete = m_mdi.acDelete;
+  popupMap->addActions({piCut, piCopy, piPaste, piDelete});
   popupMap->addSeparator();
   piSetEntrance = add("piSetEntrance", "Set entrance here",
                       "The player enters the map here, on this elevation, facing the drawing direction.", {},
                       [this] { SetEntranceHere(); });
-  piMapProperties = add("piMapProperties", "Map properties", "The map's entrance, script, variables and elevations.",
-                        {}, [this] { m_mdi.ShowMapProperties(); });
+  piMapProperties = m_mdi.acMapProperties;
+  popupMap->addAction(piMapProperties);
 
   // The object panel's buttons: rotation around the direction label, and the item list.
   btnRotateLeft = MakePanelButton(ObjectPanel, "btnRotateLeft", "<", "Selected object rotate to left. Use hot key '<'");

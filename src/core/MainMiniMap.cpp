@@ -56,6 +56,8 @@ void TfrmEnv::MiniMapPress(int px, int py) {
   view.scrollY = target.scrollY;
   view.elevation = target.elevation;
   Redraw(elevationChanged);
+  // What the commands may do (Copy and Cut take the shown elevation) and the status bar follow.
+  if (elevationChanged) CommandStatesChanged();
 }
 
 void TfrmEnv::imgMiniMapMouseDown(const mainwindow::PanelMouse& mouse) {

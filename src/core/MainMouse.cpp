@@ -206,6 +206,8 @@ void TfrmEnv::imgMapMouseLeave() {
 // ---- Keys, from the focus holder and the preset list.
 
 void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // A key that is an enabled command's shortcut runs that command, as its menu entry does.
+  if (m_mdi.RunShortcut(key, modifiers)) return;
   // The desktop's file keys, through the same commands as the buttons.
   if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_S)) {
     if (key == Qt::Key_N) {

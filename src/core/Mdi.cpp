@@ -64,7 +64,9 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   mdiArea->setObjectName("mdiArea");
   mdiArea->setBackground(QColor(128, 128, 128));
   setCentralWidget(mdiArea);
+  CreateCommands();
   CreateToolBars();
+  CreateMenus();
 
   // Settings, read at once, with the command line's folders for this run
   // (a game folder alone brings its "data" folder, as a stored game path does).
@@ -106,6 +108,7 @@ TfrmMDI::TfrmMDI(const MdiServices& services, QWidget* parent)
   frmConfig = new gamedata::TfrmConfig(*m_utilites, this);
   fmChange = new mainwindow::TfmChange(this);
   frmInfo = new mainwindow::TfrmInfo(this);
+  FillRecentMenu();
 }
 
 TfrmMDI::~TfrmMDI() {
@@ -193,6 +196,12 @@ bool PresetListKey(const QKeyEvent& key) {
 bool TfrmMDI::eventFilter(QObject* watched, QEvent* event) {
   // Keys typed while the preset list has the focus go to the map window,
   // except those the list itself answers.
+  // The keys the list answers itself are no commands' shortcuts while it has the focus.
+  if (watched == PresetObj && event->type() == QEvent::ShortcutOverride &&
+      PresetListKey(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
   if (watched == PresetObj && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     if (frmEnv == nullptr) return false;
     auto* key = static_cast<QKeyEvent*>(event);

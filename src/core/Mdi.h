@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,8 +24,12 @@
 #include "mainwindow/Rndobj.h"
 #include "mainwindow/ToolModes.h"
 
+class QAction;
 class QButtonGroup;
 class QComboBox;
+class QDockWidget;
+class QListWidget;
+class QMenu;
 class QMdiArea;
 class QTimer;
 class QToolBar;
@@ -245,6 +250,84 @@ class TfrmMDI : public QMainWindow {
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 
+  // ---- The menu bar and its command objects. Each action is one QAction
+  // shared by its menu entry, its tool bar button (the button shows the
+  // action, or the action clicks the button: either way one command) and the
+  // map's popup menu. Keys: the map's focus holder offers every key to
+  // RunShortcut first, so a key that is an enabled command's shortcut runs
+  // that command and goes no further; elsewhere in the main window the
+  // actions' own shortcuts run them. A key arrives either as a shortcut or as
+  // a key press, never both, so no command runs twice.
+  //
+  // Commands whose windows are built elsewhere: each stays disabled until its
+  // hook is given a `run` (and runs it when triggered); `enabled`, when given,
+  // is asked at every command-state update.
+  struct CommandHook {
+    std::function<void()> run;
+    std::function<bool()> enabled;
+  };
+  CommandHook findHook;        // Edit > Find (Ctrl+F)
+  CommandHook goToHexHook;     // Edit > Go to hex (Ctrl+G)
+  CommandHook zoomInHook;      // View > Zoom in (Ctrl+plus)
+  CommandHook zoomOutHook;     // View > Zoom out (Ctrl+minus)
+  CommandHook actualSizeHook;  // View > Actual size (Ctrl+0)
+  // The key as a command's shortcut: runs the enabled command it names and
+  // returns true; false (nothing run) for any other key.
+  bool RunShortcut(int key, Qt::KeyboardModifiers modifiers);
+  // Every command of the menu bar, in menu order.
+  std::vector<QAction*> CommandActions() const;
+
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuView = nullptr;
+  QMenu* mnuTools = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* acNewMap = nullptr;
+  QAction* acOpen = nullptr;
+  QAction* acSave = nullptr;
+  QAction* acSaveAs = nullptr;
+  QAction* acMapProperties = nullptr;
+  QAction* acConfig = nullptr;
+  QAction* acQuit = nullptr;
+  QAction* acUndo = nullptr;
+  QAction* acRedo = nullptr;
+  QAction* acRestoreDeleted = nullptr;  // btnUndo: the deletion snapshot
+  QAction* acCut = nullptr;
+  QAction* acCopy = nullptr;
+  QAction* acPaste = nullptr;
+  QAction* acDelete = nullptr;
+  QAction* acSelectAll = nullptr;
+  QAction* acSelectNone = nullptr;
+  QAction* acFind = nullptr;
+  QAction* acGoToHex = nullptr;
+  QAction* acProperties = nullptr;
+  QAction* acZoomIn = nullptr;
+  QAction* acZoomOut = nullptr;
+  QAction* acActualSize = nullptr;
+  QAction* acEntrance = nullptr;
+  QAction* acHistory = nullptr;  // the History panel shown
+  QAction* acRandomDraw = nullptr;
+  QAction* acKeys = nullptr;
+  QAction* acAbout = nullptr;
+  std::array<QAction*, editing::kToolCount> toolActions{};                        // by ToolMode
+  std::array<QAction*, mainwindow::kVisibilityButtons.size()> visActions{};       // tbVis order
+  std::array<QAction*, mainwindow::kBlockerButtons.size()> blockerActions{};      // tbPaint order
+
+  // ---- Open Recent: the last maps opened or saved, the newest first, kept in the settings store.
+  static constexpr size_t kRecentMaps = 10;
+  std::vector<std::string> RecentMaps() const;
+  void OpenRecent(const QString& path);
+
+  // ---- The History panel (a dock, hidden at start): one row for the map as
+  // opened, then one per step; the current position is the current row, the
+  // saved one is marked, and a click goes back or forward to that row.
+  QDockWidget* dockHistory = nullptr;
+  QListWidget* lstHistory = nullptr;
+  void lstHistoryClick(int row);
+  // "Elevation 2 of 0-2" for the shown elevation of the open map; empty without one.
+  QString ElevationText() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing the main window ends the editor: unsaved changes are asked about first.
@@ -252,6 +335,16 @@ class TfrmMDI : public QMainWindow {
 
  private:
   void CreateToolBars();
+  // The command objects, before the tool bars that show them; the menus after.
+  void CreateCommands();
+  void CreateMenus();
+  // The menus' enabled and checked states, the Undo and Redo names, the
+  // title, and the History panel, from the open map.
+  void UpdateMenuStates();
+  void FillRecentMenu();
+  void RememberRecent(const QString& path);
+  void FillHistory();
+  void ShowKeys();
   void CreateCursors();
   void LoadPresets();
   void FormDestroy();
@@ -300,6 +393,9 @@ class TfrmMDI : public QMainWindow {
   std::filesystem::path m_deleteSnapshot;  // the open map's deletion snapshot file
   QTimer* m_recoveryTimer = nullptr;
   QTimer* m_journalTimer = nullptr;
+  // What the History panel shows (generation, steps, position, saved): it is filled again when that changes.
+  std::array<size_t, 4> m_historyShown{};
+  bool m_historyFilled = false;
 };
 
 // The window's caption: program, version and maker.

@@ -183,8 +183,8 @@ void TfrmMDI::OpenMap(const QString& path) {
   OpenDialogFileName = absolute;
   CloseMapWindow();
   m_recovery->SetMap({});
-  btnSave->setEnabled(false);
-  btnSaveAs->setEnabled(false);
+  acSave->setEnabled(false);
+  acSaveAs->setEnabled(false);
   if (!InitResources()) {
     m_services.messages->Show("Error", "Internal error.\nSee zorvil.log for details");
     m_opening = false;
@@ -195,7 +195,8 @@ void TfrmMDI::OpenMap(const QString& path) {
   m_recovery->SetMap(OpenDialogFileName.toStdString());
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);
   m_opening = false;
-  (void)window;
+  // A map that opened is the newest of the recent maps.
+  if (window->HasMap()) RememberRecent(OpenDialogFileName);
   JournalSteps();
   // A restored map is kept again at once.
   NoteMapState();
@@ -222,6 +223,8 @@ void TfrmMDI::btnSaveAsClick() {
   if (!frmEnv->Save(path)) return;
   OpenDialogFileName = path;
   frmEnv->setWindowTitle(OpenDialogFileName);
+  RememberRecent(path);
+  UpdateMenuStates();
   RecoveryMapRenamed(OpenDialogFileName);
   m_recovery->Discard();
 }

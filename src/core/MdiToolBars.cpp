@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFont>
 #include <QMdiArea>
-#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,6 +38,18 @@ QToolButton* AddButton(QToolBar* bar, const QString& name, const QIcon& icon, co
   return button;
 }
 
+// A button that shows a command object: its click triggers the action, and
+// its picture, hint and enabled state are the action's.
+QToolButton* AddActionButton(QToolBar* bar, const QString& name, QAction* action) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+  button->setAutoRaise(true);
+  bar->addWidget(button);
+  return button;
+}
+
 QToolBar* AddBar(QMainWindow* window, const char* name, const char* title) {
   QToolBar* bar = window->addToolBar(QString::fromLatin1(title));
   bar->setObjectName(name);
@@ -51,27 +62,18 @@ QToolBar* AddBar(QMainWindow* window, const char* name, const char* title) {
 }  // namespace
 
 void TfrmMDI::CreateToolBars() {
-  QStyle* s = style();
+  // The file buttons show the menu's command objects (CreateCommands).
   tb = AddBar(this, "tb", "File");
-  btnNewMap = AddButton(tb, "btnNewMap", s->standardIcon(QStyle::SP_FileIcon), "New map", "New map (Ctrl+N)");
-  connect(btnNewMap, &QToolButton::clicked, this, &TfrmMDI::btnNewMapClick);
-  btnOpen = AddButton(tb, "btnOpen", s->standardIcon(QStyle::SP_DialogOpenButton), "Open", "Open map file");
-  btnSave = AddButton(tb, "btnSave", s->standardIcon(QStyle::SP_DialogSaveButton), "Save", "Save");
-  btnSaveAs = AddButton(tb, "btnSaveAs", s->standardIcon(QStyle::SP_DriveFDIcon), "Save As", "Save As ...");
-  btnMapProperties = AddButton(tb, "btnMapProperties", s->standardIcon(QStyle::SP_FileDialogInfoView),
-                               "Map properties", "Map properties: entrance, map script, variables, elevations");
-  btnConfig =
-      AddButton(tb, "btnConfig", s->standardIcon(QStyle::SP_FileDialogDetailedView), "Configuration", "Configuration");
-  btnAbout = AddButton(tb, "btnAbout", s->standardIcon(QStyle::SP_MessageBoxInformation), "About", "About zorvil");
-  btnMapProperties->setEnabled(false);
-  connect(btnMapProperties, &QToolButton::clicked, this, &TfrmMDI::ShowMapProperties);
-  btnSave->setEnabled(false);
-  btnSaveAs->setEnabled(false);
-  connect(btnOpen, &QToolButton::clicked, this, &TfrmMDI::btnOpenClick);
-  connect(btnSave, &QToolButton::clicked, this, &TfrmMDI::btnSaveClick);
-  connect(btnSaveAs, &QToolButton::clicked, this, &TfrmMDI::btnSaveAsClick);
-  connect(btnConfig, &QToolButton::clicked, this, &TfrmMDI::btnConfigClick);
-  connect(btnAbout, &QToolButton::clicked, this, &TfrmMDI::btnAboutClick);
+  btnNewMap = AddActionButton(tb, "btnNewMap", acNewMap);
+  btnOpen = AddActionButton(tb, "btnOpen", acOpen);
+  btnSave = AddActionButton(tb, "btnSave", acSave);
+  btnSaveAs = AddActionButton(tb, "btnSaveAs", acSaveAs);
+  btnMapProperties = AddActionButton(tb, "btnMapProperties", acMapProperties);
+  btnConfig = AddActionButton(tb, "btnConfig", acConfig);
+  btnAbout = AddActionButton(tb, "btnAbout", acAbout);
+  acMapProperties->setEnabled(false);
+  acSave->setEnabled(false);
+  acSaveAs->setEnabled(false);
   // The map check's ignore marks live beside the recovery files, in the per-user state folder.
   const std::filesystem::path& recovery = m_services.recoveryDir;
   problems = std::make_unique<ProblemsController>(
@@ -79,9 +81,7 @@ void TfrmMDI::CreateToolBars() {
 
   // Tools: undo, then group 2 of which exactly one is down (the hand at start).
   tbcurs = AddBar(this, "tbcurs", "Tools");
-  btnUndo = AddButton(tbcurs, "btnUndo", mainwindow::ButtonPicture(mainwindow::ButtonIcon::Undo), "Undo",
-                      "Undo last delete operation");
-  connect(btnUndo, &QToolButton::clicked, this, &TfrmMDI::btnUndoClick);
+  btnUndo = AddActionButton(tbcurs, "btnUndo", acRestoreDeleted);
   tbcurs->addSeparator();
   toolGroup = new QButtonGroup(this);
   toolGroup->setExclusive(true);
@@ -155,18 +155,6 @@ void TfrmMDI::CreateToolBars() {
   connect(btnPlaceholders, &QToolButton::clicked, this, &TfrmMDI::btnPlaceholdersClick);
 
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
-
-  // The desktop's file keys, wherever the focus is; the map window's focus
-  // holder takes them itself and goes through the same commands.
-  const auto shortcut = [this](const QKeySequence& keys, void (TfrmMDI::*command)()) {
-    auto* s = new QShortcut(keys, this);
-    s->setContext(Qt::ApplicationShortcut);
-    connect(s, &QShortcut::activated, this, command);
-  };
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &TfrmMDI::btnNewMapClick);
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmMDI::btnOpenClick);
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmMDI::btnSaveClick);
-  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TfrmMDI::btnSaveAsClick);
 }
 
 void TfrmMDI::BlockerGroupToggled(QToolButton* button, bool down) {
@@ -282,9 +270,8 @@ void TfrmMDI::ShowProperties() {
 
 void TfrmMDI::UpdateCommandStates() {
   const mapdoc::MapDocument* doc = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;
-  btnSave->setEnabled(editing::CanSave(doc));
-  btnSaveAs->setEnabled(editing::CanSaveAs(doc));
-  btnMapProperties->setEnabled(doc != nullptr);
+  // Every command object, the tool bar's buttons showing them among them.
+  UpdateMenuStates();
   // A shown Map properties window follows the open map, also one opened since.
   if (frmMapProperties != nullptr && frmMapProperties->isVisible()) {
     mapdoc::MapDocument* open = doc != nullptr ? &frmEnv->Document() : nullptr;
@@ -308,10 +295,8 @@ void TfrmMDI::AddMapWindow(TfrmEnv* window) { mdiArea->addSubWindow(window); }
 void TfrmMDI::MapWindowClosed() {
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
   ShowToolPressed(editing::kToolHand);
-  btnSave->setEnabled(false);
-  btnSaveAs->setEnabled(false);
   if (problems) problems->MapChanged();
-  btnMapProperties->setEnabled(false);
+  UpdateMenuStates();
 }
 
 }  // namespace zorvil::core

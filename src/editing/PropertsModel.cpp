@@ -150,7 +150,11 @@ CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown) return {};
   // Every edit of the window is a step of the edit history of its own.
-  mapdoc::EditScope edit(*m_doc);
+  // The field's name without its offset: "[0x18] Frame Number" gives "Change Frame Number".
+  std::string field = RowLabel(m_kind, row);
+  if (const size_t close = field.find("] "); !field.empty() && field[0] == '[' && close != std::string::npos)
+    field.erase(0, close + 2);
+  mapdoc::EditScope edit(*m_doc, "Change " + field);
   mapdoc::CObjSet& objects = m_doc->Objects();
   const size_t offset = size_t(row) * 4;
   const uint32_t old = shown->Word(offset);
@@ -175,7 +179,7 @@ CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
 bool CPropertiesModel::SetFlags(uint32_t flags) {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown || shown->GetFlags() == flags) return false;
-  mapdoc::EditScope edit(*m_doc);
+  mapdoc::EditScope edit(*m_doc, "Change Flags");
   m_doc->Objects().WriteField(shown->Pos(), size_t(kFlagsRow) * 4, flags);
   edit.Commit();
   return true;
@@ -201,7 +205,7 @@ bool CPropertiesModel::ChooseScript(int item) {
   if (!shown || item < 0 || size_t(item) >= m_scriptItems.size()) return false;
   const uint32_t index = item == 0 ? mapdoc::CScriptBuf::kNoScript : uint32_t(item - 1);
   if (index == shown->GetScriptListIndex()) return false;
-  mapdoc::EditScope edit(*m_doc);
+  mapdoc::EditScope edit(*m_doc, "Change Script");
   if (!m_doc->Objects().AttachScript(shown->Pos(), index)) return false;
   edit.Commit();
   return true;

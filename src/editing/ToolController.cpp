@@ -216,7 +216,7 @@ void ToolController::Click(Point at, unsigned modifiers) {
           tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
           tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
           tiles.HasElevation(view.elevation)) {
-        mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
+        mapdoc::EditScope edit(m_res.doc, "Draw roof", mapdoc::kChangeTiles);
         tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
         edit.Commit();
@@ -225,7 +225,7 @@ void ToolController::Click(Point at, unsigned modifiers) {
     case kToolDrawFloor:
       if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
           tile.y < mapdoc::CTileSet::kRowsPerElevation && tiles.HasElevation(view.elevation)) {
-        mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
+        mapdoc::EditScope edit(m_res.doc, "Draw floor", mapdoc::kChangeTiles);
         tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
         edit.Commit();
@@ -631,7 +631,7 @@ bool ToolController::MoveSelected(Point from, Point to) {
     moves.emplace_back(record.Pos(), target);
   });
   if (!fits || moves.empty()) return false;
-  mapdoc::EditScope edit(m_res.doc);
+  mapdoc::EditScope edit(m_res.doc, mapdoc::CountedLabel("Move", moves.size()));
   for (const auto& [pos, target] : moves) objects.SetHex(pos, target.x, target.y);
   edit.Commit();
   return true;

@@ -165,6 +165,9 @@ class ToolController {
   // cancelled first; the objects it put back are selected.
   void Undo();
   void Redo();
+  // Goes back or forward to history position `position` (the History
+  // panel), a drag going on being cancelled first.
+  void GoToStep(size_t position);
   // Whether a drag is going on (an edit scope held from press to release).
   bool Dragging() const { return m_dragEdit.has_value(); }
   // Ends a drag going on as if it never was: its edits are put back.
@@ -222,7 +225,16 @@ class ToolController {
   // anchor stays on the same hex or tile, unless forced).
   void PastePreview(bool force);
 
+  // Selects every object of the shown elevation that can be picked (its
+  // layer shown), switching to the select-objects tool when another tool
+  // (not the move tool) is in force. Selecting is no step.
+  void SelectAll();
+  // Clears the floor and roof rectangles and deselects every object.
+  void SelectNone();
+
   // ---- Predicates.
+  bool CanSelectAll() const;   // a pickable object on the shown elevation
+  bool CanSelectNone() const;  // an object or a tile rectangle selected
   bool CanChangeMode() const;
   bool CanPickObjectToDraw() const;  // also Open/Close object
   bool CanShowTileInPalette() const;
@@ -258,6 +270,8 @@ class ToolController {
   // Delete, Cut and the removal of an inventory entry: the map as it stands
   // goes to the deletion snapshot, which stays available after `edit`.
   void WriteDeleteSnapshot(mapdoc::EditScope& edit);
+  // The history's name of a deletion of the selection ("Delete 3 objects", "Cut floor tiles").
+  std::string DeletionLabel(const std::string& verb) const;
   // The left release ends the drag's edit as one step.
   void EndDragEdit();
   // After an undo or redo of a step (`taken`: there was one).

@@ -104,7 +104,9 @@ void ToolController::UseObject() {
   const sprites::CFrame* sprite = ObjectSprite(*record);
   const int n = sprite != nullptr ? sprite->FramesPerDirection() : 0;
   if (n <= 1) return;
-  mapdoc::EditScope edit(m_res.doc);
+  const std::string name = ObjectName(int(record->GetProtoId().type), record->GetProtoId().index);
+  mapdoc::EditScope edit(m_res.doc, (record->GetFrameNumber() != 0 ? "Close " : "Open ") +
+                                        (name.empty() ? std::string("object") : name));
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const mapdoc::RecordPos pos = record->Pos();
   objects.SetCurrent(pos);
@@ -148,7 +150,7 @@ void ToolController::Rotate(bool left) {
   if (m_state.pick.kind > kPickMisc) m_state.pick.kind = kPickItems;
   if (selected > 0) {
     // Nothing turned: Save keeps its state, the deletion snapshot is given up all the same.
-    mapdoc::EditScope edit(m_res.doc);
+    mapdoc::EditScope edit(m_res.doc, left ? "Turn left" : "Turn right");
     std::vector<std::pair<mapdoc::RecordPos, uint32_t>> turns;
     int direction = m_state.drawingDirection;
     objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
@@ -177,7 +179,8 @@ void ToolController::Rotate(bool left) {
 
 void ToolController::Delete() {
   if (!CanDelete()) return;
-  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
+  mapdoc::EditScope edit(m_res.doc, DeletionLabel("Delete"),
+                         mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
   WriteDeleteSnapshot(edit);
   m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
@@ -187,6 +190,17 @@ void ToolController::Delete() {
   ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
+}
+
+std::string ToolController::DeletionLabel(const std::string& verb) const {
+  // What Delete and Cut take: the selected objects, and a floor or roof rectangle cleared.
+  const size_t objects = size_t(m_res.doc.Objects().SelectedCount());
+  const int tiles = m_res.doc.Tiles().SelectionKind();
+  const std::string rectangle = tiles == mapdoc::CTileSet::kRoofSelection    ? "roof tiles"
+                                : tiles == mapdoc::CTileSet::kFloorSelection ? "floor tiles"
+                                                                             : "";
+  if (objects == 0) return verb + " " + (rectangle.empty() ? std::string("nothing") : rectangle);
+  return mapdoc::CountedLabel(verb, objects) + (rectangle.empty() ? "" : " and " + rectangle);
 }
 
 void ToolController::WriteDeleteSnapshot(mapdoc::EditScope& edit) {
@@ -201,7 +215,7 @@ void ToolController::RestoreDeleteSnapshot() {
   if (!CanRestoreDeleteSnapshot()) return;
   CancelDrag();
   // The restore is an edit like any other: it gives the snapshot up, read or not.
-  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeAll);
+  mapdoc::EditScope edit(m_res.doc, "Restore deleted", mapdoc::kChangeAll);
   const std::optional<std::vector<uint8_t>> bytes = ReadUndoSnapshot(m_res.undoFile);
   if (!bytes) {
     if (m_res.log != nullptr) m_res.log->Write("Cannot open undofile.");
@@ -241,6 +255,49 @@ void ToolController::SelectionReport() {
   });
 }
 
+// ---- Selecting all and none ---------------------------------------------------------
+
+bool ToolController::CanSelectAll() const {
+  if (!m_res.doc.HasMap()) return false;
+  bool any = false;
+  m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation,
+                                    [&](const mapdoc::RecordView& r) { any = any || Pickable(r); });
+  return any;
+}
+
+bool ToolController::CanSelectNone() const {
+  return m_res.doc.HasMap() && (m_res.doc.Objects().SelectedCount() > 0 ||
+                                m_res.doc.Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection);
+}
+
+void ToolController::SelectAll() {
+  if (!CanSelectAll()) return;
+  // From the hand, a tile tool or a draw tool as its button goes: the tile rectangles go.
+  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects)
+    m_host.PressToolButton(kToolSelectObjects);
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  std::vector<mapdoc::RecordPos> picked;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& r) {
+    if (!r.IsSelected() && Pickable(r)) picked.push_back(r.Pos());
+  });
+  for (const mapdoc::RecordPos pos : picked) objects.Select(pos);
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+}
+
+void ToolController::SelectNone() {
+  if (!CanSelectNone()) return;
+  ClearFloorSelection(false);
+  ClearRoofSelection(false);
+  m_res.doc.Objects().DeselectAll();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+}
+
 // ---- The edit history -------------------------------------------------------------
 
 void ToolController::Undo() {
@@ -251,6 +308,11 @@ void ToolController::Undo() {
 void ToolController::Redo() {
   CancelDrag();
   StepTaken(m_res.doc.Redo());
+}
+
+void ToolController::GoToStep(size_t position) {
+  CancelDrag();
+  StepTaken(m_res.doc.GoToStep(position));
 }
 
 void ToolController::StepTaken(bool taken) {

@@ -90,7 +90,8 @@ void ToolController::AddToInventory() {
   // Made like a placed object: its prototype and sprite count as used by the map.
   gamedata::CProSet& protos = m_res.sources.protos;
   protos.LoadPro(kind, number, true);
-  mapdoc::EditScope edit(m_res.doc);
+  const std::string name = ObjectName(int(kind), number);
+  mapdoc::EditScope edit(m_res.doc, "Add " + (name.empty() ? std::string("item") : name) + " to inventory");
   if (!objects.AddToInventory(owner->Pos(), m_res.renderer.View().elevation, kind, number)) return;
   if (const gamedata::CPro* pro = protos.Element(kind, number); pro != nullptr && pro->Loaded()) {
     m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
@@ -102,7 +103,7 @@ void ToolController::AddToInventory() {
 void ToolController::RemoveInventoryEntry() {
   const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
   if (!entry) return;
-  mapdoc::EditScope edit(m_res.doc);
+  mapdoc::EditScope edit(m_res.doc, "Remove from inventory");
   WriteDeleteSnapshot(edit);
   if (!m_res.doc.Objects().RemoveInventoryEntry(entry->Pos())) return;
   ResetInventoryPanel();
@@ -121,7 +122,7 @@ void ToolController::ChangeAmount(int newAmount) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   objects.SetCurrent(entry->Pos());
   if (newAmount == 0 || newAmount == int32_t(entry->GetAmount())) return;
-  mapdoc::EditScope edit(m_res.doc);
+  mapdoc::EditScope edit(m_res.doc, "Change amount");
   objects.SetAmount(entry->Pos(), uint32_t(newAmount));
   m_host.InventoryChanged();
   edit.Commit();

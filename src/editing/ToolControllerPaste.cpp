@@ -44,6 +44,8 @@ std::optional<MapClip> ToolController::Cut() {
   // the deletion snapshot as Delete does, so "Undo last delete operation"
   // brings them back even when they are never pasted.
   mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
+  edit.SetLabel(clip->kind == ClipKind::Objects ? mapdoc::CountedLabel("Cut", clip->objects.size())
+                                                : DeletionLabel("Cut"));
   WriteDeleteSnapshot(edit);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (clip->kind == ClipKind::Objects) {
@@ -142,7 +144,10 @@ std::optional<std::string> ToolController::DropPaste(Point at, unsigned modifier
     return result.error;
   }
   m_state.paste.reset();
-  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
+  mapdoc::EditScope edit(m_res.doc,
+                         clip->kind == ClipKind::Objects ? mapdoc::CountedLabel("Paste", clip->objects.size())
+                                                         : mapdoc::CountedLabel("Paste", clip->tiles.size(), "tile"),
+                         mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (clip->kind == ClipKind::Objects) {
     // The prototypes and sprites of the new objects count as used by this map.

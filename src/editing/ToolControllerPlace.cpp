@@ -45,7 +45,8 @@ bool ToolController::PlaceObject(unsigned modifiers) {
       HexBlocked(gamedata::HexNumber(hex.x, hex.y))) {
     return false;
   }
-  mapdoc::EditScope edit(m_res.doc);
+  const std::string name = ObjectName(int(kind), number);
+  mapdoc::EditScope edit(m_res.doc, "Place " + (name.empty() ? std::string("object") : name));
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (!objects.AddObject(hex.x, hex.y, elevation, kind, number, uint32_t(m_state.drawingDirection))) return false;
   // The new object's sprite, counted as used by the map.
@@ -195,7 +196,9 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
   if (tab == kPickTiles) {
     m_host.SetPanelText(kNamePanel, "");
     // A picked tile fills the selected floor or roof rectangle.
-    mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
+    mapdoc::EditScope edit(m_res.doc,
+                           tiles.SelectionKind() == mapdoc::CTileSet::kRoofSelection ? "Fill roof" : "Fill floor",
+                           mapdoc::kChangeTiles);
     const bool filled = tiles.FillSelection(uint16_t(entry));
     if (filled) {
       m_host.Redraw(true);

@@ -104,11 +104,19 @@ void EditHistory::MarkSaved(const MapDocument& doc) {
   if (m_ready && doc.HasMap()) m_map = doc.Map();
 }
 
-bool EditHistory::Commit(const MapDocument& doc) {
+bool EditHistory::Commit(const MapDocument& doc, const std::string& label) {
   std::optional<Step> step = TakeChanges(doc);
   if (!step) return false;
+  step->label = label.empty() ? std::string(kDefaultLabel) : label;
+  step->bytes = Weigh(*step);
   Push(std::move(*step));
   return true;
+}
+
+std::string EditHistory::Label(size_t index) const {
+  if (index >= m_steps.size()) return {};
+  // A step read from a journal written before steps had names has none.
+  return m_steps[index].label.empty() ? std::string(kDefaultLabel) : m_steps[index].label;
 }
 
 std::optional<EditHistory::Step> EditHistory::TakeChanges(const MapDocument& doc) {
@@ -159,7 +167,7 @@ std::optional<EditHistory::Step> EditHistory::TakeChanges(const MapDocument& doc
 }
 
 size_t EditHistory::Weigh(const Step& step) {
-  size_t bytes = sizeof(Step);
+  size_t bytes = sizeof(Step) + step.label.size();
   if (step.map) bytes += MapBytes(step.map->first) + MapBytes(step.map->second);
   if (step.scripts) bytes += step.scripts->first.HeldBytes() + step.scripts->second.HeldBytes();
   if (step.files) bytes += step.files->first.size() + step.files->second.size();
@@ -357,7 +365,10 @@ std::optional<EditHistory::Applied> EditHistory::Discard(MapDocument& doc) {
   if (!step) return std::nullopt;
   std::optional<Applied> applied = Apply(doc, *step, false);
   // A change that cannot be put back stays, as a step of its own.
-  if (!applied) Push(std::move(*step));
+  if (!applied) {
+    step->label = kDefaultLabel;
+    Push(std::move(*step));
+  }
   return applied;
 }
 

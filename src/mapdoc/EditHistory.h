@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ class EditHistory {
     std::vector<std::pair<size_t, size_t>> ranges;
   };
 
+  // What a step is called where it has no name of its own.
+  static constexpr const char* kDefaultLabel = "Edit";
+
   explicit EditHistory(size_t limit = kDefaultLimit) : m_limit(limit) {}
 
   // Forgets every step and takes the document's map as it stands as the
@@ -41,8 +45,9 @@ class EditHistory {
   void Reset(const MapDocument& doc);
   // Ends a step: what changed in the document since the last step becomes a
   // new step, and steps undone before it are dropped. False when nothing
-  // changed (selection marks and tile selections do not count).
-  bool Commit(const MapDocument& doc);
+  // changed (selection marks and tile selections do not count). `label`
+  // names the step (kDefaultLabel when empty).
+  bool Commit(const MapDocument& doc, const std::string& label = {});
   bool CanUndo() const { return m_position > 0; }
   bool CanRedo() const { return m_position < m_steps.size(); }
   // Puts the document back as it was before the last step / after the next
@@ -63,6 +68,10 @@ class EditHistory {
   void ForgetSaved() { m_saved.reset(); }
   // Whether the steps done lead exactly to the saved state.
   bool AtSavedState() const { return m_saved == m_position; }
+  // The position that is the saved state, when one is.
+  std::optional<size_t> SavedPosition() const { return m_saved; }
+  // The name of step `index` (0 the oldest held); empty beyond the steps.
+  std::string Label(size_t index) const;
 
   size_t StepCount() const { return m_steps.size(); }
   // Steps done (undoable); StepCount() - Position() can be redone.
@@ -96,6 +105,7 @@ class EditHistory {
     // A step that changed which elevations exist: the map files before and
     // after, whole (the other members are then empty).
     std::unique_ptr<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> files;
+    std::string label;  // what the step is called ("Move 12 objects")
     size_t bytes = 0;
   };
 

@@ -17,6 +17,7 @@ constexpr uint8_t kMagic[4] = {'Z', 'J', 'N', 'L'};
 constexpr uint8_t kMapPart = 1;
 constexpr uint8_t kScriptsPart = 2;
 constexpr uint8_t kFilesPart = 4;  // a step that changed which elevations exist: both files whole
+constexpr uint8_t kLabelPart = 8;  // the step's name; journals written before names had none
 // Old and new position, and the two lengths: what a change takes besides its bytes.
 constexpr size_t kChangeFrame = 16;
 
@@ -139,8 +140,11 @@ void EditJournal::AppendHistory(const MapDocument& doc, size_t budget, std::vect
 }
 
 void EditJournal::EncodeStep(const Step& step, std::vector<uint8_t>& out) {
-  out.push_back(
-      uint8_t((step.map ? kMapPart : 0) | (step.scripts ? kScriptsPart : 0) | (step.files ? kFilesPart : 0)));
+  out.push_back(uint8_t((step.map ? kMapPart : 0) | (step.scripts ? kScriptsPart : 0) |
+                        (step.files ? kFilesPart : 0) | (step.label.empty() ? 0 : kLabelPart)));
+  if (!step.label.empty()) {
+    PutRun(out, std::span(reinterpret_cast<const uint8_t*>(step.label.data()), step.label.size()));
+  }
   if (step.files) {
     PutRun(out, step.files->first);
     PutRun(out, step.files->second);
@@ -168,7 +172,12 @@ EditJournal::Step EditJournal::DecodeStep(std::span<const uint8_t> payload) {
   gamedata::BeReader reader(payload);
   Step step;
   const uint8_t parts = reader.U8("step parts");
-  if ((parts & ~(kMapPart | kScriptsPart | kFilesPart)) != 0) throw gamedata::FormatError("unknown step parts", 0);
+  if ((parts & ~(kMapPart | kScriptsPart | kFilesPart | kLabelPart)) != 0)
+    throw gamedata::FormatError("unknown step parts", 0);
+  if (parts & kLabelPart) {
+    const std::vector<uint8_t> label = TakeRun(reader, "step name");
+    step.label.assign(label.begin(), label.end());
+  }
   if (parts & kFilesPart) {
     std::vector<uint8_t> before = TakeRun(reader, "file before");
     std::vector<uint8_t> after = TakeRun(reader, "file after");

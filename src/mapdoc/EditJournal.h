@@ -14,7 +14,9 @@
 //            the steps of the history the copy already holds, so that undo
 //            and redo reach back past it: kind 4, a step done (the newest
 //            first), then kind 5, a step undone (the next to redo first).
-//   payload  parts (u8: bit 0 header and variables, bit 1 scripts); for each
+//   payload  parts (u8: bit 0 header and variables, bit 1 scripts, bit 2
+//            both files whole, bit 3 the step's name); with bit 3 the name
+//            as length (u32) and bytes; for each
 //            part present its state before and after as length (u32) and
 //            bytes (the map file's header and variables; the scripts' held
 //            state); then the tile changes and the object changes, each as

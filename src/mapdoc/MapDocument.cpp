@@ -118,16 +118,16 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, 
   return std::nullopt;
 }
 
-bool MapDocument::CommitStep() {
+bool MapDocument::CommitStep(const std::string& label) {
   if (!m_parts) return false;
-  const bool step = PushStep();
+  const bool step = PushStep(label);
   m_modified = !m_history.AtSavedState();
   return step;
 }
 
-bool MapDocument::PushStep() {
+bool MapDocument::PushStep(const std::string& label) {
   const size_t generation = m_history.Generation();
-  const bool step = m_history.Commit(*this);
+  const bool step = m_history.Commit(*this, label);
   if (m_stepListener && step) m_stepListener(StepNotice::Done);
   if (m_stepListener && generation != m_history.Generation()) m_stepListener(StepNotice::Restarted);
   return step;
@@ -158,7 +158,7 @@ void MapDocument::Announce(unsigned changes) {
   }
 }
 
-void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnapshot) {
+void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnapshot, const std::string& label) {
   if (m_openScopes > 0) --m_openScopes;
   if (!commit) {
     // A scope dropped inside another leaves its changes to the outer one.
@@ -166,6 +166,7 @@ void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnaps
     // Every change since the last step goes, those of committed inner scopes with them.
     m_pendingChanges = 0;
     m_pendingKeepSnapshot = false;
+    m_pendingLabel.clear();
     if (!m_parts) return;
     if (const std::optional<EditHistory::Applied> applied = m_history.Discard(*this)) {
       SelectWritten(*applied);
@@ -175,13 +176,19 @@ void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnaps
   }
   m_pendingChanges |= changes;
   m_pendingKeepSnapshot = m_pendingKeepSnapshot || keepDeleteSnapshot;
-  if (m_openScopes > 0) return;
+  if (m_openScopes > 0) {
+    if (m_pendingLabel.empty()) m_pendingLabel = label;
+    return;
+  }
+  // The outermost scope's own label names the step, else the first inner one's.
+  const std::string stepLabel = label.empty() ? m_pendingLabel : label;
+  m_pendingLabel.clear();
   unsigned told = m_pendingChanges | kChangeModified;
   const bool touched = m_pendingChanges != 0 || m_pendingKeepSnapshot;
   const bool keepSnapshot = m_pendingKeepSnapshot;
   m_pendingChanges = 0;
   m_pendingKeepSnapshot = false;
-  const bool step = m_parts && PushStep();
+  const bool step = m_parts && PushStep(stepLabel);
   // A scope that said it touches nothing (a drag that only selected) is no
   // edit unless bytes changed after all.
   if (!touched) {
@@ -193,20 +200,50 @@ void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnaps
   Announce(told);
 }
 
-bool MapDocument::Undo() { return TakeStep(&EditHistory::Undo); }
-bool MapDocument::Redo() { return TakeStep(&EditHistory::Redo); }
-
-bool MapDocument::TakeStep(std::optional<EditHistory::Applied> (EditHistory::*direction)(MapDocument&)) {
+bool MapDocument::Undo() {
   if (!m_parts || m_openScopes > 0) return false;
   CommitStep();
-  const std::optional<EditHistory::Applied> applied = (m_history.*direction)(*this);
-  if (!applied) return false;
+  return m_history.CanUndo() && GoToStep(m_history.Position() - 1);
+}
+
+bool MapDocument::Redo() {
+  if (!m_parts || m_openScopes > 0) return false;
+  CommitStep();
+  return m_history.CanRedo() && GoToStep(m_history.Position() + 1);
+}
+
+bool MapDocument::GoToStep(size_t position) {
+  if (!m_parts || m_openScopes > 0) return false;
+  CommitStep();
+  if (position > m_history.StepCount()) return false;
+  bool taken = false;
+  while (m_history.Position() != position) {
+    const bool back = m_history.Position() > position;
+    const std::optional<EditHistory::Applied> applied = back ? m_history.Undo(*this) : m_history.Redo(*this);
+    // A step that cannot be taken stops the walk where it stands.
+    if (!applied) break;
+    taken = true;
+    SelectWritten(*applied);
+    if (m_stepListener) m_stepListener(back ? StepNotice::Undone : StepNotice::Redone);
+  }
+  if (!taken) return false;
   m_modified = !m_history.AtSavedState();
   m_deleteSnapshotKept = false;
-  SelectWritten(*applied);
-  if (m_stepListener) m_stepListener(direction == &EditHistory::Undo ? StepNotice::Undone : StepNotice::Redone);
   Announce(kChangeAll);
   return true;
+}
+
+std::string MapDocument::UndoLabel() const {
+  return CanUndo() ? m_history.Label(m_history.Position() - 1) : std::string();
+}
+
+std::string MapDocument::RedoLabel() const { return CanRedo() ? m_history.Label(m_history.Position()) : std::string(); }
+
+std::vector<std::string> MapDocument::StepLabels() const {
+  std::vector<std::string> labels;
+  labels.reserve(m_history.StepCount());
+  for (size_t i = 0; i < m_history.StepCount(); ++i) labels.push_back(m_history.Label(i));
+  return labels;
 }
 
 void MapDocument::SelectWritten(const EditHistory::Applied& applied) {

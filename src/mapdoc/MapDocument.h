@@ -105,7 +105,8 @@ class MapDocument {
   // Ends a step without an edit scope: what changed since the last one
   // becomes a step and Modified() says whether the map differs from its last
   // saved state. False when nothing changed. Edits use EditScope instead.
-  bool CommitStep();
+  // `label` names the step (EditHistory::kDefaultLabel when empty).
+  bool CommitStep(const std::string& label = {});
   bool CanUndo() const { return HasMap() && m_history.CanUndo() && m_openScopes == 0; }
   bool CanRedo() const { return HasMap() && m_history.CanRedo() && m_openScopes == 0; }
   // Undoes the last step / redoes the next one. The objects it put back are
@@ -114,6 +115,19 @@ class MapDocument {
   // scope is open (a drag is going on).
   bool Undo();
   bool Redo();
+  // Takes the history to `position` (steps done; 0 undoes them all), undoing
+  // or redoing one step after another, each told to the step listener, with
+  // one change notice at the end. The objects the steps put back are
+  // selected. False when nothing was taken (no such position, already there,
+  // or an edit scope is open).
+  bool GoToStep(size_t position);
+  // The names of the step Undo would take and the one Redo would take; empty when there is none.
+  std::string UndoLabel() const;
+  std::string RedoLabel() const;
+  // Every step held, the oldest first; History().Position() of them are done.
+  std::vector<std::string> StepLabels() const;
+  // The position of the history that is the map as last saved (or loaded), when one is.
+  std::optional<size_t> SavedPosition() const { return m_history.SavedPosition(); }
   // Whether an edit scope is open (a drag holds one from press to release).
   bool EditOpen() const { return m_openScopes > 0; }
 
@@ -135,15 +149,13 @@ class MapDocument {
                                        const SectionCallback& onSection);
   friend class EditScope;
   // Makes what changed since the last step a step of the history and tells the step listener.
-  bool PushStep();
-  // Undoes or redoes one step (after ending any open one).
-  bool TakeStep(std::optional<EditHistory::Applied> (EditHistory::*direction)(MapDocument&));
+  bool PushStep(const std::string& label);
   // After an undo, redo or discard: the objects whose bytes it wrote are selected.
   void SelectWritten(const EditHistory::Applied& applied);
   void Announce(unsigned changes);
   // EditScope's side: the outermost scope's commit ends the step.
   void OpenScope() { ++m_openScopes; }
-  void CloseScope(bool commit, unsigned changes, bool keepDeleteSnapshot);
+  void CloseScope(bool commit, unsigned changes, bool keepDeleteSnapshot, const std::string& label);
 
   struct Parts {
     Parts(const CMap& m, const Prototypes& prototypes) : map(m), objects(m.Version(), m.Elevations(), prototypes) {}
@@ -162,6 +174,7 @@ class MapDocument {
   int m_openScopes = 0;
   unsigned m_pendingChanges = 0;
   bool m_pendingKeepSnapshot = false;
+  std::string m_pendingLabel;  // the first label of a committed inner scope
   std::vector<std::pair<int, ChangeListener>> m_listeners;
   int m_nextListener = 1;
 };

@@ -132,7 +132,7 @@ std::optional<std::string> SetHeaderField(MapDocument& doc, HeaderField field, i
   if (HeaderFieldValue(map, field) == value) return std::nullopt;
   // Whatever the editor has not yet made a step of goes into its own step first.
   if (!doc.EditOpen()) doc.CommitStep();
-  EditScope edit(doc, kChangeHeader);
+  EditScope edit(doc, "Change " + std::string(InfoOf(field).caption), kChangeHeader);
   switch (field) {
     case HeaderField::LocalVars:
       map.ResizeLocals(uint32_t(value));
@@ -161,7 +161,7 @@ std::optional<std::string> SetEntrance(MapDocument& doc, int64_t hex, int64_t el
   }
   if (same) return std::nullopt;
   if (!doc.EditOpen()) doc.CommitStep();
-  EditScope edit(doc, kChangeHeader);
+  EditScope edit(doc, "Set entrance", kChangeHeader);
   for (const auto& [field, value] : fields) map.SetHeaderWord(InfoOf(field).offset, uint32_t(value));
   edit.Commit();
   return std::nullopt;
@@ -244,7 +244,7 @@ std::optional<std::string> SetElevations(MapDocument& doc, ElevationSet elevatio
   if (doc.Map().Elevations() == elevations) return std::nullopt;
   if (!doc.EditOpen()) doc.CommitStep();
   const std::vector<uint8_t> bytes = FileWithElevations(doc, elevations);
-  EditScope edit(doc, kChangeTiles | kChangeRecords | kChangeHeader | kChangeSelection);
+  EditScope edit(doc, "Change elevations", kChangeTiles | kChangeRecords | kChangeHeader | kChangeSelection);
   if (std::optional<std::string> error = doc.RestoreBytes(bytes, "the map with " + ElevationListText(elevations)))
     return error;
   edit.Commit();

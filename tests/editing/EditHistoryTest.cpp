@@ -8,6 +8,7 @@
 #include "editing/ToolFixture.h"
 #include "gamekit/FrmWriter.h"
 #include "gamekit/MapBuilder.h"
+#include "mapdoc/MapSettings.h"
 
 namespace zorvil::editing {
 namespace {
@@ -36,6 +37,7 @@ drawing::Point TilePoint(const view::ViewState& view, int x, int y) {
 
 struct EditHistoryTest : ToolFixture {
   std::unique_ptr<CPropertiesModel> properties;
+  std::optional<MapClip> clip;
 
   // The tree's art gets six directions of two frames, so that it turns and opens.
   void SetUp() override {
@@ -78,6 +80,8 @@ using Action = std::function<void(EditHistoryTest&)>;
 struct Edit {
   const char* name;
   Action run;
+  // What the history calls the step (the Edit menu's "Undo <step>").
+  const char* label;
 };
 
 const std::vector<Edit> kEdits{
@@ -85,17 +89,17 @@ const std::vector<Edit> kEdits{
      [](EditHistoryTest& t) {
        t.tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
        t.LeftClick(TilePoint(t.session.View(), 50, 50));
-     }},
+     }, "Draw floor"},
     {"roof tile drawn",
      [](EditHistoryTest& t) {
        t.tools->ToolButton(kToolDrawRoof);
        t.LeftClick(TilePoint(t.session.View(), 48, 47));
-     }},
+     }, "Draw roof"},
     {"object placed",
      [](EditHistoryTest& t) {
        t.tools->PalettePicked(kPickScenery, testing::render::kTreeProto);
        t.LeftClick(t.HexCentre(90, 100));
-     }},
+     }, "Place object"},
     {"object dragged over three hexes",
      [](EditHistoryTest& t) {
        t.tools->ToolButton(kToolSelectObjects);
@@ -107,52 +111,72 @@ const std::vector<Edit> kEdits{
        t.tools->Move({Button::None, kModShift, t.HexCentre(103, 101)});
        t.tools->Release({Button::Left, kModShift, t.HexCentre(103, 101)});
        t.tools->KeyUp(kKeyShift, kModNone);
-     }},
+     }, "Move 1 object"},
     {"object turned",
      [](EditHistoryTest& t) {
        t.ClickOn(103, 101);
        t.tools->Rotate(false);
-     }},
+     }, "Turn right"},
     {"object opened",
      [](EditHistoryTest& t) {
        t.ClickOn(103, 101);
        t.tools->UseObject();
-     }},
+     }, "Open object"},
     {"object deleted",
      [](EditHistoryTest& t) {
        t.SelectOnly(104, 100);
        t.tools->Delete();
-     }},
-    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->RestoreDeleteSnapshot(); }},
+     }, "Delete 1 object"},
+    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->RestoreDeleteSnapshot(); }, "Restore deleted"},
     {"inventory entry added",
      [](EditHistoryTest& t) {
        t.tools->PalettePicked(kPickItems, testing::render::kCrateProto);
        t.ClickOn(96, 100);
        ASSERT_TRUE(t.tools->CanAddToInventory());
        t.tools->AddToInventory();
-     }},
+     }, "Add item to inventory"},
     {"inventory entry recounted",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
        t.tools->PickInventoryRow(kRow + 5);
        t.tools->ChangeAmount(12);
-     }},
+     }, "Change amount"},
     {"inventory entry removed",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
        t.tools->PickInventoryRow(5);
        t.tools->RemoveInventoryEntry();
-     }},
+     }, "Remove from inventory"},
     {"field applied in the properties window",
      [](EditHistoryTest& t) {
        t.SelectOnly(96, 100);
        ASSERT_TRUE(t.properties->Apply(6, "3").changed);  // the direction word
-     }},
+     }, "Change Frame Number"},
     {"flags set in the properties window",
      [](EditHistoryTest& t) {
        t.SelectOnly(90, 100);
        ASSERT_TRUE(t.properties->SetFlags(0x20000010));
-     }},
+     }, "Change Flags"},
+    {"floor rectangle filled from the palette",
+     [](EditHistoryTest& t) {
+       t.tools->ToolButton(kToolSelectFloor);
+       t.LeftDrag(TilePoint(t.session.View(), 40, 40), TilePoint(t.session.View(), 42, 43));
+       t.tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+     }, "Fill floor"},
+    {"objects cut",
+     [](EditHistoryTest& t) {
+       t.tools->ToolButton(kToolSelectObjects);
+       t.SelectOnly(96, 100);
+       t.clip = t.tools->Cut();
+       ASSERT_TRUE(t.clip.has_value());
+     }, "Cut 1 object"},
+    {"cut objects pasted",
+     [](EditHistoryTest& t) {
+       ASSERT_FALSE(t.tools->StartPaste(*t.clip));
+       ASSERT_FALSE(t.tools->DropPaste(t.HexCentre(80, 100)));
+     }, "Paste 1 object"},
+    {"entrance set",
+     [](EditHistoryTest& t) { ASSERT_FALSE(mapdoc::SetEntrance(*t.session.doc, Hex(90, 90), 0, 2)); }, "Set entrance"},
 };
 
 TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
@@ -163,12 +187,15 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
     const size_t before = Position();
     edit.run(*this);
     EXPECT_EQ(Position(), before + 1);  // one step, the drag's included
+    EXPECT_EQ(session.doc->UndoLabel(), edit.label);
     states.push_back(Saved());
     EXPECT_NE(states.back(), states[states.size() - 2]);
   }
   ASSERT_TRUE(tools->CanUndo());
   for (size_t i = kEdits.size(); i > 0; --i) {
+    EXPECT_EQ(session.doc->UndoLabel(), kEdits[i - 1].label);
     Key(kKeyZ, kModCtrl);
+    EXPECT_EQ(session.doc->RedoLabel(), kEdits[i - 1].label);
     const std::vector<uint8_t> now = Saved();
     EXPECT_EQ(now, states[i - 1]) << "undoing " << kEdits[i - 1].name << ": " << FirstDifference(now, states[i - 1]);
   }

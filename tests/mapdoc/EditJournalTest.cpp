@@ -3,6 +3,8 @@
 // damaged or written for another copy.
 #include "mapdoc/EditJournal.h"
 
+#include "mapdoc/ByteRuns.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,7 +63,8 @@ using Action = std::function<void(JournalTest&, MapDocument&)>;
 Action Do(std::function<void(JournalTest&, MapDocument&)> edit) {
   return [edit](JournalTest& t, MapDocument& d) {
     edit(t, d);
-    ASSERT_TRUE(d.CommitStep());
+    // Each step named apart, so that the names are seen to follow their steps.
+    ASSERT_TRUE(d.CommitStep("Step " + std::to_string(d.History().Position() + 1)));
   };
 }
 const Action kUndo = [](JournalTest&, MapDocument& d) { ASSERT_TRUE(d.Undo()); };
@@ -141,6 +144,7 @@ TEST_F(JournalTest, ReplayedSequencesEqualTheMapAndUndoLikeIt) {
       if (budget != 0) {
         EXPECT_EQ(restored->History().Position(), doc.History().Position());
         EXPECT_EQ(restored->History().StepCount(), doc.History().StepCount());
+        EXPECT_EQ(restored->StepLabels(), doc.StepLabels());
       }
 
       // Undo walks back through the same states as the map it was journaled from.
@@ -291,6 +295,38 @@ TEST_F(JournalTest, AJournalOfAnotherCopyIsIgnored) {
   EXPECT_EQ(replayed.steps, 0u);
   EXPECT_EQ(replayed.stopped, "a step does not fit the map");
   EXPECT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
+}
+
+// A journal written before steps had names: its records lack the name part,
+// and its steps are replayed with the history's default name.
+TEST_F(JournalTest, JournalsWithoutStepNamesAreStillReplayed) {
+  StartJournal();
+  kTile(*this, doc);
+  kMove(*this, doc);
+  ASSERT_TRUE(doc.Undo());
+  ASSERT_EQ(doc.StepLabels(), (std::vector<std::string>{"Step 1", "Step 2"}));
+  // Every record rewritten without its name: parts bit 3 and the name's run go.
+  std::vector<uint8_t> old = EditJournal::Header(base);
+  for (size_t pos = EditJournal::kHeaderSize; pos < journal.size();) {
+    const uint32_t length = gamedata::ReadBE32(journal.data() + pos + 1);
+    const uint8_t* payload = journal.data() + pos + 5;
+    ASSERT_EQ(payload[0] & 8, 8);
+    const uint32_t nameLength = gamedata::ReadBE32(payload + 1);
+    std::vector<uint8_t> record{journal[pos]};
+    PutBE32(record, length - 4 - nameLength);
+    record.push_back(uint8_t(payload[0] & ~8));
+    record.insert(record.end(), payload + 5 + nameLength, payload + length);
+    PutBE32(record, Crc32(record));
+    old.insert(old.end(), record.begin(), record.end());
+    pos += EditJournal::kRecordFrame + length;
+  }
+  EditJournal::Replayed replayed;
+  std::unique_ptr<MapDocument> restored = Restored(old, &replayed);
+  EXPECT_FALSE(replayed.stopped) << *replayed.stopped;
+  EXPECT_EQ(replayed.steps, 3u);
+  EXPECT_TRUE(SameBytes(Bytes(*restored), Bytes(doc)));
+  EXPECT_EQ(restored->StepLabels(), (std::vector<std::string>{"Edit", "Edit"}));
+  EXPECT_EQ(restored->RedoLabel(), "Edit");
 }
 
 TEST(JournalChecksum, IsTheCrc32OfZip) {

@@ -261,7 +261,7 @@ bool ToolController::CanSelectAll() const {
   if (!m_res.doc.HasMap()) return false;
   bool any = false;
   m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation,
-                                    [&](const mapdoc::RecordView& r) { any = any || Pickable(r); });
+                                    [&](const mapdoc::RecordView& r) { any = any || PickLook(r).has_value(); });
   return any;
 }
 
@@ -278,7 +278,7 @@ void ToolController::SelectAll() {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   std::vector<mapdoc::RecordPos> picked;
   objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& r) {
-    if (!r.IsSelected() && Pickable(r)) picked.push_back(r.Pos());
+    if (!r.IsSelected() && PickLook(r)) picked.push_back(r.Pos());
   });
   for (const mapdoc::RecordPos pos : picked) objects.Select(pos);
   m_state.lastSelected.reset();

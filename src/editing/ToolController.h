@@ -112,8 +112,8 @@ class ToolController {
   std::optional<uint16_t> TileUnderPointer() const;
 
   // ---- Operations the tools are made of, also used by other commands.
-  // Ctrl adds to the selection, Alt takes away; without either the pick or
-  // the band replaces it.
+  // Ctrl adds to the selection (a Ctrl click on a selected object takes it
+  // away), Alt takes away; without either the pick or the band replaces it.
   void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
   void BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers = kModNone);
   void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
@@ -123,6 +123,15 @@ class ToolController {
   // Places an object of the palette pick at the hex under the down point
   // (Ctrl held lifts the occupied-hex rule); false when nothing was placed.
   bool PlaceObject(unsigned modifiers = kModNone);
+  // Why an object of the palette pick would not be placed on `hex` (column,
+  // row) with these modifiers, or nullopt when it would.
+  std::optional<std::string> PlacementRefusal(drawing::Point hex, unsigned modifiers) const;
+  // The draw-floor and draw-roof tools: the picked tile goes onto the floor
+  // tile `tile` (the roof over it in the draw-roof tool), or fills the
+  // connected area of the tile found there (Shift+click). One edit each, none
+  // when nothing changes; false then.
+  bool PaintTile(drawing::Point tile);
+  bool FillTiles(drawing::Point tile);
   void PlacementPreview(bool force, int32_t number);
   void TilePreview();
   void ClearFloorSelection(bool redraw);
@@ -266,6 +275,12 @@ class ToolController {
   // The picked inventory entry, when it is still there.
   std::optional<mapdoc::RecordView> SelectedInventoryEntry() const;
   std::string ObjectName(int kind, uint32_t number) const;
+  // The warning shown in the name panel while a preview stands where a click
+  // would be refused (nullopt: the place is fine, a warning shown goes).
+  void ShowWarning(const std::optional<std::string>& why);
+  // The selected objects of the shown elevation drawn `dx`, `dy` hexes on in
+  // the warning tint, where a held move cannot take them.
+  void MoveWarning(int dx, int dy);
 
   ToolResources m_res;
   ToolHost& m_host;
@@ -275,6 +290,12 @@ class ToolController {
   bool m_atEdge = false;
   // The edit of the drag going on, from the left press to its release.
   std::optional<mapdoc::EditScope> m_dragEdit;
+  // The left press going on has picked by its click.
+  bool m_clickPicked = false;
+  // A warning stands in the name panel (ShowWarning).
+  bool m_warningShown = false;
+  // The floor tile painted last in the drag going on.
+  std::optional<drawing::Point> m_paintedTile;
   // The preset numbers already said to be unplaceable (preset index, number): each is logged once.
   std::set<std::pair<int, int32_t>> m_badPresetNumbers;
 };

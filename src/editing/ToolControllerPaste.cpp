@@ -95,6 +95,7 @@ std::optional<std::string> ToolController::StartPaste(MapClip clip) {
 void ToolController::CancelPaste() {
   if (!m_state.paste) return;
   m_state.paste.reset();
+  ShowWarning(std::nullopt);
   m_host.Redraw(true);
 }
 
@@ -169,6 +170,7 @@ std::optional<std::string> ToolController::DropPaste(Point at, unsigned modifier
     ResetInventoryPanel();
   }
   m_host.SetPanelText(kNamePanel, "");
+  m_warningShown = false;
   m_host.Redraw(true);
   edit.Commit();
   return std::nullopt;
@@ -182,7 +184,18 @@ void ToolController::PastePreview(bool force) {
   const Point anchor = PasteAnchor(m_state.pointerPoint);
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
   const Point at{world.x - view.scrollX, world.y - view.scrollY};
-  if (!force && m_state.previewPosition == at) return;
+  // Where a click would be refused, the copy shows in the warning tint and the reason stands beside it.
+  const bool allowOccupied = m_host.AllowBlockedPlacement() || (m_state.pointerModifiers & kModCtrl) != 0;
+  const std::optional<std::string> why =
+      DropRefusal(clip, m_res.doc, m_res.renderer.View().elevation, anchor, allowOccupied);
+  if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
+  const auto blit = [&](const sprites::CFrame& sprite, int d, int x, int y) {
+    if (why) {
+      m_res.renderer.BlitWarning(sprite, d, 0, x, y);
+    } else {
+      m_res.renderer.BlitSprite(sprite, d, 0, x, y);
+    }
+  };
   m_host.Redraw(true);
   if (tiles) {
     // Floor and roof tiles alike stand on the floor tiles they will cover.
@@ -194,8 +207,7 @@ void ToolController::PastePreview(bool force) {
         const Point tile{origin.x + x, origin.y + y};
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
-        m_res.renderer.BlitSprite(view::EntrySprite(m_res.sources, kPickTiles, n), 0, 0, p.x - view.scrollX,
-                                  p.y - view.scrollY);
+        blit(view::EntrySprite(m_res.sources, kPickTiles, n), 0, p.x - view.scrollX, p.y - view.scrollY);
       }
     }
     const int x1 = std::max(origin.x, 0);
@@ -216,10 +228,11 @@ void ToolController::PastePreview(bool force) {
       const view::SpritePlace place = view::PlaceOnHex(
           *sprite, d, 0, gamedata::HexNumber(hex.x, hex.y), int32_t(RecordWord(record, mapdoc::kOffsetXField)),
           int32_t(RecordWord(record, mapdoc::kOffsetYField)), view.scrollX, view.scrollY);
-      m_res.renderer.BlitSprite(*sprite, d, 0, int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
-                                int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
+      blit(*sprite, d, int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
+           int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
     }
   }
+  ShowWarning(why);
   m_host.Present();
   m_state.previewPosition = at;
 }

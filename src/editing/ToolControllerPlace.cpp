@@ -4,6 +4,7 @@
 
 #include "drawing/Geometry.h"
 #include "editing/BlockerTools.h"
+#include "editing/TileFill.h"
 #include "editing/ToolController.h"
 #include "gamedata/Log.h"
 #include "gamedata/MapTypes.h"
@@ -28,21 +29,35 @@ bool ToolController::HexBlocked(int32_t hex) const {
   return blocked;
 }
 
+std::optional<std::string> ToolController::PlacementRefusal(Point hex, unsigned modifiers) const {
+  if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return "Nothing is picked to place.";
+  // Only hexes of the grid: a position outside it would name another hex.
+  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes)
+    return "Off the map: objects stand on hexes 0 to 39999.";
+  const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
+  const gamedata::CPro* pro = m_res.sources.protos.Element(kind, uint32_t(m_state.pick.number));
+  const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
+  // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
+  const int32_t number = gamedata::HexNumber(hex.x, hex.y);
+  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
+      HexBlocked(number)) {
+    return "Hex " + std::to_string(number) + " (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
+           ") is taken by a blocking object: Ctrl+click places it there all the same.";
+  }
+  return std::nullopt;
+}
+
 bool ToolController::PlaceObject(unsigned modifiers) {
   if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return false;
   const Point hex = m_state.downHex;
-  // Only hexes of the grid: a position outside it would name another hex.
-  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) return false;
   const int elevation = m_res.renderer.View().elevation;
   const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
   const uint32_t number = uint32_t(m_state.pick.number);
   gamedata::CProSet& protos = m_res.sources.protos;
   protos.LoadPro(kind, number, true);
   const gamedata::CPro* pro = protos.Element(kind, number);
-  const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
-  // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
-  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
-      HexBlocked(gamedata::HexNumber(hex.x, hex.y))) {
+  if (std::optional<std::string> why = PlacementRefusal(hex, modifiers)) {
+    m_host.SetPanelText(kNamePanel, *why);
     return false;
   }
   mapdoc::EditScope edit(m_res.doc);
@@ -73,11 +88,95 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   // The shifts are those of direction 0 whatever the drawing direction.
   const Point at{centre.x + sprite.ShiftX(0) - view.scrollX - sprite.FrameWidth(d, 0) / 2,
                  centre.y + sprite.ShiftY(0) - view.scrollY - sprite.FrameHeight(d, 0)};
-  if (!force && m_state.previewPosition == at) return;
+  // An object's ghost where a click would place nothing shows in the warning tint, the reason beside it.
+  const std::optional<std::string> why =
+      number == -1 ? std::nullopt : PlacementRefusal(hex, m_state.pointerModifiers);
+  if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
   m_host.Redraw(true);
-  m_res.renderer.BlitSprite(sprite, d, 0, at.x, at.y);
+  if (why) {
+    m_res.renderer.BlitWarning(sprite, d, 0, at.x, at.y);
+  } else {
+    m_res.renderer.BlitSprite(sprite, d, 0, at.x, at.y);
+  }
+  ShowWarning(why);
   m_host.Present();
   m_state.previewPosition = at;
+}
+
+void ToolController::ShowWarning(const std::optional<std::string>& why) {
+  if (why) {
+    m_host.SetPanelText(kNamePanel, *why);
+    m_warningShown = true;
+  } else if (m_warningShown) {
+    m_host.SetPanelText(kNamePanel, "");
+    m_warningShown = false;
+  }
+}
+
+void ToolController::MoveWarning(int dx, int dy) {
+  const view::ViewState& view = m_res.renderer.View();
+  m_host.Redraw(true);
+  m_res.doc.Objects().ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
+    if (!record.IsSelected()) return;
+    const int32_t hex = record.RawHex();
+    if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+    const Point to{gamedata::HexColumn(hex) + dx, gamedata::HexRow(hex) + dy};
+    if (to.x < 0 || to.x >= gamedata::kMapHexes || to.y < 0 || to.y >= gamedata::kMapHexes) return;
+    const std::optional<Box> box = ObjectBox(record);
+    if (!box) return;
+    const view::SpritePlace place = view::PlaceOnHex(*box->sprite, box->direction, 0, gamedata::HexNumber(to.x, to.y),
+                                                     record.GetOffsetX(), record.GetOffsetY(), view.scrollX,
+                                                     view.scrollY);
+    m_res.renderer.BlitWarning(*box->sprite, box->direction, 0,
+                               int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
+                               int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
+  });
+  ShowWarning("The selection cannot go there: part of it would leave the map.");
+  m_host.Present();
+}
+
+// ---- Tile painting -----------------------------------------------------------------
+
+bool ToolController::PaintTile(Point tile) {
+  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return false;
+  const bool roof = m_state.tool == kToolDrawRoof;
+  if (!roof && m_state.tool != kToolDrawFloor) return false;
+  // The roof over the floor tile under the pointer is stored two columns
+  // and three rows on; one that would land outside the layer is not drawn.
+  const int x = tile.x + (roof ? mapdoc::CTileSet::kRoofShiftX : 0);
+  const int y = tile.y + (roof ? mapdoc::CTileSet::kRoofShiftY : 0);
+  const int elevation = m_res.renderer.View().elevation;
+  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
+  if (x < 0 || x >= mapdoc::CTileSet::kColumns || y < 0 || y >= mapdoc::CTileSet::kRowsPerElevation ||
+      !tiles.HasElevation(elevation)) {
+    return false;
+  }
+  const uint16_t n = uint16_t(m_state.pick.number);
+  const int row = elevation * mapdoc::CTileSet::kRowsPerElevation + y;
+  if ((roof ? tiles.GetRoof(x, row) : tiles.GetFloor(x, row)) == n) return false;
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
+  if (roof) {
+    tiles.SetRoof(tile.x, tile.y, elevation, n);
+  } else {
+    tiles.SetFloor(tile.x, tile.y, elevation, n);
+  }
+  edit.Commit();
+  return true;
+}
+
+bool ToolController::FillTiles(Point tile) {
+  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return false;
+  const bool roof = m_state.tool == kToolDrawRoof;
+  if (!roof && m_state.tool != kToolDrawFloor) return false;
+  const int x = tile.x + (roof ? mapdoc::CTileSet::kRoofShiftX : 0);
+  const int y = tile.y + (roof ? mapdoc::CTileSet::kRoofShiftY : 0);
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
+  if (FloodFillTiles(m_res.doc.Tiles(), roof ? TileLayer::Roof : TileLayer::Floor, m_res.renderer.View().elevation, x,
+                     y, uint16_t(m_state.pick.number)) == 0) {
+    return false;  // dropped: nothing changed, no step
+  }
+  edit.Commit();
+  return true;
 }
 
 void ToolController::TilePreview() {

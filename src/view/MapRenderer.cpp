@@ -235,6 +235,14 @@ void CMapRenderer::BlitSprite(const CFrame& sprite, int d, int f, int x, int y) 
                      {sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)});
 }
 
+void CMapRenderer::BlitWarning(const CFrame& sprite, int d, int f, int x, int y) {
+  const drawing::Surface* atlas = sprite.Surface();
+  if (atlas == nullptr) return;
+  m_surface.BltKeyedTinted(
+      x, y, *atlas, {sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)},
+      kWarningTint);
+}
+
 void CMapRenderer::BlitHighlight(const CFrame& sprite, int w, int h, int x, int y) {
   const drawing::Surface* overlay = sprite.SelectionOverlay(w, h);
   if (overlay == nullptr) return;

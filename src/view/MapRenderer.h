@@ -41,6 +41,8 @@ inline constexpr uint32_t kFloorSelectionColour = drawing::kGreen;
 inline constexpr uint32_t kMapBorderColour = drawing::kRed;
 inline constexpr uint32_t kRoofSelectionColour = drawing::kYellow;
 inline constexpr uint32_t kBandColour = drawing::kAqua;
+// What a preview is mixed with where a click would be refused (a place taken, off the map).
+inline constexpr uint32_t kWarningTint = 0xFF2020;
 
 // Object flags (record word 0x24) the renderer reads.
 inline constexpr uint32_t kFlagNoBlock = 0x10;  // the object does not block its hex
@@ -102,6 +104,8 @@ class CMapRenderer {
   // A sprite without a surface draws nothing; numbers beyond the sprite's own
   // directions and frames draw direction 0, frame 0.
   void BlitSprite(const sprites::CFrame& sprite, int d, int f, int x, int y);
+  // The same in the warning tint: a preview standing where a click would be refused.
+  void BlitWarning(const sprites::CFrame& sprite, int d, int f, int x, int y);
   // The sprite's w x h selection overlay at (x, y).
   void BlitHighlight(const sprites::CFrame& sprite, int w, int h, int x, int y);
   // The diamond outline of the tile rectangle (x1, y1)-(x2, y2). Rows may be

@@ -46,6 +46,8 @@ class TfrmProperties;
 }  // namespace zorvil::editing
 namespace zorvil::mainwindow {
 class FileDialogs;
+class TfrmFind;
+class TfrmGoToHex;
 class TfrmMapProperties;
 class TfrmNewMap;
 class TfmChange;
@@ -147,6 +149,10 @@ class TfrmMDI : public QMainWindow {
   void ShowMapProperties();
   // The entrance marker's visibility button: the open map window follows it.
   void btnEntranceClick();
+  // The Find window (Ctrl+F) over the open map, and the Go to hex window
+  // (Ctrl+G); nothing without a map. The menu entries come here too.
+  void ShowFind();
+  void ShowGoToHex();
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
@@ -239,6 +245,8 @@ class TfrmMDI : public QMainWindow {
   // The map's own settings and the new map's choices, made when first asked for.
   mainwindow::TfrmMapProperties* frmMapProperties = nullptr;
   mainwindow::TfrmNewMap* frmNewMap = nullptr;
+  mainwindow::TfrmFind* frmFind = nullptr;
+  mainwindow::TfrmGoToHex* frmGoToHex = nullptr;
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 

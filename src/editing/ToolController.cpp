@@ -592,6 +592,28 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
   if (anySelected || candidate) RefreshAfterSelectionChange();
 }
 
+void ToolController::SelectObjects(const std::vector<mapdoc::RecordKey>& keys) {
+  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects) m_host.PressToolButton(kToolSelectObjects);
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  objects.DeselectAll();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  for (const mapdoc::RecordKey key : keys) {
+    const std::optional<mapdoc::RecordView> record = objects.Find(key);
+    if (!record) continue;
+    objects.Select(record->Pos());
+    objects.SetCurrent(record->Pos());
+    m_state.lastSelected = key;
+    m_state.lastSelectedKind = int(gamedata::ArtType(record->RawFrmId()));
+    m_state.lastSelectedProto = record->GetProtoId().index;
+  }
+  if (const std::optional<mapdoc::RecordView> last = LastSelectedRecord()) {
+    m_host.SetPanelText(kNamePanel, ObjectName(int(last->GetProtoId().type), m_state.lastSelectedProto));
+  }
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
+}
+
 void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers) {
   const bool remove = (modifiers & kModAlt) != 0;
   mapdoc::CObjSet& objects = m_res.doc.Objects();

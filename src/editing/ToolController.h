@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
@@ -115,6 +116,11 @@ class ToolController {
   // Ctrl adds to the selection (a Ctrl click on a selected object takes it
   // away), Alt takes away; without either the pick or the band replaces it.
   void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
+  // The objects of `keys` become the selection (keys no longer found are
+  // passed over), the last of them the picked object whose name the status
+  // bar shows; the select-objects tool comes unless a tool that works on
+  // selected objects is in use.
+  void SelectObjects(const std::vector<mapdoc::RecordKey>& keys);
   void BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers = kModNone);
   void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
   // Moves the selected objects of the current elevation by whole hexes; false

@@ -41,6 +41,8 @@ inline constexpr uint32_t kFloorSelectionColour = drawing::kGreen;
 inline constexpr uint32_t kMapBorderColour = drawing::kRed;
 inline constexpr uint32_t kRoofSelectionColour = drawing::kYellow;
 inline constexpr uint32_t kBandColour = drawing::kAqua;
+// The ring around a hex marked for a moment (ViewState::markedHex).
+inline constexpr uint32_t kMarkedHexColour = drawing::kYellow;
 // What a preview is mixed with where a click would be refused (a place taken, off the map).
 inline constexpr uint32_t kWarningTint = 0xFF2020;
 
@@ -115,6 +117,8 @@ class CMapRenderer {
   // The marker of a blocker kind (CFrmSet::MarkerSprite) on a record's hex;
   // kind 18 is the object-hex mark.
   void DrawMarker(int kind, const mapdoc::RecordView& record);
+  // Rings around hex (column, row) of the shown elevation.
+  void MarkHex(drawing::Point hex);
 
  private:
   enum class TileHalf { Floor, Roof };

@@ -180,8 +180,10 @@ void ToolController::Move(const MouseInput& input) {
     case kToolDrawFloor:
       if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) break;
       // Held and dragged, the button paints every tile the pointer crosses.
+      // Only where the pointer is over the panel: tiles out of sight are never painted.
       if (m_state.leftDown && !m_state.dragCancelled && (input.modifiers & kModShift) == 0 &&
-          m_paintedTile != m_state.pointerTile) {
+          m_paintedTile != m_state.pointerTile &&
+          (m_panelWidth == 0 || (at.x >= 0 && at.y >= 0 && at.x < m_panelWidth && at.y < m_panelHeight))) {
         m_paintedTile = m_state.pointerTile;
         if (PaintTile(m_state.pointerTile)) m_state.previewPosition.reset();
       }
@@ -233,8 +235,7 @@ void ToolController::Click(Point at, unsigned modifiers) {
       break;
     case kToolDrawRoof:
     case kToolDrawFloor:
-      if ((modifiers & kModShift) != 0 ? FillTiles(m_state.downTile) : PaintTile(m_state.downTile))
-        m_host.Redraw(true);
+      if ((modifiers & kModShift) != 0 ? FillTiles(m_state.downTile) : PaintTile(m_state.downTile)) m_host.Redraw(true);
       break;
     case kToolDrawObjects:
       // A double click places once: its second release is no new placement.
@@ -333,7 +334,8 @@ void ToolController::EndPan() {
 }
 
 void ToolController::Leave() {
-  // Whatever the pointer left drawn over the map (previews) goes.
+  // Whatever the pointer left drawn over the map (previews and their warnings) goes.
+  ShowWarning(std::nullopt);
   m_host.Redraw(true);
 }
 
@@ -593,7 +595,8 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
 }
 
 void ToolController::SelectObjects(const std::vector<mapdoc::RecordKey>& keys) {
-  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects) m_host.PressToolButton(kToolSelectObjects);
+  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects)
+    m_host.PressToolButton(kToolSelectObjects);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   objects.DeselectAll();
   m_state.lastSelected.reset();

@@ -77,6 +77,7 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   if (m_state.pick.kind == kPickTiles) number = -1;
   const view::ViewState& view = m_res.renderer.View();
   if (number == -1 && !view.Visible(view::kShowHexGrid)) {
+    ShowWarning(std::nullopt);  // a ghost's warning left by another tool
     if (force) m_host.Redraw(true);
     return;
   }
@@ -89,8 +90,7 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   const Point at{centre.x + sprite.ShiftX(0) - view.scrollX - sprite.FrameWidth(d, 0) / 2,
                  centre.y + sprite.ShiftY(0) - view.scrollY - sprite.FrameHeight(d, 0)};
   // An object's ghost where a click would place nothing shows in the warning tint, the reason beside it.
-  const std::optional<std::string> why =
-      number == -1 ? std::nullopt : PlacementRefusal(hex, m_state.pointerModifiers);
+  const std::optional<std::string> why = number == -1 ? std::nullopt : PlacementRefusal(hex, m_state.pointerModifiers);
   if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
   m_host.Redraw(true);
   if (why) {
@@ -124,9 +124,9 @@ void ToolController::MoveWarning(int dx, int dy) {
     if (to.x < 0 || to.x >= gamedata::kMapHexes || to.y < 0 || to.y >= gamedata::kMapHexes) return;
     const std::optional<Box> box = ObjectBox(record);
     if (!box) return;
-    const view::SpritePlace place = view::PlaceOnHex(*box->sprite, box->direction, 0, gamedata::HexNumber(to.x, to.y),
-                                                     record.GetOffsetX(), record.GetOffsetY(), view.scrollX,
-                                                     view.scrollY);
+    const view::SpritePlace place =
+        view::PlaceOnHex(*box->sprite, box->direction, 0, gamedata::HexNumber(to.x, to.y), record.GetOffsetX(),
+                         record.GetOffsetY(), view.scrollX, view.scrollY);
     m_res.renderer.BlitWarning(*box->sprite, box->direction, 0,
                                int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
                                int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));

@@ -142,15 +142,16 @@ void TfrmFind::Search() {
   rows.reserve(qsizetype(m_hits.size()));
   for (const find::FindHit& hit : m_hits) {
     const QString hex = QString("%1 (%2, %3)").arg(hit.hex).arg(hit.Column()).arg(hit.Row());
-    const QString script = hit.scriptIndex < 0 ? QString()
-                                               : QString("%1 %2").arg(hit.scriptIndex).arg(GameText(hit.scriptName));
+    const QString script =
+        hit.scriptIndex < 0 ? QString() : QString("%1 %2").arg(hit.scriptIndex).arg(GameText(hit.scriptName));
     rows.append(new QTreeWidgetItem(
         QStringList{QString::number(hit.elevation), hex, GameText(hit.name), ProtoText(hit.protoId), script}));
   }
   lvResults->addTopLevelItems(rows);
   for (int c = 0; c < kColumnCount - 1; ++c) lvResults->resizeColumnToContents(c);
   btnSelectAll->setEnabled(!m_hits.empty());
-  lblMessage->setText(m_hits.size() == 1 ? QString("1 object found.") : QString("%1 objects found.").arg(m_hits.size()));
+  lblMessage->setText(m_hits.size() == 1 ? QString("1 object found.")
+                                         : QString("%1 objects found.").arg(m_hits.size()));
 }
 
 QString TfrmFind::Message() const { return lblMessage->text(); }
@@ -169,7 +170,8 @@ void TfrmFind::GoToRow(int row) {
 void TfrmFind::SelectAllFound() {
   if (m_hits.empty() || !m_select) return;
   const int shown = m_shown ? m_shown() : m_hits.front().elevation;
-  const bool anyShown = std::any_of(m_hits.begin(), m_hits.end(), [&](const find::FindHit& h) { return h.elevation == shown; });
+  const bool anyShown =
+      std::any_of(m_hits.begin(), m_hits.end(), [&](const find::FindHit& h) { return h.elevation == shown; });
   const int elevation = anyShown ? shown : m_hits.front().elevation;
   std::vector<mapdoc::RecordKey> keys;
   for (const find::FindHit& hit : m_hits)

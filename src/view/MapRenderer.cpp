@@ -250,7 +250,7 @@ void CMapRenderer::MarkHex(Point hex) {
     const int w = drawing::kHexCellWidth / 2 + grow;
     const int h = drawing::kHexCellHeight / 2 + grow;
     const std::array<Point, 6> ring{Point{x - w, y}, Point{x - w / 2, y - h}, Point{x + w / 2, y - h},
-                                    Point{x + w, y},  Point{x + w / 2, y + h}, Point{x - w / 2, y + h}};
+                                    Point{x + w, y}, Point{x + w / 2, y + h}, Point{x - w / 2, y + h}};
     m_surface.Polygon(ring, colour, 2);
   }
 }

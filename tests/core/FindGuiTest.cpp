@@ -3,11 +3,11 @@
 // elevation, "Select all found" selects one elevation's hits, and Go to hex
 // centres the view on the hex and marks it for a moment.
 #include <QComboBox>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "EditorFixture.h"
 #include "drawing/Geometry.h"
@@ -23,15 +23,7 @@ struct FindGuiTest : EditorFixture {
   void SetUp() override {
     const std::filesystem::path game = dir / "demo";
     gamekit::demo::WriteDemoGame(game, {.version = 2, .startFolder = {}});
-    MdiServices services;
-    services.messages = &messages;
-    services.dialogs = &dialogs;
-    services.settingsFile = dir / "settings.ini";
-    services.exeDir = dir.Path();
-    services.logFallbackDir = dir / "fallback";
-    services.gameDir = game.string();
-    mdi = std::make_unique<TfrmMDI>(services);
-    mdi->FormCreate();
+    MakeEditorFor(game);
     Open(game / "data" / "maps" / "demotown.map");
     ASSERT_TRUE(Env().HasMap());
   }

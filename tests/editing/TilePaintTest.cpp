@@ -85,6 +85,27 @@ TEST_F(TilePaintTest, ADragPaintsEveryTileItCrossesAsOneStep) {
   EXPECT_EQ(session.doc->History().StepCount(), 1u);
 }
 
+TEST_F(TilePaintTest, EscPutsBackWhatTheDragPaintedAndPointsOffThePanelPaintNothing) {
+  Open(FloorMap());
+  tools->SetPanelSize(640, 480);
+  PickTile(kPaint);
+  tools->Press({Button::Left, kModNone, TilePoint(50, 50)});
+  tools->Move({Button::None, kModNone, TilePoint(51, 50)});
+  // Beyond the panel's edge the pointer is out of sight: nothing is painted there.
+  const drawing::Point outside{700, TilePoint(51, 50).y};
+  tools->Move({Button::None, kModNone, outside});
+  const drawing::Point tile =
+      drawing::ScreenToTile(outside.x, outside.y, session.View().scrollX, session.View().scrollY);
+  EXPECT_EQ(Floor(tile.x, tile.y), kFloorTile);
+  EXPECT_EQ(Count(kPaint), 2);
+  tools->KeyDown(kKeyEscape, kModNone);
+  tools->Move({Button::None, kModNone, TilePoint(52, 50)});
+  tools->Release({Button::Left, kModNone, TilePoint(52, 50)});
+  EXPECT_EQ(Count(kPaint), 0);
+  EXPECT_EQ(session.doc->History().StepCount(), 0u);
+  EXPECT_FALSE(session.doc->Modified());
+}
+
 TEST_F(TilePaintTest, ARoofDragPaintsTheRoofsOverTheTilesCrossed) {
   Open(FloorMap());
   PickTile(kPaint, kToolDrawRoof);
@@ -127,7 +148,8 @@ TEST_F(TilePaintTest, AFloodFillStopsAtOtherTilesAndTheMapsEdge) {
     EXPECT_EQ(FloodFillTiles(session.doc->Tiles(), TileLayer::Floor, 0, c.from.x, c.from.y, kPaint), c.filled)
         << c.shape;
     EXPECT_EQ(Count(kPaint), c.filled) << c.shape;
-    EXPECT_EQ(Count(from == kStone ? kStone : kFloorTile), (from == kStone ? int(c.walls.size()) : 10000 - int(c.walls.size())) - c.filled)
+    EXPECT_EQ(Count(from == kStone ? kStone : kFloorTile),
+              (from == kStone ? int(c.walls.size()) : 10000 - int(c.walls.size())) - c.filled)
         << c.shape;
     EXPECT_EQ(Count(kPaint, 1), 0) << c.shape << ": the other elevation is left alone";
   }

@@ -22,6 +22,7 @@
 
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
+#include "editing/TileFill.h"
 #include "editing/ToolHost.h"
 #include "mapdoc/EditScope.h"
 #include "view/Palette.h"
@@ -281,6 +282,13 @@ class ToolController {
   // The picked inventory entry, when it is still there.
   std::optional<mapdoc::RecordView> SelectedInventoryEntry() const;
   std::string ObjectName(int kind, uint32_t number) const;
+  // In the draw-floor and draw-roof tools with a tile picked: the layer they
+  // paint and the stored position there of floor tile `tile`; nullopt otherwise.
+  struct TileTarget {
+    TileLayer layer;
+    drawing::Point at;
+  };
+  std::optional<TileTarget> PaintTarget(drawing::Point tile) const;
   // The warning shown in the name panel while a preview stands where a click
   // would be refused (nullopt: the place is fine, a warning shown goes).
   void ShowWarning(const std::optional<std::string>& why);

@@ -137,16 +137,25 @@ void ToolController::MoveWarning(int dx, int dy) {
 
 // ---- Tile painting -----------------------------------------------------------------
 
+std::optional<ToolController::TileTarget> ToolController::PaintTarget(Point tile) const {
+  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return std::nullopt;
+  if (m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) return std::nullopt;
+  // The roof over the floor tile under the pointer is stored two columns and three rows on.
+  if (m_state.tool == kToolDrawRoof)
+    return TileTarget{TileLayer::Roof,
+                      {tile.x + mapdoc::CTileSet::kRoofShiftX, tile.y + mapdoc::CTileSet::kRoofShiftY}};
+  return TileTarget{TileLayer::Floor, tile};
+}
+
 bool ToolController::PaintTile(Point tile) {
-  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return false;
-  const bool roof = m_state.tool == kToolDrawRoof;
-  if (!roof && m_state.tool != kToolDrawFloor) return false;
-  // The roof over the floor tile under the pointer is stored two columns
-  // and three rows on; one that would land outside the layer is not drawn.
-  const int x = tile.x + (roof ? mapdoc::CTileSet::kRoofShiftX : 0);
-  const int y = tile.y + (roof ? mapdoc::CTileSet::kRoofShiftY : 0);
+  const std::optional<TileTarget> target = PaintTarget(tile);
+  if (!target) return false;
+  const int x = target->at.x;
+  const int y = target->at.y;
+  const bool roof = target->layer == TileLayer::Roof;
   const int elevation = m_res.renderer.View().elevation;
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
+  // One that would land outside the layer is not drawn.
   if (x < 0 || x >= mapdoc::CTileSet::kColumns || y < 0 || y >= mapdoc::CTileSet::kRowsPerElevation ||
       !tiles.HasElevation(elevation)) {
     return false;
@@ -165,14 +174,11 @@ bool ToolController::PaintTile(Point tile) {
 }
 
 bool ToolController::FillTiles(Point tile) {
-  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return false;
-  const bool roof = m_state.tool == kToolDrawRoof;
-  if (!roof && m_state.tool != kToolDrawFloor) return false;
-  const int x = tile.x + (roof ? mapdoc::CTileSet::kRoofShiftX : 0);
-  const int y = tile.y + (roof ? mapdoc::CTileSet::kRoofShiftY : 0);
+  const std::optional<TileTarget> target = PaintTarget(tile);
+  if (!target) return false;
   mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
-  if (FloodFillTiles(m_res.doc.Tiles(), roof ? TileLayer::Roof : TileLayer::Floor, m_res.renderer.View().elevation, x,
-                     y, uint16_t(m_state.pick.number)) == 0) {
+  if (FloodFillTiles(m_res.doc.Tiles(), target->layer, m_res.renderer.View().elevation, target->at.x, target->at.y,
+                     uint16_t(m_state.pick.number)) == 0) {
     return false;  // dropped: nothing changed, no step
   }
   edit.Commit();

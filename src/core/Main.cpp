@@ -22,6 +22,7 @@
 
 #include "core/MainGeometry.h"
 #include "core/Mdi.h"
+#include "mainwindow/FindDialog.h"
 #include "mainwindow/MapProperties.h"
 #include "editing/properts/Properts.h"
 #include "mapdoc/MapPrototypes.h"
@@ -161,6 +162,7 @@ TfrmEnv::~TfrmEnv() {
   if (m_mdi.frmEnv == this) m_mdi.frmEnv = nullptr;
   if (m_mdi.frmProperties != nullptr) m_mdi.frmProperties->SetDocument(nullptr);
   if (m_mdi.frmMapProperties != nullptr) m_mdi.frmMapProperties->SetDocument(nullptr, nullptr);
+  if (m_mdi.frmFind != nullptr) m_mdi.frmFind->SetDocument(nullptr, nullptr);
   // The tool bars of a map go with it; the hand tool is shown pressed.
   m_mdi.MapWindowClosed();
 }

@@ -19,6 +19,7 @@
 #include "drawing/Surface.h"
 #include "editing/ToolController.h"
 #include "editing/ToolHost.h"
+#include "find/Find.h"
 #include "mainwindow/SurfacePanel.h"
 #include "mapdoc/MapDocument.h"
 #include "view/MapRenderer.h"
@@ -181,6 +182,16 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // The entrance marker over the drawn map.
   void DrawEntrance();
 
+  // ---- Find and go to.
+  // Shows `elevation` with hex (column, row) in the middle of the map panel,
+  // marked for a moment (kHexMarkMilliseconds).
+  void CentreOnHex(int elevation, drawing::Point hex);
+  // A found object: its elevation shown, centred on it, it alone selected.
+  void ShowFoundObject(const find::FindHit& hit);
+  // Found objects of one elevation become the selection; that elevation is shown.
+  void SelectFoundObjects(int elevation, const std::vector<mapdoc::RecordKey>& keys);
+  static constexpr int kHexMarkMilliseconds = 1500;
+
   // ---- Object palette.
   const view::CObjectPalette& Palette() const { return m_palette; }
   void tabcChange(int tab);
@@ -319,6 +330,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // While a drag is held at the map panel's edge, the last pointer event is
   // repeated so that the view goes on scrolling.
   QTimer* m_edgeTimer = nullptr;
+  // Takes the mark of CentreOnHex away.
+  QTimer* m_markTimer = nullptr;
   editing::MouseInput m_lastMove;
   bool m_pasteCancelledByRight = false;  // the right press ended a paste: its release shows no popup menu
 };

@@ -51,6 +51,8 @@ class TfrmProperties;
 }  // namespace zorvil::editing
 namespace zorvil::mainwindow {
 class FileDialogs;
+class TfrmFind;
+class TfrmGoToHex;
 class TfrmMapProperties;
 class TfrmNewMap;
 class TfmChange;
@@ -154,6 +156,10 @@ class TfrmMDI : public QMainWindow {
   void btnEntranceClick();
   // The visibility button of the placeholders drawn for missing art: the open map window follows it.
   void btnPlaceholdersClick();
+  // The Find window (Ctrl+F) over the open map, and the Go to hex window
+  // (Ctrl+G); nothing without a map. The menu entries come here too.
+  void ShowFind();
+  void ShowGoToHex();
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
@@ -247,6 +253,8 @@ class TfrmMDI : public QMainWindow {
   // The map's own settings and the new map's choices, made when first asked for.
   mainwindow::TfrmMapProperties* frmMapProperties = nullptr;
   mainwindow::TfrmNewMap* frmNewMap = nullptr;
+  mainwindow::TfrmFind* frmFind = nullptr;
+  mainwindow::TfrmGoToHex* frmGoToHex = nullptr;
 
   QToolButton* VisibilityButton(view::Visibility flag) const;
 

@@ -138,6 +138,28 @@ void Surface::BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect) 
   for (int j = 0; j < s.h; ++j) KeyedRow(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, s.w);
 }
 
+void Surface::BltKeyedTinted(int dx, int dy, const Surface& src, const Rect& srcRect, uint32_t tint) {
+  if (&src == this) {
+    const Surface copy = src;
+    BltKeyedTinted(dx, dy, copy, srcRect, tint);
+    return;
+  }
+  CopySpan s;
+  if (!ClipCopy(dx, dy, srcRect, src, *this, s)) return;
+  // Per channel (a + b) / 2, computed on the three bytes at once without carries between them.
+  const uint32_t half = (tint >> 1) & 0x7F7F7F;
+  for (int j = 0; j < s.h; ++j) {
+    uint32_t* to = Row(s.dy + j) + s.dx;
+    const uint32_t* from = src.Row(s.sy + j) + s.sx;
+    for (int i = 0; i < s.w; ++i) {
+      if (from[i] == kColourKey) continue;
+      const uint32_t mixed = ((from[i] >> 1) & 0x7F7F7F) + half;
+      // Never the colour key: a tinted pixel is drawn.
+      to[i] = mixed == kColourKey ? 0x010101 : mixed;
+    }
+  }
+}
+
 void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& srcRect) {
   if (dst.Empty() || srcRect.Empty() || src.IsEmpty()) return;
   if (dst.w == srcRect.w && dst.h == srcRect.h) {

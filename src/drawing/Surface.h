@@ -101,6 +101,9 @@ class Surface {
   // Copies the source rectangle of `src` to (dx, dy), leaving out every source
   // pixel equal to the colour key. This is how sprites are drawn.
   void BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect);
+  // BltKeyed with every copied pixel mixed half and half with `tint` (a
+  // warning colour over a sprite that keeps its shape and shading).
+  void BltKeyedTinted(int dx, int dy, const Surface& src, const Rect& srcRect, uint32_t tint);
   // Scales the source rectangle to the destination rectangle by nearest
   // pixel (destination pixel i takes source pixel trunc(i * srcW / dstW)),
   // leaving out colour-key pixels. Parts of the source rectangle outside the

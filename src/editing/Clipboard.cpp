@@ -290,27 +290,35 @@ Point TileOrigin(const MapClip& clip, Point anchor) {
 
 namespace {
 
-DropResult DropTiles(const MapClip& clip, mapdoc::MapDocument& doc, int elevation, Point anchor) {
+// Whether a tile of the clip at (x, y) of the layer's floor grid lands inside the elevation.
+bool TileInside(const MapClip& clip, int x, int y) {
+  const bool roof = clip.kind == ClipKind::Roof;
+  const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
+  const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
+  return x + shiftX >= 0 && x + shiftX < mapdoc::CTileSet::kColumns && y + shiftY >= 0 &&
+         y + shiftY < mapdoc::CTileSet::kRowsPerElevation;
+}
+
+std::optional<std::string> TilesRefusal(const MapClip& clip, Point anchor) {
+  const Point origin = TileOrigin(clip, anchor);
+  bool any = false;
+  for (int y = 0; y < clip.height && !any; ++y) {
+    for (int x = 0; x < clip.width && !any; ++x) any = TileInside(clip, origin.x + x, origin.y + y);
+  }
+  if (!any || clip.tiles.size() != size_t(clip.width) * size_t(clip.height))
+    return "Paste refused: the tiles would fall off the map.";
+  return std::nullopt;
+}
+
+void DropTiles(const MapClip& clip, mapdoc::MapDocument& doc, int elevation, Point anchor) {
   mapdoc::CTileSet& tiles = doc.Tiles();
   const bool roof = clip.kind == ClipKind::Roof;
   const Point origin = TileOrigin(clip, anchor);
-  const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
-  const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
   // Clipped to the layer: only the tiles that land inside the elevation are stored.
-  auto inside = [&](int x, int y) {
-    return x + shiftX >= 0 && x + shiftX < mapdoc::CTileSet::kColumns && y + shiftY >= 0 &&
-           y + shiftY < mapdoc::CTileSet::kRowsPerElevation;
-  };
-  bool any = false;
-  for (int y = 0; y < clip.height && !any; ++y) {
-    for (int x = 0; x < clip.width && !any; ++x) any = inside(origin.x + x, origin.y + y);
-  }
-  if (!any || clip.tiles.size() != size_t(clip.width) * size_t(clip.height))
-    return {"Paste refused: the tiles would fall off the map.", {}};
   for (int y = 0; y < clip.height; ++y) {
     for (int x = 0; x < clip.width; ++x) {
       const uint16_t n = clip.tiles[size_t(y * clip.width + x)];
-      if (!inside(origin.x + x, origin.y + y)) continue;
+      if (!TileInside(clip, origin.x + x, origin.y + y)) continue;
       if (roof) {
         tiles.SetRoof(origin.x + x, origin.y + y, elevation, n);
       } else {
@@ -318,7 +326,6 @@ DropResult DropTiles(const MapClip& clip, mapdoc::MapDocument& doc, int elevatio
       }
     }
   }
-  return {};
 }
 
 // A copied record as it goes into the map: on elevation `elevation`, without
@@ -334,14 +341,15 @@ std::vector<uint8_t> Prepared(const std::vector<uint8_t>& record, int elevation)
 
 }  // namespace
 
-DropResult DropClip(const MapClip& clip, mapdoc::MapDocument& doc, int elevation, Point anchor, bool allowOccupied) {
-  if (std::optional<std::string> refusal = PasteRefusal(clip, doc, elevation)) return {std::move(refusal), {}};
-  if (clip.kind != ClipKind::Objects) return DropTiles(clip, doc, elevation, anchor);
+std::optional<std::string> DropRefusal(const MapClip& clip, const mapdoc::MapDocument& doc, int elevation, Point anchor,
+                                       bool allowOccupied) {
+  if (std::optional<std::string> refusal = PasteRefusal(clip, doc, elevation)) return refusal;
+  if (clip.kind != ClipKind::Objects) return TilesRefusal(clip, anchor);
 
-  mapdoc::CObjSet& objects = doc.Objects();
+  const mapdoc::CObjSet& objects = doc.Objects();
   const std::vector<Point> targets = ObjectTargets(clip, anchor);
   for (const Point& hex : targets) {
-    if (!OnGrid(hex)) return {"Paste refused: part of the copy would fall off the map.", {}};
+    if (!OnGrid(hex)) return "Paste refused: part of the copy would fall off the map.";
   }
   // Every record must have the length this map's prototypes give it, or the
   // objects section could not be walked afterwards.
@@ -354,9 +362,8 @@ DropResult DropClip(const MapClip& clip, mapdoc::MapDocument& doc, int elevation
     bool ok = fits(object.record);
     for (const ClipEntry& entry : object.entries) ok = ok && fits(entry.record);
     if (!ok) {
-      return {"Paste refused: prototype " + Hex8(Word(object.record, kProtoField)) +
-                  " or one in its inventory has another record layout in this map.",
-              {}};
+      return "Paste refused: prototype " + Hex8(Word(object.record, kProtoField)) +
+             " or one in its inventory has another record layout in this map.";
     }
   }
   // The occupied-hex rule, as for placing: a blocking object does not go onto
@@ -371,13 +378,23 @@ DropResult DropClip(const MapClip& clip, mapdoc::MapDocument& doc, int elevation
       if ((Word(clip.objects[i].record, kFlagsField) & kNoBlockFlag) != 0) continue;
       const Point hex = targets[i];
       if (std::binary_search(blocked.begin(), blocked.end(), gamedata::HexNumber(hex.x, hex.y))) {
-        return {"Paste refused: hex " + std::to_string(gamedata::HexNumber(hex.x, hex.y)) + " (" +
-                    std::to_string(hex.x) + ", " + std::to_string(hex.y) + ") is taken by another object.",
-                {}};
+        return "Paste refused: hex " + std::to_string(gamedata::HexNumber(hex.x, hex.y)) + " (" +
+               std::to_string(hex.x) + ", " + std::to_string(hex.y) + ") is taken by another object.";
       }
     }
   }
+  return std::nullopt;
+}
 
+DropResult DropClip(const MapClip& clip, mapdoc::MapDocument& doc, int elevation, Point anchor, bool allowOccupied) {
+  if (std::optional<std::string> refusal = DropRefusal(clip, doc, elevation, anchor, allowOccupied))
+    return {std::move(refusal), {}};
+  if (clip.kind != ClipKind::Objects) {
+    DropTiles(clip, doc, elevation, anchor);
+    return {};
+  }
+  mapdoc::CObjSet& objects = doc.Objects();
+  const std::vector<Point> targets = ObjectTargets(clip, anchor);
   std::vector<std::vector<uint8_t>> inserts;
   for (size_t i = 0; i < clip.objects.size(); ++i) {
     const ClipObject& object = clip.objects[i];

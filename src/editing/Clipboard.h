@@ -96,6 +96,11 @@ struct DropResult {
   std::vector<mapdoc::RecordKey> placed;  // the new top-level objects
 };
 
+// Why DropClip would refuse the clip with its anchor on `anchor`, or nullopt
+// when it would place it. Changes nothing: the paste preview asks it.
+std::optional<std::string> DropRefusal(const MapClip& clip, const mapdoc::MapDocument& doc, int elevation,
+                                       drawing::Point anchor, bool allowOccupied);
+
 // Puts the clip into elevation `elevation` with its anchor on `anchor`, all or
 // nothing. Objects are refused when any would stand off the 200 x 200 grid,
 // when a prototype has another record length in this map, and, unless

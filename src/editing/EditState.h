@@ -116,6 +116,7 @@ struct EditState {
   drawing::Point downTile;
   drawing::Point pointerTile;
   drawing::Point pointerHex;
+  unsigned pointerModifiers = kModNone;  // the modifiers held with the last pointer event
   drawing::Point bandCorner;  // pointer point at the last rubber-band update
   bool objectBand = false;    // an object rubber band is being dragged
   bool tileBand = false;      // a tile rubber band is being dragged

@@ -60,10 +60,17 @@ void ToolController::Press(const MouseInput& input) {
     case Button::Left:
       if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
       m_state.leftDown = true;
+      m_clickPicked = false;
       m_state.doublePress = input.doubleClick;
       m_state.dragCancelled = false;
       // The whole drag, from here to the release, is one edit.
       if (!m_dragEdit) m_dragEdit.emplace(m_res.doc, 0u);
+      // The tile tools paint from the press on (Shift+click fills at the release instead).
+      m_paintedTile.reset();
+      if ((m_state.tool == kToolDrawFloor || m_state.tool == kToolDrawRoof) && (input.modifiers & kModShift) == 0) {
+        if (PaintTile(m_state.downTile)) m_host.Redraw(true);
+        m_paintedTile = m_state.downTile;
+      }
       break;
     case Button::Right:
       m_state.rightDown = true;
@@ -129,6 +136,7 @@ void ToolController::Move(const MouseInput& input) {
   const Point hex = m_state.pointerHex;
   m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * gamedata::kMapHexes + hex.x) + " " + PointText(hex));
   m_state.pointerPoint = at;
+  m_state.pointerModifiers = input.modifiers;
   const Point down = m_state.downPoint;
   if (m_state.paste && !m_state.panning) {
     PastePreview(false);
@@ -170,7 +178,16 @@ void ToolController::Move(const MouseInput& input) {
     }
     case kToolDrawRoof:
     case kToolDrawFloor:
-      if (m_state.pick.kind == kPickTiles && m_state.pick.number != -1) TilePreview();
+      if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) break;
+      // Held and dragged, the button paints every tile the pointer crosses.
+      // Only where the pointer is over the panel: tiles out of sight are never painted.
+      if (m_state.leftDown && !m_state.dragCancelled && (input.modifiers & kModShift) == 0 &&
+          m_paintedTile != m_state.pointerTile &&
+          (m_panelWidth == 0 || (at.x >= 0 && at.y >= 0 && at.x < m_panelWidth && at.y < m_panelHeight))) {
+        m_paintedTile = m_state.pointerTile;
+        if (PaintTile(m_state.pointerTile)) m_state.previewPosition.reset();
+      }
+      TilePreview();
       break;
     case kToolDrawObjects:
       PlacementPreview(false, m_state.pick.number);
@@ -179,9 +196,16 @@ void ToolController::Move(const MouseInput& input) {
       if (m_state.pointerHex != m_state.downHex && m_state.leftDown && m_res.doc.Objects().SelectedCount() > 0) {
         // The selection follows the pointer hex by hex; a step that would carry it off the grid waits.
         if (MoveSelected(m_state.downHex, m_state.pointerHex)) {
+          ShowWarning(std::nullopt);
           m_host.Redraw(true);
           m_state.downHex = m_state.pointerHex;
+        } else {
+          MoveWarning(m_state.downHex, m_state.pointerHex);
         }
+      } else if (m_state.pointerHex == m_state.downHex && m_warningShown) {
+        // Back on the hex the selection stands on: nothing is refused.
+        ShowWarning(std::nullopt);
+        m_host.Redraw(true);
       }
       break;
   }
@@ -197,39 +221,19 @@ void ToolController::Click(Point at, unsigned modifiers) {
     return;
   }
   if (m_state.dragCancelled) return;
-  const view::ViewState& view = m_res.renderer.View();
-  const bool tilePicked = m_state.pick.kind == kPickTiles && m_state.pick.number != -1;
-  const Point tile = m_state.downTile;
-  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   switch (m_state.tool) {
     case kToolSelectObjects:
-      if (m_state.downPoint == m_state.upPoint) {
+      // The platform's click and the release's own both land here: one press picks once, so
+      // that a Ctrl click on a selected object takes it away rather than twice.
+      if (m_state.downPoint == m_state.upPoint && !m_clickPicked) {
+        m_clickPicked = true;
         PickAtPoint(m_state.downPoint, modifiers);
         PlacementPreview(true, -1);
       }
       break;
     case kToolDrawRoof:
-      // The roof over the floor tile under the pointer is stored two columns
-      // and three rows on; one that would land outside the layer is not drawn.
-      if (tilePicked && tile.x + mapdoc::CTileSet::kRoofShiftX >= 0 &&
-          tile.x + mapdoc::CTileSet::kRoofShiftX < mapdoc::CTileSet::kColumns &&
-          tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
-          tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
-          tiles.HasElevation(view.elevation)) {
-        mapdoc::EditScope edit(m_res.doc, "Draw roof", mapdoc::kChangeTiles);
-        tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
-        m_host.Redraw(true);
-        edit.Commit();
-      }
-      break;
     case kToolDrawFloor:
-      if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
-          tile.y < mapdoc::CTileSet::kRowsPerElevation && tiles.HasElevation(view.elevation)) {
-        mapdoc::EditScope edit(m_res.doc, "Draw floor", mapdoc::kChangeTiles);
-        tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
-        m_host.Redraw(true);
-        edit.Commit();
-      }
+      if ((modifiers & kModShift) != 0 ? FillTiles(m_state.downTile) : PaintTile(m_state.downTile)) m_host.Redraw(true);
       break;
     case kToolDrawObjects:
       // A double click places once: its second release is no new placement.
@@ -262,6 +266,12 @@ void ToolController::Release(const MouseInput& input) {
       return;
   }
   m_state.leftDown = false;
+  m_paintedTile.reset();
+  if (m_warningShown && m_state.tool == kToolMoveObjects) {
+    // A move let go over a place it could not go stays where it was.
+    ShowWarning(std::nullopt);
+    m_host.Redraw(true);
+  }
   const bool cancelled = m_state.dragCancelled;
   m_state.dragCancelled = false;
   // After a cancelled drag the release ends nothing more.
@@ -299,6 +309,7 @@ void ToolController::Release(const MouseInput& input) {
     }
   }
   EndDragEdit();
+  m_clickPicked = false;
   if (m_state.shiftLetGo) {
     // Shift was let go during a Shift move: the move ended as a move, the select tool returns.
     m_state.shiftLetGo = false;
@@ -321,7 +332,8 @@ void ToolController::EndPan() {
 }
 
 void ToolController::Leave() {
-  // Whatever the pointer left drawn over the map (previews) goes.
+  // Whatever the pointer left drawn over the map (previews and their warnings) goes.
+  ShowWarning(std::nullopt);
   m_host.Redraw(true);
 }
 
@@ -540,7 +552,10 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
   });
   if (candidate) {
     objects.SetCurrent(*candidate);
-    if (remove) {
+    // Ctrl on a selected object takes it away as Alt does: many desktops keep
+    // Alt+click for moving windows.
+    const bool alreadySelected = objects.View(*candidate) && objects.View(*candidate)->IsSelected();
+    if (remove || (add && alreadySelected)) {
       objects.Deselect(*candidate);
       m_state.lastSelectedKind = kNoKind;
     } else {
@@ -554,6 +569,29 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
     }
   }
   if (anySelected || candidate) RefreshAfterSelectionChange();
+}
+
+void ToolController::SelectObjects(const std::vector<mapdoc::RecordKey>& keys) {
+  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects)
+    m_host.PressToolButton(kToolSelectObjects);
+  mapdoc::CObjSet& objects = m_res.doc.Objects();
+  objects.DeselectAll();
+  m_state.lastSelected.reset();
+  m_state.lastSelectedKind = kNoKind;
+  for (const mapdoc::RecordKey key : keys) {
+    const std::optional<mapdoc::RecordView> record = objects.Find(key);
+    if (!record) continue;
+    objects.Select(record->Pos());
+    objects.SetCurrent(record->Pos());
+    m_state.lastSelected = key;
+    m_state.lastSelectedKind = int(gamedata::ArtType(record->RawFrmId()));
+    m_state.lastSelectedProto = record->GetProtoId().index;
+  }
+  if (const std::optional<mapdoc::RecordView> last = LastSelectedRecord()) {
+    m_host.SetPanelText(kNamePanel, ObjectName(int(last->GetProtoId().type), m_state.lastSelectedProto));
+  }
+  RefreshAfterSelectionChange();
+  m_host.Redraw(true);
 }
 
 void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers) {

@@ -18,9 +18,11 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
+#include "editing/TileFill.h"
 #include "editing/ToolHost.h"
 #include "mapdoc/EditScope.h"
 #include "view/ObjectLook.h"
@@ -113,9 +115,14 @@ class ToolController {
   std::optional<uint16_t> TileUnderPointer() const;
 
   // ---- Operations the tools are made of, also used by other commands.
-  // Ctrl adds to the selection, Alt takes away; without either the pick or
-  // the band replaces it.
+  // Ctrl adds to the selection (a Ctrl click on a selected object takes it
+  // away), Alt takes away; without either the pick or the band replaces it.
   void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
+  // The objects of `keys` become the selection (keys no longer found are
+  // passed over), the last of them the picked object whose name the status
+  // bar shows; the select-objects tool comes unless a tool that works on
+  // selected objects is in use.
+  void SelectObjects(const std::vector<mapdoc::RecordKey>& keys);
   void BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers = kModNone);
   void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
   // Moves the selected objects of the current elevation by whole hexes as the
@@ -128,6 +135,15 @@ class ToolController {
   // Places an object of the palette pick at the hex under the down point
   // (Ctrl held lifts the occupied-hex rule); false when nothing was placed.
   bool PlaceObject(unsigned modifiers = kModNone);
+  // Why an object of the palette pick would not be placed on `hex` (column,
+  // row) with these modifiers, or nullopt when it would.
+  std::optional<std::string> PlacementRefusal(drawing::Point hex, unsigned modifiers) const;
+  // The draw-floor and draw-roof tools: the picked tile goes onto the floor
+  // tile `tile` (the roof over it in the draw-roof tool), or fills the
+  // connected area of the tile found there (Shift+click). One edit each, none
+  // when nothing changes; false then.
+  bool PaintTile(drawing::Point tile);
+  bool FillTiles(drawing::Point tile);
   void PlacementPreview(bool force, int32_t number);
   void TilePreview();
   void ClearFloorSelection(bool redraw);
@@ -279,6 +295,22 @@ class ToolController {
   // The picked inventory entry, when it is still there.
   std::optional<mapdoc::RecordView> SelectedInventoryEntry() const;
   std::string ObjectName(int kind, uint32_t number) const;
+  // In the draw-floor and draw-roof tools with a tile picked: the layer they
+  // paint and the stored position there of floor tile `tile`; nullopt otherwise.
+  struct TileTarget {
+    TileLayer layer;
+    drawing::Point at;
+  };
+  std::optional<TileTarget> PaintTarget(drawing::Point tile) const;
+  // The warning shown in the name panel while a preview stands where a click
+  // would be refused (nullopt: the place is fine, a warning shown goes).
+  void ShowWarning(const std::optional<std::string>& why);
+  // The selected objects of the shown elevation drawn where a held move from
+  // hex `from` to hex `to` would take them, in the warning tint: the move
+  // cannot go there.
+  void MoveWarning(drawing::Point from, drawing::Point to);
+  // An object drawn as it will stand on `hex`, tinted when `warning`.
+  void BlitGhost(view::ObjectFields object, drawing::Point hex, bool warning);
 
   ToolResources m_res;
   ToolHost& m_host;
@@ -288,6 +320,12 @@ class ToolController {
   bool m_atEdge = false;
   // The edit of the drag going on, from the left press to its release.
   std::optional<mapdoc::EditScope> m_dragEdit;
+  // The left press going on has picked by its click.
+  bool m_clickPicked = false;
+  // A warning stands in the name panel (ShowWarning).
+  bool m_warningShown = false;
+  // The floor tile painted last in the drag going on.
+  std::optional<drawing::Point> m_paintedTile;
   // The preset numbers already said to be unplaceable (preset index, number): each is logged once.
   std::set<std::pair<int, int32_t>> m_badPresetNumbers;
 };

@@ -97,6 +97,7 @@ std::optional<std::string> ToolController::StartPaste(MapClip clip) {
 void ToolController::CancelPaste() {
   if (!m_state.paste) return;
   m_state.paste.reset();
+  ShowWarning(std::nullopt);
   m_host.Redraw(true);
 }
 
@@ -174,6 +175,7 @@ std::optional<std::string> ToolController::DropPaste(Point at, unsigned modifier
     ResetInventoryPanel();
   }
   m_host.SetPanelText(kNamePanel, "");
+  m_warningShown = false;
   m_host.Redraw(true);
   edit.Commit();
   return std::nullopt;
@@ -187,7 +189,18 @@ void ToolController::PastePreview(bool force) {
   const Point anchor = PasteAnchor(m_state.pointerPoint);
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
   const Point at{world.x - view.scrollX, world.y - view.scrollY};
-  if (!force && m_state.previewPosition == at) return;
+  // Where a click would be refused, the copy shows in the warning tint and the reason stands beside it.
+  const bool allowOccupied = m_host.AllowBlockedPlacement() || (m_state.pointerModifiers & kModCtrl) != 0;
+  const std::optional<std::string> why =
+      DropRefusal(clip, m_res.doc, m_res.renderer.View().elevation, anchor, allowOccupied);
+  if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
+  const auto blit = [&](const sprites::CFrame& sprite, int d, int x, int y) {
+    if (why) {
+      m_res.renderer.BlitWarning(sprite, d, 0, x, y);
+    } else {
+      m_res.renderer.BlitSprite(sprite, d, 0, x, y);
+    }
+  };
   m_host.Redraw(true);
   if (tiles) {
     // Floor and roof tiles alike stand on the floor tiles they will cover.
@@ -199,8 +212,7 @@ void ToolController::PastePreview(bool force) {
         const Point tile{origin.x + x, origin.y + y};
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
-        m_res.renderer.BlitSprite(view::EntrySprite(m_res.sources, kPickTiles, n), 0, 0, p.x - view.scrollX,
-                                  p.y - view.scrollY);
+        blit(view::EntrySprite(m_res.sources, kPickTiles, n), 0, p.x - view.scrollX, p.y - view.scrollY);
       }
     }
     const int x1 = std::max(origin.x, 0);
@@ -213,21 +225,31 @@ void ToolController::PastePreview(bool force) {
     for (size_t i = 0; i < clip.objects.size(); ++i) {
       const Point hex = targets[i];
       if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) continue;
-      // Drawn as the object will look once dropped there.
-      view::ObjectFields object = view::ObjectFields::Of(clip.objects[i].record);
-      object.hex = gamedata::HexNumber(hex.x, hex.y);
-      LoadCritterArt(object.frmId);
-      const std::optional<view::ObjectLook> look =
-          view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
-      if (!look) continue;
-      const view::SpritePlace place = look->At(view.scrollX, view.scrollY);
-      m_res.renderer.BlitSprite(*look->sprite, look->direction, look->frame,
-                                int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
-                                int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
+      BlitGhost(view::ObjectFields::Of(clip.objects[i].record), hex, why.has_value());
     }
   }
+  ShowWarning(why);
   m_host.Present();
   m_state.previewPosition = at;
+}
+
+// Draws an object as it will stand on `hex` (a paste preview, a held move), in
+// the warning tint where a click would be refused.
+void ToolController::BlitGhost(view::ObjectFields object, Point hex, bool warning) {
+  const view::ViewState& view = m_res.renderer.View();
+  object.hex = gamedata::HexNumber(hex.x, hex.y);
+  LoadCritterArt(object.frmId);
+  const std::optional<view::ObjectLook> look =
+      view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
+  if (!look) return;
+  const view::SpritePlace place = look->At(view.scrollX, view.scrollY);
+  const int x = int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2));
+  const int y = int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2));
+  if (warning) {
+    m_res.renderer.BlitWarning(*look->sprite, look->direction, look->frame, x, y);
+  } else {
+    m_res.renderer.BlitSprite(*look->sprite, look->direction, look->frame, x, y);
+  }
 }
 
 }  // namespace zorvil::editing

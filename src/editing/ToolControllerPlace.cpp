@@ -4,6 +4,7 @@
 
 #include "drawing/Geometry.h"
 #include "editing/BlockerTools.h"
+#include "editing/TileFill.h"
 #include "editing/ToolController.h"
 #include "gamedata/Log.h"
 #include "gamedata/MapTypes.h"
@@ -28,21 +29,35 @@ bool ToolController::HexBlocked(int32_t hex) const {
   return blocked;
 }
 
+std::optional<std::string> ToolController::PlacementRefusal(Point hex, unsigned modifiers) const {
+  if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return "Nothing is picked to place.";
+  // Only hexes of the grid: a position outside it would name another hex.
+  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes)
+    return "Off the map: objects stand on hexes 0 to 39999.";
+  const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
+  const gamedata::CPro* pro = m_res.sources.protos.Element(kind, uint32_t(m_state.pick.number));
+  const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
+  // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
+  const int32_t number = gamedata::HexNumber(hex.x, hex.y);
+  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
+      HexBlocked(number)) {
+    return "Hex " + std::to_string(number) + " (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
+           ") is taken by a blocking object: Ctrl+click places it there all the same.";
+  }
+  return std::nullopt;
+}
+
 bool ToolController::PlaceObject(unsigned modifiers) {
   if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return false;
   const Point hex = m_state.downHex;
-  // Only hexes of the grid: a position outside it would name another hex.
-  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) return false;
   const int elevation = m_res.renderer.View().elevation;
   const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
   const uint32_t number = uint32_t(m_state.pick.number);
   gamedata::CProSet& protos = m_res.sources.protos;
   protos.LoadPro(kind, number, true);
   const gamedata::CPro* pro = protos.Element(kind, number);
-  const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
-  // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
-  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
-      HexBlocked(gamedata::HexNumber(hex.x, hex.y))) {
+  if (std::optional<std::string> why = PlacementRefusal(hex, modifiers)) {
+    m_host.SetPanelText(kNamePanel, *why);
     return false;
   }
   const std::string name = ObjectName(int(kind), number);
@@ -63,6 +78,7 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   if (m_state.pick.kind == kPickTiles) number = -1;
   const view::ViewState& view = m_res.renderer.View();
   if (number == -1 && !view.Visible(view::kShowHexGrid)) {
+    ShowWarning(std::nullopt);  // a ghost's warning left by another tool
     if (force) m_host.Redraw(true);
     return;
   }
@@ -74,11 +90,94 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   // The shifts are those of direction 0 whatever the drawing direction.
   const Point at{centre.x + sprite.ShiftX(0) - view.scrollX - sprite.FrameWidth(d, 0) / 2,
                  centre.y + sprite.ShiftY(0) - view.scrollY - sprite.FrameHeight(d, 0)};
-  if (!force && m_state.previewPosition == at) return;
+  // An object's ghost where a click would place nothing shows in the warning tint, the reason beside it.
+  const std::optional<std::string> why = number == -1 ? std::nullopt : PlacementRefusal(hex, m_state.pointerModifiers);
+  if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
   m_host.Redraw(true);
-  m_res.renderer.BlitSprite(sprite, d, 0, at.x, at.y);
+  if (why) {
+    m_res.renderer.BlitWarning(sprite, d, 0, at.x, at.y);
+  } else {
+    m_res.renderer.BlitSprite(sprite, d, 0, at.x, at.y);
+  }
+  ShowWarning(why);
   m_host.Present();
   m_state.previewPosition = at;
+}
+
+void ToolController::ShowWarning(const std::optional<std::string>& why) {
+  if (why) {
+    m_host.SetPanelText(kNamePanel, *why);
+    m_warningShown = true;
+  } else if (m_warningShown) {
+    m_host.SetPanelText(kNamePanel, "");
+    m_warningShown = false;
+  }
+}
+
+void ToolController::MoveWarning(Point from, Point to) {
+  const view::ViewState& view = m_res.renderer.View();
+  m_host.Redraw(true);
+  m_res.doc.Objects().ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
+    if (!record.IsSelected()) return;
+    const int32_t hex = record.RawHex();
+    if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+    const Point target = drawing::ShiftHex({gamedata::HexColumn(hex), gamedata::HexRow(hex)}, from, to);
+    if (!OnGrid(target.x, target.y)) return;
+    BlitGhost(view::ObjectFields::Of(record), target, true);
+  });
+  ShowWarning("The selection cannot go there: part of it would leave the map.");
+  m_host.Present();
+}
+
+// ---- Tile painting -----------------------------------------------------------------
+
+std::optional<ToolController::TileTarget> ToolController::PaintTarget(Point tile) const {
+  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return std::nullopt;
+  if (m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) return std::nullopt;
+  // The roof over the floor tile under the pointer is stored two columns and three rows on.
+  if (m_state.tool == kToolDrawRoof)
+    return TileTarget{TileLayer::Roof,
+                      {tile.x + mapdoc::CTileSet::kRoofShiftX, tile.y + mapdoc::CTileSet::kRoofShiftY}};
+  return TileTarget{TileLayer::Floor, tile};
+}
+
+bool ToolController::PaintTile(Point tile) {
+  const std::optional<TileTarget> target = PaintTarget(tile);
+  if (!target) return false;
+  const int x = target->at.x;
+  const int y = target->at.y;
+  const bool roof = target->layer == TileLayer::Roof;
+  const int elevation = m_res.renderer.View().elevation;
+  mapdoc::CTileSet& tiles = m_res.doc.Tiles();
+  // One that would land outside the layer is not drawn.
+  if (x < 0 || x >= mapdoc::CTileSet::kColumns || y < 0 || y >= mapdoc::CTileSet::kRowsPerElevation ||
+      !tiles.HasElevation(elevation)) {
+    return false;
+  }
+  const uint16_t n = uint16_t(m_state.pick.number);
+  const int row = elevation * mapdoc::CTileSet::kRowsPerElevation + y;
+  if ((roof ? tiles.GetRoof(x, row) : tiles.GetFloor(x, row)) == n) return false;
+  mapdoc::EditScope edit(m_res.doc, roof ? "Draw roof" : "Draw floor", mapdoc::kChangeTiles);
+  if (roof) {
+    tiles.SetRoof(tile.x, tile.y, elevation, n);
+  } else {
+    tiles.SetFloor(tile.x, tile.y, elevation, n);
+  }
+  edit.Commit();
+  return true;
+}
+
+bool ToolController::FillTiles(Point tile) {
+  const std::optional<TileTarget> target = PaintTarget(tile);
+  if (!target) return false;
+  mapdoc::EditScope edit(m_res.doc, target->layer == TileLayer::Roof ? "Fill roof" : "Fill floor",
+                         mapdoc::kChangeTiles);
+  if (FloodFillTiles(m_res.doc.Tiles(), target->layer, m_res.renderer.View().elevation, target->at.x, target->at.y,
+                     uint16_t(m_state.pick.number)) == 0) {
+    return false;  // dropped: nothing changed, no step
+  }
+  edit.Commit();
+  return true;
 }
 
 void ToolController::TilePreview() {

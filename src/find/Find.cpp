@@ -263,6 +263,32 @@ Parsed<std::optional<int>> ParseElevationText(std::string_view text, gamedata::E
   return {std::optional<int>(int(*number)), {}};
 }
 
+Parsed<FindQuery> QueryFromTexts(const FindTexts& texts, std::optional<int> elevation) {
+  FindQuery query;
+  query.elevation = elevation;
+  if (!Trimmed(texts.proto).empty()) {
+    if (std::optional<std::string> error = SetProtoText(query, texts.proto)) return Refused<FindQuery>(*error);
+  }
+  if (!Trimmed(texts.name).empty()) query.name = *ParseNameText(texts.name).value;
+  if (!Trimmed(texts.type).empty()) {
+    Parsed<TypeFilter> type = ParseTypeText(texts.type);
+    if (!type) return Refused<FindQuery>(type.error);
+    query.type = type.value;
+  }
+  if (!Trimmed(texts.script).empty()) {
+    Parsed<ScriptFilter> script = ParseScriptText(texts.script);
+    if (!script) return Refused<FindQuery>(script.error);
+    query.script = script.value;
+  }
+  if (!Trimmed(texts.hexes).empty()) {
+    Parsed<HexRange> hexes = ParseHexRangeText(texts.hexes);
+    if (!hexes) return Refused<FindQuery>(hexes.error);
+    query.hexes = hexes.value;
+  }
+  if (query.IsEmpty()) return Refused<FindQuery>("Type what to find: a prototype, a name, a type, a script or hexes.");
+  return {std::move(query), {}};
+}
+
 // ---- Go to hex -------------------------------------------------------------------------
 
 Parsed<GoToTarget> ParseGoToHex(std::string_view text, int elevation, gamedata::ElevationSet present) {

@@ -145,6 +145,19 @@ Parsed<HexRange> ParseHexRangeText(std::string_view text);
 // value: every elevation).
 Parsed<std::optional<int>> ParseElevationText(std::string_view text, gamedata::ElevationSet present);
 
+// What the Find window's fields hold, as typed; a blank field asks nothing.
+struct FindTexts {
+  std::string proto;
+  std::string name;
+  std::string type;
+  std::string script;
+  std::string hexes;
+};
+
+// The query the fields ask for on `elevation` (nullopt: every elevation).
+// Refused with the reason of the first field refused, or when every field is blank.
+Parsed<FindQuery> QueryFromTexts(const FindTexts& texts, std::optional<int> elevation);
+
 // ---- Go to hex.
 
 struct GoToTarget {

@@ -81,6 +81,7 @@ bool CMapRenderer::Redraw(bool forced) {
     }
     if (m_view.Visible(kShowRoof)) RoofPass();
   }
+  if (m_view.markedHex) MarkHex(*m_view.markedHex);
   if (m_view.bandShown) {
     const int left = std::min(m_view.bandDown.x, m_view.bandPointer.x);
     const int top = std::min(m_view.bandDown.y, m_view.bandPointer.y);
@@ -234,6 +235,33 @@ void CMapRenderer::BlitSprite(const CFrame& sprite, int d, int f, int x, int y) 
   if (atlas == nullptr) return;
   m_surface.BltKeyed(x, y, *atlas,
                      {sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)});
+}
+
+void CMapRenderer::MarkHex(Point hex) {
+  // Two rings around the hex cell, dark inside light, readable over any floor.
+  const Point centre = drawing::HexToScreen(hex.x, hex.y);
+  const auto place = [](int64_t v) { return int(std::clamp<int64_t>(v, -kFarAway, kFarAway)); };
+  const int x = place(int64_t{centre.x} - m_view.scrollX);
+  const int y = place(int64_t{centre.y} - m_view.scrollY);
+  if (!InArea(x - drawing::kHexCellWidth, y - drawing::kHexCellWidth, 2 * drawing::kHexCellWidth,
+              2 * drawing::kHexCellWidth)) {
+    return;
+  }
+  for (const auto& [grow, colour] : {std::pair{6, kMarkedHexColour}, std::pair{3, drawing::kBlack}}) {
+    const int w = drawing::kHexCellWidth / 2 + grow;
+    const int h = drawing::kHexCellHeight / 2 + grow;
+    const std::array<Point, 6> ring{Point{x - w, y}, Point{x - w / 2, y - h}, Point{x + w / 2, y - h},
+                                    Point{x + w, y}, Point{x + w / 2, y + h}, Point{x - w / 2, y + h}};
+    m_surface.Polygon(ring, colour, 2);
+  }
+}
+
+void CMapRenderer::BlitWarning(const CFrame& sprite, int d, int f, int x, int y) {
+  const drawing::Surface* atlas = sprite.Surface();
+  if (atlas == nullptr) return;
+  m_surface.BltKeyedTinted(
+      x, y, *atlas, {sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)},
+      kWarningTint);
 }
 
 void CMapRenderer::BlitHighlight(const CFrame& sprite, int w, int h, int x, int y) {

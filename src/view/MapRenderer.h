@@ -44,6 +44,10 @@ inline constexpr uint32_t kRoofSelectionColour = drawing::kYellow;
 inline constexpr uint32_t kBandColour = drawing::kAqua;
 // The outline drawn in the shape of a tile whose art is missing.
 inline constexpr uint32_t kTilePlaceholderColour = 0xFF80FF;  // light magenta
+// The ring around a hex marked for a moment (ViewState::markedHex).
+inline constexpr uint32_t kMarkedHexColour = drawing::kYellow;
+// What a preview is mixed with where a click would be refused (a place taken, off the map).
+inline constexpr uint32_t kWarningTint = 0xFF2020;
 
 
 class CMapRenderer {
@@ -88,6 +92,8 @@ class CMapRenderer {
   // A sprite without a surface draws nothing; numbers beyond the sprite's own
   // directions and frames draw direction 0, frame 0.
   void BlitSprite(const sprites::CFrame& sprite, int d, int f, int x, int y);
+  // The same in the warning tint: a preview standing where a click would be refused.
+  void BlitWarning(const sprites::CFrame& sprite, int d, int f, int x, int y);
   // The sprite's w x h selection overlay at (x, y).
   void BlitHighlight(const sprites::CFrame& sprite, int w, int h, int x, int y);
   // The diamond outline of the tile rectangle (x1, y1)-(x2, y2). Rows may be
@@ -97,6 +103,8 @@ class CMapRenderer {
   // The marker of a blocker kind (CFrmSet::MarkerSprite) on a record's hex;
   // kind 18 is the object-hex mark.
   void DrawMarker(int kind, const mapdoc::RecordView& record);
+  // Rings around hex (column, row) of the shown elevation.
+  void MarkHex(drawing::Point hex);
 
  private:
   enum class TileHalf { Floor, Roof };

@@ -66,6 +66,8 @@ struct ViewState {
   bool bandShown = false;
   drawing::Point bandDown;
   drawing::Point bandPointer;
+  // A hex (column, row) marked for a moment on the shown elevation ("go to hex", a found object).
+  std::optional<drawing::Point> markedHex;
   // Top-left corner of the mini map's locator; (-100, -100) until the first redraw places it.
   drawing::Point locator{-100, -100};
 

@@ -141,15 +141,18 @@ struct EditorFixture : ::testing::Test {
   }
 
   // The editor, keeping recovery files in `recoveryDir` (RecoveryDir() when empty).
-  void MakeEditor(const std::filesystem::path& recoveryDir = {}) {
+  void MakeEditor(const std::filesystem::path& recoveryDir = {}) { MakeEditorFor(dir / "game", Data(), recoveryDir); }
+  // The editor on the game in `game` with the data folder `data` (none given: the game's own).
+  void MakeEditorFor(const std::filesystem::path& game, const std::filesystem::path& data = {},
+                     const std::filesystem::path& recoveryDir = {}) {
     MdiServices services;
     services.messages = &messages;
     services.dialogs = &dialogs;
     services.settingsFile = dir / "settings.ini";
     services.exeDir = dir.Path();
     services.logFallbackDir = dir / "fallback";
-    services.gameDir = (dir / "game").string();
-    services.dataDir = Data().string();
+    services.gameDir = game.string();
+    if (!data.empty()) services.dataDir = data.string();
     services.recoveryDir = recoveryDir.empty() ? RecoveryDir() : recoveryDir;
     mdi = std::make_unique<TfrmMDI>(services);
     mdi->FormCreate();

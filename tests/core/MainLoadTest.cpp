@@ -297,15 +297,7 @@ TEST_F(EditorFixture, DemoMapsOfBothGamesOpenAndSaveUnchanged) {
     const std::filesystem::path game = dir / ("demo" + std::to_string(version));
     gamekit::demo::WriteDemoGame(game, {.version = version, .startFolder = {}});
     mdi.reset();
-    MdiServices services;
-    services.messages = &messages;
-    services.dialogs = &dialogs;
-    services.settingsFile = dir / "settings.ini";
-    services.exeDir = dir.Path();
-    services.logFallbackDir = dir / "fallback";
-    services.gameDir = game.string();
-    mdi = std::make_unique<TfrmMDI>(services);
-    mdi->FormCreate();
+    MakeEditorFor(game);
     for (const auto& entry : std::filesystem::directory_iterator(game / "data" / "maps")) {
       const std::vector<uint8_t> before = testing::ReadFile(entry.path());
       Open(entry.path());

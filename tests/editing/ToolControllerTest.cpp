@@ -85,7 +85,7 @@ TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
   }
 }
 
-TEST_F(ToolControllerTest, CtrlAddsAltRemovesAndNeitherTouchesEmptyGround) {
+TEST_F(ToolControllerTest, CtrlAddsOrTakesAwayAltRemovesAndNeitherTouchesEmptyGround) {
   MapBuilder map = BaseMap();
   map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(104, 100));
   Open(map);
@@ -102,6 +102,9 @@ TEST_F(ToolControllerTest, CtrlAddsAltRemovesAndNeitherTouchesEmptyGround) {
       {a, kModNone, {Hex(100, 100)}},
       {b, kModCtrl, {Hex(100, 100), Hex(104, 100)}},
       {ground, kModCtrl, {Hex(100, 100), Hex(104, 100)}},
+      // Ctrl on a selected object takes it away (Alt is often the desktop's), and again adds it.
+      {a, kModCtrl, {Hex(104, 100)}},
+      {a, kModCtrl, {Hex(100, 100), Hex(104, 100)}},
       {a, kModAlt, {Hex(104, 100)}},
       {ground, kModAlt, {Hex(104, 100)}},
       {ground, kModNone, {}},

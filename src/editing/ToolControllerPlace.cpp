@@ -122,7 +122,7 @@ void ToolController::MoveWarning(Point from, Point to) {
     const int32_t hex = record.RawHex();
     if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
     const Point target = drawing::ShiftHex({gamedata::HexColumn(hex), gamedata::HexRow(hex)}, from, to);
-    if (!OnGrid(target.x, target.y)) return;
+    if (target.x < 0 || target.x >= gamedata::kMapHexes || target.y < 0 || target.y >= gamedata::kMapHexes) return;
     BlitGhost(view::ObjectFields::Of(record), target, true);
   });
   ShowWarning("The selection cannot go there: part of it would leave the map.");

@@ -105,7 +105,7 @@ void TfrmEnv::DocumentChanged(unsigned changes) {
   // The properties window follows the selection and the records, shown or not
   // (the inventory panel is reset by the controller and drawn through InventoryChanged).
   if ((changes & (mapdoc::kChangeRecords | mapdoc::kChangeSelection)) != 0 && m_mdi.frmProperties != nullptr)
-    m_mdi.frmProperties->Refresh();
+    m_mdi.frmProperties->FollowDocument();
   // The palette's "Map" mode lists the prototypes in use: it follows every placement and deletion.
   if ((changes & mapdoc::kChangeRecords) != 0 && !m_palette.WorldMode() && tabc->currentIndex() != view::kTabTiles) {
     mapdoc::MarkMapPrototypes(m_doc, *m_mdi.ProSet());

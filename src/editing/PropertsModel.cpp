@@ -99,6 +99,14 @@ uint32_t CPropertiesModel::Value(int row) const {
   return row == kSelectionRow ? word & ~kSelectionMask : word;
 }
 
+std::vector<uint32_t> CPropertiesModel::ShownState() const {
+  std::vector<uint32_t> state{uint32_t(m_state), m_key.id, uint32_t(m_kind), uint32_t(m_rows)};
+  if (!HasObject()) return state;
+  state.push_back(uint32_t(ScriptItem()));
+  for (int row = 0; row < m_rows; ++row) state.push_back(Value(row));
+  return state;
+}
+
 std::string CPropertiesModel::StatusCaption() const {
   return HasObject() ? mapdoc::CObjSet::RecordKindCaption(m_kind) : "";
 }
@@ -149,13 +157,14 @@ CPropertiesModel::ApplyResult CPropertiesModel::Apply(int row, std::string_view 
 CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown) return {};
-  // Every edit of the window is a step of the edit history of its own.
-  mapdoc::EditScope edit(*m_doc);
-  mapdoc::CObjSet& objects = m_doc->Objects();
   const size_t offset = size_t(row) * 4;
   const uint32_t old = shown->Word(offset);
   // The selection mark stays as the editor holds it.
   if (row == kSelectionRow) value = (value & ~kSelectionMask) | (old & kSelectionMask);
+  if (value == old) return {};
+  // Every edit of the window is a step of the edit history of its own.
+  mapdoc::EditScope edit(*m_doc);
+  mapdoc::CObjSet& objects = m_doc->Objects();
   if (offset == kProtoField || offset == kElevationField || offset == kInventoryField) {
     if (!objects.WriteFieldChecked(shown->Pos(), offset, value))
       return {false, "The value " + FormatValue(value, true) + " of \"" + RowLabel(m_kind, row) +

@@ -160,6 +160,19 @@ void TfrmProperties::Refresh() {
   FillRows();
   FillValues();
   FillHeader();
+  RememberShown();
+}
+
+void TfrmProperties::FollowDocument() {
+  if (m_editing) return;
+  const std::vector<uint32_t> before = m_shown;
+  m_model.Refresh();
+  if (m_model.ShownState() == before) return;
+  // The same object changed (moved, undone): the row being looked at stays chosen.
+  const bool sameObject = before.size() > 1 && before[1] != 0 && m_model.ShownState()[1] == before[1];
+  const int row = SelectedRow();
+  Refresh();
+  if (sameObject && row >= 0 && row < lv->topLevelItemCount()) lv->setCurrentItem(lv->topLevelItem(row));
 }
 
 void TfrmProperties::FillRows() {
@@ -248,8 +261,13 @@ void TfrmProperties::sb1Click() {
   const CPropertiesModel::ApplyResult result = m_model.Apply(row, text.toStdString());
   m_editing = false;
   if (!result.error.empty()) m_messages.Show(kMessageCaption, result.error);
-  if (!result.changed) return;
+  if (!result.changed) {
+    // An unchanged value: the edit box shows the word again, the buttons go off.
+    if (result.error.empty()) lvSelectItem();
+    return;
+  }
   FillValues();
+  RememberShown();
   MapChanged();
 }
 
@@ -266,6 +284,7 @@ void TfrmProperties::cbScriptChange(int index) {
   m_editing = false;
   if (!chosen) return;
   FillValues();
+  RememberShown();
   MapChanged();
 }
 
@@ -280,6 +299,7 @@ void TfrmProperties::FlagClick() {
   m_editing = false;
   if (!set) return;
   FillValues();
+  RememberShown();
   MapChanged();
 }
 

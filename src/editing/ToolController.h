@@ -234,6 +234,8 @@ class ToolController {
   bool CanRemoveInventoryEntry() const;
 
  private:
+  // Clears the status bar's description of the picked inventory entry, if shown.
+  void ForgetInventoryDescription();
   // Whether a record is shown (its layer visible) and so can be picked.
   bool Pickable(const mapdoc::RecordView& record) const;
   // The sprite an object is drawn and picked with, or nullptr.

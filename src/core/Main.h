@@ -141,6 +141,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
 
   // The inventory panel drawn afresh for the current selection and panel size.
   void ResetInventoryPanel();
+  // The game texts' code page changed: the status panels and the item list show their texts again.
+  void TextsChanged();
   // The inventory panel's buttons and popup entries from the commands' predicates.
   void UpdateInventoryCommands();
   void imgInvMouseDown(const mainwindow::PanelMouse& mouse);
@@ -256,6 +258,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QScrollBar* sb = nullptr;
   QStatusBar* sbar = nullptr;
   std::array<QLabel*, 5> sbarPanels{};
+  // The panels' texts as given (game text bytes), shown by the chosen code page.
+  std::array<std::string, 5> m_panelBytes{};
+  std::string m_itemListBytes;  // the info window's item list, as given
   QComboBox* KeyControl = nullptr;
 
  protected:

@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 
 #include "gamedata/UserMessages.h"
+#include "gamedata/TextCodePage.h"
 
 namespace zorvil::editing {
 
-namespace {
+using gamedata::GameText;
 
-// Game texts (names, descriptions, script lines) are bytes of the ANSI code page.
-QString GameText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+namespace {
 
 QPlainTextEdit* ReadOnlyMemo(const char* name, const char* hint, QWidget* parent) {
   auto* memo = new QPlainTextEdit(parent);
@@ -57,7 +57,7 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   cbScript = new QComboBox(left);
   cbScript->setObjectName("cbScript");
   cbScript->setMaxVisibleItems(40);
-  for (const std::string& item : m_model.ScriptItems()) cbScript->addItem(GameText(item));
+  FillScripts();
   lblScriptDesc = ReadOnlyMemo("lblScriptDesc", "Script description.", left);
   auto* flagGrid = new QGridLayout;
   for (int k = 1; k <= kFlagCount; ++k) {
@@ -143,6 +143,16 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
 
 void TfrmProperties::SetDocument(mapdoc::MapDocument* doc) {
   m_model.SetDocument(doc);
+  Refresh();
+}
+
+void TfrmProperties::FillScripts() {
+  cbScript->clear();
+  for (const std::string& item : m_model.ScriptItems()) cbScript->addItem(GameText(item));
+}
+
+void TfrmProperties::TextsChanged() {
+  FillScripts();
   Refresh();
 }
 

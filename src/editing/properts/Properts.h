@@ -41,6 +41,8 @@ class TfrmProperties : public QWidget {
   // After a change of the map: rebuilds only when the selection or the shown
   // object changed, so a value typed but not yet applied survives other edits.
   void FollowDocument();
+  // The game texts' code page changed: the script list and the texts are shown again.
+  void TextsChanged();
   // Shows the window without blocking and brings it to the front.
   void ShowProperties();
   // Called after every edit the window made to the map (values, flags,
@@ -75,6 +77,7 @@ class TfrmProperties : public QWidget {
   void cbScriptChange(int index);
   void FlagClick();
 
+  void FillScripts();
   void FillRows();
   void FillValues();
   void FillHeader();

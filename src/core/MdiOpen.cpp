@@ -97,11 +97,6 @@ bool TfrmMDI::InitResources() {
       UpdateCommandStates();
     });
   }
-  // The size map windows lay themselves out by, taken once while maximised.
-  if (isMaximized() && RememberedHeight == 0 && RememberedWidth == 0) {
-    RememberedHeight = height();
-    RememberedWidth = width();
-  }
   return true;
 }
 

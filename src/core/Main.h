@@ -239,7 +239,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QString PanelText(int panel) const;
 
   // ---- Components.
-  QWidget* form = nullptr;  // the window's client area
+  QWidget* form = nullptr;         // the window's client area
   QScrollArea* scrForm = nullptr;  // holds the form; scrolls only below the least map area
   QFrame* Shape3 = nullptr;
   QLabel* lblInfo = nullptr;

@@ -114,9 +114,11 @@ std::string CPropertiesModel::StatusCaption() const {
 std::string CPropertiesModel::WindowCaption() const {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "Properties [0x%.8zx]", m_doc->Objects().SectionFilePosition() + shown->Pos());
-  return text;
+  std::string name = Heading();
+  if (name.empty()) name = "Object";
+  char text[48];
+  std::snprintf(text, sizeof text, " [0x%.8x] at %d", shown->Word(kProtoField), int32_t(shown->RawHex()));
+  return name + text;
 }
 
 std::string CPropertiesModel::Heading() const {

@@ -85,7 +85,8 @@ class CPropertiesModel {
   std::string ValueText(int row, bool hex) const { return FormatValue(Value(row), hex); }
   // The record kind caption, or empty.
   std::string StatusCaption() const;
-  // "Properties [0x........]" with the record's file offset; empty when no object is shown.
+  // The object named: its name (or "Object"), its prototype number and its hex,
+  // "Oak Tree [0x02000004] at 23111"; empty when no object is shown.
   std::string WindowCaption() const;
   // The object's name (or "None selected" / "Multiple selection") and its description.
   std::string Heading() const;

@@ -57,10 +57,11 @@ TEST(PropertsModelTest, RowsCaptionsAndLabelsFollowTheKindAndTheRecordLength) {
     EXPECT_EQ(p.model.Label(c.rows), "");
     EXPECT_EQ(p.model.Label(kFlagsRow), "[0x24] Object Flags");
     EXPECT_EQ(p.model.StatusCaption(), c.status);
-    // The section's count words, then the 88-byte wall.
-    char caption[40];
-    std::snprintf(caption, sizeof caption, "Properties [0x%.8zx]", p.map.Layout().objects + 8 + 88);
-    EXPECT_EQ(p.model.WindowCaption(), caption);
+    // Named by its name (or "Object" without one), prototype number and hex.
+    char caption[48];
+    std::snprintf(caption, sizeof caption, " [0x%.8x] at 2", p.model.Value(11));
+    const std::string name = p.model.Heading().empty() ? "Object" : p.model.Heading();
+    EXPECT_EQ(p.model.WindowCaption(), name + caption);
   }
 }
 

@@ -23,17 +23,12 @@ TEST(TextCodePage, EveryOfferedPageDecodesItsKnownLetters) {
       {"windows-1253", 0xC1, u'\u0391'},  // Greek Alpha
       {"windows-1254", 0xF0, u'\u011F'},  // g breve
       {"windows-1257", 0xE0, u'\u0105'},  // a ogonek
-      {"ISO-8859-1", 0xE9, u'\u00E9'},
-      {"ISO-8859-2", 0xB1, u'\u0105'},
-      {"ISO-8859-5", 0xB0, u'\u0410'},
-      {"ISO-8859-15", 0xA4, u'\u20AC'},
-      {"KOI8-R", 0xC1, u'\u0430'},  // Cyrillic a
-      {"KOI8-U", 0xA4, u'\u0454'},  // Ukrainian ie
-      {"CP437", 0x82, u'\u00E9'},
-      {"CP437", 0xDB, u'\u2588'},  // full block
-      {"CP850", 0x9B, u'\u00F8'},  // o slash
-      {"CP852", 0xA5, u'\u0105'},
-      {"CP866", 0x80, u'\u0410'},
+      {"ISO-8859-1", 0xE9, u'\u00E9'},   {"ISO-8859-2", 0xB1, u'\u0105'}, {"ISO-8859-5", 0xB0, u'\u0410'},
+      {"ISO-8859-15", 0xA4, u'\u20AC'},  {"KOI8-R", 0xC1, u'\u0430'},  // Cyrillic a
+      {"KOI8-U", 0xA4, u'\u0454'},                                     // Ukrainian ie
+      {"CP437", 0x82, u'\u00E9'},        {"CP437", 0xDB, u'\u2588'},   // full block
+      {"CP850", 0x9B, u'\u00F8'},                                      // o slash
+      {"CP852", 0xA5, u'\u0105'},        {"CP866", 0x80, u'\u0410'},
   };
   for (const Case& c : kCases) {
     const TextDecoder decoder(c.page);

@@ -15,8 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gamedata/UserMessages.h"
 #include "gamedata/TextCodePage.h"
+#include "gamedata/UserMessages.h"
 
 namespace zorvil::editing {
 

@@ -187,7 +187,8 @@ void TfrmConfig::FillCodePages() {
   cbCodePage->clear();
   cbCodePage->addItem(QString("System (%1)").arg(QString::fromStdString(IconvCodePage(kSystemCodePage))),
                       QString(kSystemCodePage));
-  for (const std::string& page : CommonCodePages()) cbCodePage->addItem(QString::fromStdString(page), QString::fromStdString(page));
+  for (const std::string& page : CommonCodePages())
+    cbCodePage->addItem(QString::fromStdString(page), QString::fromStdString(page));
   // The stored page is chosen; one the list does not name is added to it.
   const std::string stored = m_utilites.AnsiCodePage;
   int index = -1;

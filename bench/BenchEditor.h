@@ -47,8 +47,9 @@ struct BenchEditor {
     services.gameDir = gameDir.string();
     mdi = std::make_unique<core::TfrmMDI>(services);
     mdi->FormCreate();
-    mdi->RememberedWidth = kWindowWidth;
-    mdi->RememberedHeight = kWindowHeight;
+    // The map window fits the main window's client area.
+    mdi->showNormal();
+    mdi->resize(kWindowWidth, kWindowHeight);
   }
 
   // Opens the map and waits until the map panel has shown its first picture.

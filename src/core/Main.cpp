@@ -70,9 +70,9 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   setWindowTitle(fileName);
   m_mdi.frmEnv = this;
 
-  // Layout from the remembered main-window size.
+  // Laid out for the least map area until the window has its place (FitToClient).
   CreateComponents();
-  LayOut();
+  LayOut(kMinMapArea);
 
   // Initial state; the surfaces, each announced in the log.
   m_locator = view::LocatorMask();
@@ -141,6 +141,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
 
   m_mdi.AddMapWindow(this);
   showMaximized();
+  // The panels fit the space the window has, now and after every resize
+  // (a window manager's frame may shrink it after the first showing).
+  scrForm->installEventFilter(this);
+  FitToClient();
 
   // The map itself: file, sections, prototypes, art, mini map, tool bars and palette.
   Load(fileName, contents);
@@ -173,7 +177,7 @@ void TfrmEnv::CreateComponents() {
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* scroll = new QScrollArea(client);
+  auto* scroll = scrForm = new QScrollArea(client);
   scroll->setObjectName("scrForm");
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(false);
@@ -322,6 +326,7 @@ void TfrmEnv::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmEnv::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scrForm && event->type() == QEvent::Resize) FitToClient();
   if (watched == lblInfo && event->type() == QEvent::MouseButtonDblClick) {
     m_mdi.ShowMapProperties();
     return true;

@@ -32,6 +32,7 @@ class QComboBox;
 class QMenu;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QScrollBar;
 class QStatusBar;
 class QTabBar;
@@ -42,13 +43,16 @@ namespace zorvil::core {
 
 class TfrmMDI;
 
-// The map area for a remembered main-window size: width - 130 but at least
-// 670, height - 240 but at least 610.
+// The map area that makes the window's panels fill a client space of the
+// given size exactly (the map frame takes what the side and object panels
+// leave), but at least kMinMapArea; a smaller space scrolls.
 struct MapArea {
   int width = 0;
   int height = 0;
+  friend bool operator==(const MapArea&, const MapArea&) = default;
 };
-MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight);
+inline constexpr MapArea kMinMapArea{320, 200};
+MapArea ComputeMapArea(int clientWidth, int clientHeight);
 
 // A map's contents given in place of its file (a map restored from its
 // recovery file): the bytes and the file they were read from, and the journal
@@ -142,6 +146,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
 
   // The inventory panel drawn afresh for the current selection and panel size.
   void ResetInventoryPanel();
+  // The game texts' code page changed: the status panels and the item list show their texts again.
+  void TextsChanged();
   // The inventory panel's buttons and popup entries from the commands' predicates.
   void UpdateInventoryCommands();
   void imgInvMouseDown(const mainwindow::PanelMouse& mouse);
@@ -244,7 +250,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QString PanelText(int panel) const;
 
   // ---- Components.
-  QWidget* form = nullptr;  // the window's client area
+  QWidget* form = nullptr;         // the window's client area
+  QScrollArea* scrForm = nullptr;  // holds the form; scrolls only below the least map area
   QFrame* Shape3 = nullptr;
   QLabel* lblInfo = nullptr;
   QLabel* lblDir = nullptr;
@@ -267,6 +274,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QScrollBar* sb = nullptr;
   QStatusBar* sbar = nullptr;
   std::array<QLabel*, 5> sbarPanels{};
+  // The panels' texts as given (game text bytes), shown by the chosen code page.
+  std::array<std::string, 5> m_panelBytes{};
+  std::string m_itemListBytes;  // the info window's item list, as given
   QComboBox* KeyControl = nullptr;
 
  protected:
@@ -281,7 +291,11 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void CreatePopupMenu();
   // A small command button of the window's panels.
   QToolButton* MakePanelButton(QWidget* parent, const char* name, const char* caption, const char* hint);
-  void LayOut();
+  // Lays the panels out around a map area of `area`.
+  void LayOut(MapArea area);
+  // Fits the panels to the space the window's scroll area has now: a new map
+  // area gets surfaces of its new size and is drawn again. Done on every resize.
+  void FitToClient();
   void LayOutSidePanels();
   // A press without Shift ends a Shift move whose Shift release went elsewhere.
   void EndLostShiftMove(Qt::KeyboardModifiers modifiers);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
@@ -16,12 +17,39 @@ namespace zorvil::core {
 
 using namespace geometry;
 
-MapArea ComputeMapArea(int rememberedWidth, int rememberedHeight) {
-  return {std::max(rememberedWidth - 130, 670), std::max(rememberedHeight - 240, 610)};
+// Around the map frame: a margin left, between and right of the side panels;
+// above it the header strip, below it the object panel.
+constexpr int kBesideMap = kMargin + kMargin + kSidePanelWidth + kMargin;
+constexpr int kAboveAndBelowMap = kMargin + kStripHeight + kMargin + kObjectPanelHeight + kMargin;
+
+MapArea ComputeMapArea(int clientWidth, int clientHeight) {
+  return {std::max(clientWidth - kBesideMap, kMinMapArea.width),
+          std::max(clientHeight - kAboveAndBelowMap, kMinMapArea.height)};
 }
 
-void TfrmEnv::LayOut() {
-  const MapArea area = ComputeMapArea(m_mdi.RememberedWidth, m_mdi.RememberedHeight);
+void TfrmEnv::FitToClient() {
+  const QSize client = scrForm->maximumViewportSize();
+  const MapArea area = ComputeMapArea(client.width(), client.height());
+  if (area == m_area) return;
+  LayOut(area);
+  if (!m_renderer || !m_controller) return;
+  // The surfaces follow their panels' new sizes.
+  m_renderer->SetMapArea(m_area.width, m_area.height);
+  m_renderer->CreateSurface(imgMap->width(), imgMap->height());
+  imgMap->SetSurface(&m_renderer->MapSurface());
+  m_controller->SetPanelSize(imgMap->width(), imgMap->height());
+  m_paletteSurface = drawing::Surface(imgObj->width(), imgObj->height());
+  imgObj->SetSurface(&m_paletteSurface);
+  m_invSurface = drawing::Surface(imgInv->width(), imgInv->height());
+  imgInv->SetSurface(&m_invSurface);
+  if (!HasMap()) return;
+  SyncScrollBar();  // the palette shows another number of cells
+  DrawPalette();
+  InventoryChanged();
+  Redraw(true);
+}
+
+void TfrmEnv::LayOut(MapArea area) {
   m_area = area;
 
   Shape3->setGeometry(kMargin, kMargin, m_area.width, kStripHeight);

@@ -11,6 +11,7 @@
 #include "editing/EditState.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/ProSet.h"
+#include "gamedata/TextCodePage.h"
 #include "mainwindow/Info.h"
 #include "mapdoc/MapPrototypes.h"
 
@@ -94,7 +95,16 @@ void TfrmEnv::PressVisibilityButton(view::Visibility flag) { m_mdi.PressVisibili
 void TfrmEnv::Present() { imgMap->update(); }
 
 void TfrmEnv::SetPanelText(int panel, const std::string& text) {
-  if (panel >= 0 && panel < int(sbarPanels.size())) sbarPanels[size_t(panel)]->setText(QString::fromStdString(text));
+  if (panel < 0 || panel >= int(sbarPanels.size())) return;
+  // Panel texts hold game texts (names, descriptions) beside the editor's own ASCII.
+  m_panelBytes[size_t(panel)] = text;
+  sbarPanels[size_t(panel)]->setText(gamedata::GameText(text));
+}
+
+void TfrmEnv::TextsChanged() {
+  for (size_t panel = 0; panel < sbarPanels.size(); ++panel)
+    sbarPanels[panel]->setText(gamedata::GameText(m_panelBytes[panel]));
+  if (m_mdi.frmInfo->isVisible()) m_mdi.frmInfo->ShowText(gamedata::GameText(m_itemListBytes));
 }
 
 void TfrmEnv::DocumentChanged(unsigned changes) {
@@ -105,7 +115,7 @@ void TfrmEnv::DocumentChanged(unsigned changes) {
   // The properties window follows the selection and the records, shown or not
   // (the inventory panel is reset by the controller and drawn through InventoryChanged).
   if ((changes & (mapdoc::kChangeRecords | mapdoc::kChangeSelection)) != 0 && m_mdi.frmProperties != nullptr)
-    m_mdi.frmProperties->Refresh();
+    m_mdi.frmProperties->FollowDocument();
   // The palette's "Map" mode lists the prototypes in use: it follows every placement and deletion.
   if ((changes & mapdoc::kChangeRecords) != 0 && !m_palette.WorldMode() && tabc->currentIndex() != view::kTabTiles) {
     mapdoc::MarkMapPrototypes(m_doc, *m_mdi.ProSet());
@@ -133,7 +143,10 @@ void TfrmEnv::ShowDirection(const std::string& text) {
 
 void TfrmEnv::ShowProperties() { m_mdi.ShowProperties(); }
 
-void TfrmEnv::ShowItemList(const std::string& text) { m_mdi.frmInfo->ShowText(QString::fromStdString(text)); }
+void TfrmEnv::ShowItemList(const std::string& text) {
+  m_itemListBytes = text;
+  m_mdi.frmInfo->ShowText(gamedata::GameText(text));
+}
 
 void TfrmEnv::PaletteChanged() { DrawPalette(); }
 

@@ -123,8 +123,6 @@ TfrmMDI::~TfrmMDI() {
 }
 
 void TfrmMDI::FormCreate() {
-  RememberedHeight = 0;
-  RememberedWidth = 0;
   // The whole screen also where no window manager maximises windows.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   showMaximized();

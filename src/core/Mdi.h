@@ -202,8 +202,6 @@ class TfrmMDI : public QMainWindow {
   // The visibility flags the buttons show now, as a new map window takes them.
   view::VisibilityFlags ButtonFlags() const;
 
-  int RememberedWidth = 0;
-  int RememberedHeight = 0;
   int ProgressCount = 0;
   // The drawing direction, one value for the whole editor: a new map window starts with it.
   int DrawingDirection = 0;

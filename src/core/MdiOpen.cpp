@@ -23,6 +23,7 @@
 #include "gamedata/config/Config.h"
 #include "mainwindow/About.h"
 #include "mainwindow/FileDialogs.h"
+#include "mainwindow/MapProperties.h"
 #include "sprites/FrmSet.h"
 
 namespace zorvil::core {
@@ -95,11 +96,6 @@ bool TfrmMDI::InitResources() {
       if (frmEnv != nullptr) frmEnv->Redraw(true);
       UpdateCommandStates();
     });
-  }
-  // The size map windows lay themselves out by, taken once while maximised.
-  if (isMaximized() && RememberedHeight == 0 && RememberedWidth == 0) {
-    RememberedHeight = height();
-    RememberedWidth = width();
   }
   return true;
 }
@@ -237,7 +233,13 @@ void TfrmMDI::btnAboutClick() {
 void TfrmMDI::btnConfigClick() {
   // A changed game or data folder applies at the next start (the dialog says
   // so); the open dialog looks into the chosen data folder's maps at once.
-  if (frmConfig->ShowConfig()) m_openDialogFolder = QString::fromStdString(frmConfig->StoredDataDir() + "/maps");
+  if (!frmConfig->ShowConfig()) return;
+  m_openDialogFolder = QString::fromStdString(frmConfig->StoredDataDir() + "/maps");
+  // A new text code page shows at once in every window that shows game texts.
+  if (!frmConfig->CodePageChanged()) return;
+  if (frmProperties != nullptr) frmProperties->TextsChanged();
+  if (frmMapProperties != nullptr) frmMapProperties->Refresh();
+  if (frmEnv != nullptr) frmEnv->TextsChanged();
 }
 
 }  // namespace zorvil::core

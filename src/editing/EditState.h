@@ -94,8 +94,9 @@ struct InventoryPanelState {
   int selectedRow = -1;  // -1: none
   // The entry of the picked row.
   std::optional<mapdoc::RecordKey> selectedEntry;
-  int firstEntry = -1;  // -1 after a reset: from the first entry
-  int elevation = 0;    // the elevation the panel was reset for, where its owner is looked for
+  int firstEntry = -1;     // -1 after a reset: from the first entry
+  int elevation = 0;       // the elevation the panel was reset for, where its owner is looked for
+  bool described = false;  // the status bar shows the picked entry's description
 };
 
 struct EditState {

@@ -99,6 +99,14 @@ uint32_t CPropertiesModel::Value(int row) const {
   return row == kSelectionRow ? word & ~kSelectionMask : word;
 }
 
+std::vector<uint32_t> CPropertiesModel::ShownState() const {
+  std::vector<uint32_t> state{uint32_t(m_state), m_key.id, uint32_t(m_kind), uint32_t(m_rows)};
+  if (!HasObject()) return state;
+  state.push_back(uint32_t(ScriptItem()));
+  for (int row = 0; row < m_rows; ++row) state.push_back(Value(row));
+  return state;
+}
+
 std::string CPropertiesModel::StatusCaption() const {
   return HasObject() ? mapdoc::CObjSet::RecordKindCaption(m_kind) : "";
 }
@@ -106,9 +114,11 @@ std::string CPropertiesModel::StatusCaption() const {
 std::string CPropertiesModel::WindowCaption() const {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "Properties [0x%.8zx]", m_doc->Objects().SectionFilePosition() + shown->Pos());
-  return text;
+  std::string name = Heading();
+  if (name.empty()) name = "Object";
+  char text[48];
+  std::snprintf(text, sizeof text, " [0x%.8x] at %d", shown->Word(kProtoField), int32_t(shown->RawHex()));
+  return name + text;
 }
 
 std::string CPropertiesModel::Heading() const {
@@ -149,6 +159,11 @@ CPropertiesModel::ApplyResult CPropertiesModel::Apply(int row, std::string_view 
 CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
   const std::optional<mapdoc::RecordView> shown = Shown();
   if (!shown) return {};
+  const size_t offset = size_t(row) * 4;
+  const uint32_t old = shown->Word(offset);
+  // The selection mark stays as the editor holds it.
+  if (row == kSelectionRow) value = (value & ~kSelectionMask) | (old & kSelectionMask);
+  if (value == old) return {};
   // Every edit of the window is a step of the edit history of its own.
   // The field's name without its offset: "[0x18] Frame Number" gives "Change Frame Number".
   std::string field = RowLabel(m_kind, row);
@@ -156,10 +171,6 @@ CPropertiesModel::ApplyResult CPropertiesModel::Store(int row, uint32_t value) {
     field.erase(0, close + 2);
   mapdoc::EditScope edit(*m_doc, "Change " + field);
   mapdoc::CObjSet& objects = m_doc->Objects();
-  const size_t offset = size_t(row) * 4;
-  const uint32_t old = shown->Word(offset);
-  // The selection mark stays as the editor holds it.
-  if (row == kSelectionRow) value = (value & ~kSelectionMask) | (old & kSelectionMask);
   if (offset == kProtoField || offset == kElevationField || offset == kInventoryField) {
     if (!objects.WriteFieldChecked(shown->Pos(), offset, value))
       return {false, "The value " + FormatValue(value, true) + " of \"" + RowLabel(m_kind, row) +

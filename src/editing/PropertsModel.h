@@ -85,16 +85,22 @@ class CPropertiesModel {
   std::string ValueText(int row, bool hex) const { return FormatValue(Value(row), hex); }
   // The record kind caption, or empty.
   std::string StatusCaption() const;
-  // "Properties [0x........]" with the record's file offset; empty when no object is shown.
+  // The object named: its name (or "Object"), its prototype number and its hex,
+  // "Oak Tree [0x02000004] at 23111"; empty when no object is shown.
   std::string WindowCaption() const;
   // The object's name (or "None selected" / "Multiple selection") and its description.
   std::string Heading() const;
   std::string Description() const;
   uint32_t Flags() const { return HasObject() ? Value(kFlagsRow) : 0; }
+  // Everything the window shows of the selection, as numbers: the selection
+  // state, the shown record's key, kind, words and script item. Equal values
+  // mean the window shows nothing new and keeps what is typed in it.
+  std::vector<uint32_t> ShownState() const;
 
   // Stores a typed value as the row's word. A text that is not a number, or
   // a value that would leave the objects section unreadable, changes nothing
-  // and gives the message to show.
+  // and gives the message to show; the value the word already holds is no
+  // edit (no history step, the deletion snapshot kept).
   ApplyResult Apply(int row, std::string_view text);
   // Stores the flags word; false when no object is shown or nothing changed.
   bool SetFlags(uint32_t flags);

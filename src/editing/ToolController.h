@@ -267,6 +267,8 @@ class ToolController {
   bool CanRemoveInventoryEntry() const;
 
  private:
+  // Clears the status bar's description of the picked inventory entry, if shown.
+  void ForgetInventoryDescription();
   // How a record looks on the map as drawn, for picking and the band; nullopt
   // when it is not shown (its layer hidden, or no art with placeholders hidden).
   std::optional<view::ObjectLook> PickLook(const mapdoc::RecordView& record) const;

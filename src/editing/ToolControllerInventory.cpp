@@ -14,7 +14,15 @@
 
 namespace zorvil::editing {
 
+void ToolController::ForgetInventoryDescription() {
+  if (!m_state.inventory.described) return;
+  m_state.inventory.described = false;
+  m_host.SetPanelText(kNamePanel, "");
+}
+
 void ToolController::ResetInventoryPanel() {
+  // The pick goes, and with it the status bar's description of its entry.
+  ForgetInventoryDescription();
   m_state.inventory = InventoryPanelState{};
   m_state.inventory.elevation = m_res.renderer.View().elevation;
   m_host.InventoryChanged();
@@ -39,7 +47,10 @@ view::InventoryScroll ToolController::DrawInventory(drawing::Surface& surface, i
   }
   if (row != panel.selectedRow) {
     panel.selectedRow = row;
-    if (row < 0) panel.selectedEntry.reset();
+    if (row < 0) {
+      panel.selectedEntry.reset();
+      ForgetInventoryDescription();
+    }
     shown = draw(row);
   }
   return shown.scroll;
@@ -77,6 +88,7 @@ void ToolController::PickInventoryRow(int y) {
     description = m_res.messages->GetMsg(proto.type, pro->NameMsg() + 1);
   }
   m_host.SetPanelText(kNamePanel, description);
+  panel.described = true;
   m_host.CommandStatesChanged();
 }
 

@@ -12,6 +12,7 @@
 
 #include "gamedata/DatFile.h"
 #include "gamedata/GamePath.h"
+#include "gamedata/TextCodePage.h"
 #include "gamedata/Utilites.h"
 
 namespace zorvil::gamedata {
@@ -198,7 +199,7 @@ void CUtilites::LoadTextList(const std::string& path, std::vector<std::string>& 
 
 void CUtilites::OemToAnsiInPlace(std::string& text) const {
   if (text.empty()) return;
-  const std::string to = AnsiCodePage + "//TRANSLIT";
+  const std::string to = IconvCodePage(AnsiCodePage) + "//TRANSLIT";
   iconv_t cd = ::iconv_open(to.c_str(), OemCodePage.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return;
   std::string out;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "gamedata/TextCodePage.h"
+
 namespace zorvil::gamedata {
 
 namespace {
@@ -55,6 +57,8 @@ void CUtilites::ReadSettings() {
   // The code pages are optional values of the editor's key: no message when absent.
   if (std::string oem = RegReadString(kEditorKey, "OemCodePage"); !oem.empty()) OemCodePage = oem;
   if (std::string ansi = RegReadString(kEditorKey, "AnsiCodePage"); !ansi.empty()) AnsiCodePage = ansi;
+  // Game texts are shown by the ANSI code page.
+  SetGameTextCodePage(AnsiCodePage);
 }
 
 std::string CUtilites::RegReadString(const std::string& key, const std::string& name) {

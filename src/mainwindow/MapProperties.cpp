@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gamedata/ListFiles.h"
+#include "gamedata/TextCodePage.h"
 #include "mapdoc/MapDocument.h"
 
 namespace zorvil::mainwindow {
@@ -35,7 +36,7 @@ QString ScriptDescription(const std::string& line) {
   if (semicolon == std::string::npos) return {};
   std::string text = line.substr(semicolon + 1);
   text = text.substr(0, text.find('#'));
-  return QString::fromLatin1(gamedata::LstName(text).c_str());
+  return gamedata::GameText(gamedata::LstName(text));
 }
 
 void SetSpin(QSpinBox* spin, int64_t value) {
@@ -173,7 +174,7 @@ void TfrmMapProperties::Refresh() {
     if (m_lists != nullptr) {
       for (size_t i = 0; i < m_lists->ScriptsList.size(); ++i) {
         const std::string& line = m_lists->ScriptsList[i];
-        const QString name = QString::fromLatin1(gamedata::LstName(line).c_str());
+        const QString name = gamedata::GameText(gamedata::LstName(line));
         const QString comment = ScriptDescription(line);
         const QString text = QString("%1: %2").arg(i + 1).arg(name) + (comment.isEmpty() ? "" : " - " + comment);
         cbScript->addItem(text, qint64(i + 1));

@@ -18,6 +18,7 @@
 #include "editing/Undo.h"
 #include "editing/properts/Properts.h"
 #include "gamedata/MapTypes.h"
+#include "mapdoc/EditScope.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
 
@@ -445,6 +446,65 @@ TEST_F(EditingFixture, ThePropertiesWindowIsHiddenWhenItsMapWindowGoes) {
   Open(WriteMap("next.map", TwoElevationMap()));
   ASSERT_TRUE(mdi->frmEnv != nullptr && Env().HasMap());
   EXPECT_FALSE(mdi->frmProperties->isVisible());
+}
+
+// A value typed into the properties window but not applied survives edits of
+// other things on the map; applying the value the word already holds is no
+// edit: no history step, and the deletion snapshot stays for the Undo button.
+TEST_F(EditingFixture, ThePropertiesWindowKeepsTypedTextAndAnUnchangedApplyIsNoEdit) {
+  mapdoc::MapDocument& doc = Env().Document();
+  mapdoc::CObjSet& objects = doc.Objects();
+  // A scenery object placed, not selected.
+  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  PickCell(0);
+  QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 350));
+  // The fixture's scenery object deleted: a deletion snapshot is kept.
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
+  });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+  ASSERT_TRUE(mdi->btnUndo->isEnabled());
+  std::optional<mapdoc::RecordPos> placed;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() != gamedata::HexNumber(100, 100)) placed = r.Pos();
+  });
+  ASSERT_TRUE(placed && doc.DeleteSnapshotKept());
+  const mapdoc::RecordKey other = *objects.KeyOf(*placed);
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
+  });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Return);
+  editing::TfrmProperties& props = *mdi->frmProperties;
+  props.lv->setCurrentItem(props.lv->topLevelItem(2));
+
+  // The x offset applied unchanged.
+  const size_t steps = doc.History().Position();
+  props.ed->clear();
+  QTest::keyClicks(props.ed, "0");
+  props.sb1->click();
+  EXPECT_EQ(doc.History().Position(), steps);
+  EXPECT_TRUE(doc.DeleteSnapshotKept());
+  EXPECT_TRUE(mdi->btnUndo->isEnabled());
+  EXPECT_FALSE(props.sb1->isEnabled());
+
+  // "7" typed, then another object's record edited: the text stays.
+  props.ed->clear();
+  QTest::keyClicks(props.ed, "7");
+  {
+    mapdoc::EditScope edit(doc);
+    objects.WriteField(objects.Find(other)->Pos(), 0x08, 3);
+    edit.Commit();
+  }
+  ASSERT_EQ(doc.History().Position(), steps + 1);
+  EXPECT_EQ(props.ed->text(), "7");
+  EXPECT_TRUE(props.sb1->isEnabled());
+  props.sb1->click();
+  EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "7");
+  // Undoing the shown object's own edit refreshes its values.
+  QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "0");
 }
 
 // Two editors started in one folder each keep their own deletion snapshot,

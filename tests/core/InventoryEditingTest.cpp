@@ -83,6 +83,35 @@ TEST_F(InventoryFixture, AddCountRemoveAndUndoThroughThePanel) {
   EXPECT_EQ(testing::ReadFile(path), expected.Bytes());
 }
 
+// The status bar's description of a picked entry goes with the pick: when the
+// entry is removed, and when the selection changes.
+TEST_F(InventoryFixture, ThePickedEntrysDescriptionGoesWithThePick) {
+  testing::WriteFile(Data() / "text/english/game/pro_item.msg",
+                     gamekit::MsgText({{0, "Rock", ""}, {1, "A grey rock.", ""}}));
+  mdi.reset();
+  MakeEditor();
+  Open(path);
+  ASSERT_TRUE(Env().HasMap());
+  SelectChest();
+  Env().tabc->setCurrentIndex(editing::kPickInventory);
+  QTest::mouseDClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
+  ASSERT_EQ(Env().Document().Objects().InventoryEntryCount(), 1u);
+  const auto pick = [&] {
+    QTest::mouseClick(Env().imgInv, Qt::LeftButton, {}, QPoint(40, 20));
+    return Env().PanelText(TfrmEnv::kNamePanel);
+  };
+  ASSERT_EQ(pick(), "A grey rock.");
+  Env().btnRemove->click();
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), "");
+  mdi->btnUndo->click();
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), "");
+  SelectChest();
+  ASSERT_EQ(pick(), "A grey rock.");
+  Env().Document().Objects().DeselectAll();
+  Env().Controller().RefreshAfterSelectionChange();
+  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), "");
+}
+
 TEST_F(InventoryFixture, ADoubleClickOnTheItemsTabOnlyPicks) {
   SelectChest();
   Env().tabc->setCurrentIndex(editing::kPickItems);

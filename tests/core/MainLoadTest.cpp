@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -264,31 +267,52 @@ TEST_F(EditorFixture, TheCloseBoxLeavesTheWindow) {
   EXPECT_TRUE(window->HasMap());
 }
 
-TEST_F(EditorFixture, LayoutFollowsTheRememberedSize) {
+// The map window's panels fill the main window's client area exactly, for a
+// map opened as the command line opens it (OpenMap once the main window
+// shows), and follow every resize; below the least map area the form scrolls.
+TEST_F(EditorFixture, TheMapWindowFitsTheClientAreaAndFollowsResizing) {
   struct Case {
     int width, height;
     int areaWidth, areaHeight;
   };
-  const Case cases[] = {{800, 600, 670, 610}, {1280, 1024, 1150, 784}, {0, 0, 670, 610}};
+  const Case cases[] = {{1280, 1024, 1170, 869}, {430, 355, 320, 200}, {0, 0, 320, 200}};
   for (const Case& c : cases) {
     const MapArea area = ComputeMapArea(c.width, c.height);
     EXPECT_EQ(area.width, c.areaWidth) << c.width;
     EXPECT_EQ(area.height, c.areaHeight) << c.height;
   }
 
-  mdi->RememberedWidth = 1280;
-  mdi->RememberedHeight = 1024;
-  Open(WriteMap("a.map", TwoElevationMap()));
-  EXPECT_EQ(Env().Area().width, 1150);
-  EXPECT_EQ(Env().Area().height, 784);
-  EXPECT_EQ(Env().imgMap->size(), QSize(1140, 774));
-  EXPECT_EQ(Env().MapSurface().Width(), 1140);
-  EXPECT_EQ(Env().shp->width(), 1150);
+  mdi->showNormal();
+  mdi->resize(1200, 800);
+  mdi->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
+  mdi->OpenMap(QString::fromStdString(WriteMap("a.map", TwoElevationMap()).string()));
+  ASSERT_TRUE(mdi->frmEnv != nullptr && Env().HasMap());
+  const auto fits = [&](const char* when) {
+    QCoreApplication::processEvents();
+    const QSize client = Env().scrForm->viewport()->size();
+    EXPECT_EQ(Env().form->size(), client) << when;
+    EXPECT_FALSE(Env().scrForm->horizontalScrollBar()->isVisible()) << when;
+    EXPECT_FALSE(Env().scrForm->verticalScrollBar()->isVisible()) << when;
+    // The palette's scroll bar and the inventory buttons inside the form.
+    EXPECT_LE(Env().ObjectPanel->geometry().bottom(), client.height()) << when;
+    EXPECT_LE(Env().btnRemove->mapTo(Env().form, QPoint(0, Env().btnRemove->height())).y(), client.height()) << when;
+    EXPECT_EQ(Env().imgMap->size(), QSize(Env().Area().width - 10, Env().Area().height - 10)) << when;
+    EXPECT_EQ(Env().MapSurface().Width(), Env().imgMap->width()) << when;
+    EXPECT_EQ(Env().PaletteSurface().Width(), Env().imgObj->width()) << when;
+    EXPECT_EQ(Env().Palette().Cells(), view::PaletteCellsFor(Env().imgObj->width())) << when;
+  };
+  fits("opened");
+  const MapArea opened = Env().Area();
+  mdi->resize(1000, 700);
+  fits("resized");
+  EXPECT_EQ(Env().Area().width, opened.width - 200);
+  EXPECT_EQ(Env().Area().height, opened.height - 100);
+
   EXPECT_EQ(Env().MinimapPanel->x(), Env().shp->x() + Env().shp->width() + 2);
   EXPECT_EQ(Env().InvenPanel->y() + Env().InvenPanel->height(), Env().shp->y() + Env().shp->height());
   EXPECT_EQ(Env().ObjectPanel->y(), Env().shp->y() + Env().shp->height());
   EXPECT_EQ(Env().ObjectPanel->x() + Env().ObjectPanel->width(), Env().InvenPanel->x() + Env().InvenPanel->width() - 1);
-  EXPECT_EQ(Env().Palette().Cells(), view::PaletteCellsFor(Env().imgObj->width()));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Env().sbarPanels[size_t(i)]->width(), TfrmEnv::kPanelWidths[size_t(i)]);
 }
 
@@ -338,26 +362,6 @@ TEST_F(EditorFixture, TheProgressWindowShowsTheStagesWhileTheMapLoads) {
                                          "Loading map data / Load frm files ..."};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(mdi->frmPBar, nullptr);
-}
-
-TEST_F(EditorFixture, TheSizeIsRememberedOnlyWhileMaximised) {
-  mdi->showNormal();
-  Open(WriteMap("a.map", TwoElevationMap()));
-  EXPECT_EQ(mdi->RememberedWidth, 0);
-  EXPECT_EQ(mdi->RememberedHeight, 0);
-  EXPECT_EQ(Env().Area().width, 670);
-  EXPECT_EQ(Env().Area().height, 610);
-  mdi->showMaximized();
-  Open(WriteMap("b.map", TwoElevationMap()));
-  EXPECT_GT(mdi->RememberedWidth, 0);
-  EXPECT_GT(mdi->RememberedHeight, 0);
-  EXPECT_EQ(Env().Area().width, ComputeMapArea(mdi->RememberedWidth, mdi->RememberedHeight).width);
-  // Taken once: later sizes of the main window do not change it.
-  const int remembered = mdi->RememberedWidth;
-  mdi->showNormal();
-  mdi->resize(400, 300);
-  Open(WriteMap("c.map", TwoElevationMap()));
-  EXPECT_EQ(mdi->RememberedWidth, remembered);
 }
 
 }  // namespace

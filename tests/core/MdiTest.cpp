@@ -137,9 +137,7 @@ TEST_F(MdiFixture, StartsWithOnlyTheFileToolBarUsable) {
   EXPECT_TRUE(std::filesystem::exists(dir / "zorvil.log"));
   EXPECT_TRUE(messages.messages.empty());
 
-  mdi->RememberedWidth = 5;
   mdi->FormCreate();
-  EXPECT_EQ(mdi->RememberedWidth, 0);
   EXPECT_TRUE(mdi->isMaximized());
 }
 

@@ -57,10 +57,11 @@ TEST(PropertsModelTest, RowsCaptionsAndLabelsFollowTheKindAndTheRecordLength) {
     EXPECT_EQ(p.model.Label(c.rows), "");
     EXPECT_EQ(p.model.Label(kFlagsRow), "[0x24] Object Flags");
     EXPECT_EQ(p.model.StatusCaption(), c.status);
-    // The section's count words, then the 88-byte wall.
-    char caption[40];
-    std::snprintf(caption, sizeof caption, "Properties [0x%.8zx]", p.map.Layout().objects + 8 + 88);
-    EXPECT_EQ(p.model.WindowCaption(), caption);
+    // Named by its name (or "Object" without one), prototype number and hex.
+    char caption[48];
+    std::snprintf(caption, sizeof caption, " [0x%.8x] at 2", p.model.Value(11));
+    const std::string name = p.model.Heading().empty() ? "Object" : p.model.Heading();
+    EXPECT_EQ(p.model.WindowCaption(), name + caption);
   }
 }
 
@@ -125,8 +126,13 @@ TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
   EXPECT_TRUE(p.model.Apply(2, "$10").changed);
   EXPECT_TRUE(p.model.Apply(31, "0x10").changed);
   EXPECT_TRUE(p.model.Apply(1, "20100").changed);  // the hex position, as typed
-  EXPECT_TRUE(p.model.Apply(kSelectionRow, "0").changed);
+  // 0 over 0x3C is what the file holds there: no edit.
+  const size_t steps = p.doc->History().Position();
+  EXPECT_FALSE(p.model.Apply(kSelectionRow, "0").changed);
+  EXPECT_FALSE(p.model.Apply(2, "16").changed);
+  EXPECT_EQ(p.doc->History().Position(), steps);
   EXPECT_EQ(p.model.Value(2), 16u);
+  EXPECT_TRUE(p.model.Apply(kSelectionRow, "5").changed);
   EXPECT_TRUE(p.doc->Modified());
   EXPECT_FALSE(p.doc->DeleteSnapshotKept());
   // The selection mark survives a value typed over 0x3C.
@@ -134,7 +140,7 @@ TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
   EXPECT_TRUE(p.model.HasObject());
 
   const MapBuilder expected =
-      OneElevation({Guard().AtHex(1).Offset(16, 0).Word(0x7C, 16).AtHex(20100), render::Wall().AtHex(2)});
+      OneElevation({Guard().AtHex(1).Offset(16, 0).Word(0x7C, 16).Word(0x3C, 5).AtHex(20100), render::Wall().AtHex(2)});
   EXPECT_EQ(p.Saved(), expected.Bytes());
 }
 

@@ -15,14 +15,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gamedata/TextCodePage.h"
 #include "gamedata/UserMessages.h"
 
 namespace zorvil::editing {
 
-namespace {
+using gamedata::GameText;
 
-// Game texts (names, descriptions, script lines) are bytes of the ANSI code page.
-QString GameText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+namespace {
 
 QPlainTextEdit* ReadOnlyMemo(const char* name, const char* hint, QWidget* parent) {
   auto* memo = new QPlainTextEdit(parent);
@@ -57,7 +57,7 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   cbScript = new QComboBox(left);
   cbScript->setObjectName("cbScript");
   cbScript->setMaxVisibleItems(40);
-  for (const std::string& item : m_model.ScriptItems()) cbScript->addItem(GameText(item));
+  FillScripts();
   lblScriptDesc = ReadOnlyMemo("lblScriptDesc", "Script description.", left);
   auto* flagGrid = new QGridLayout;
   for (int k = 1; k <= kFlagCount; ++k) {
@@ -146,6 +146,16 @@ void TfrmProperties::SetDocument(mapdoc::MapDocument* doc) {
   Refresh();
 }
 
+void TfrmProperties::FillScripts() {
+  cbScript->clear();
+  for (const std::string& item : m_model.ScriptItems()) cbScript->addItem(GameText(item));
+}
+
+void TfrmProperties::TextsChanged() {
+  FillScripts();
+  Refresh();
+}
+
 void TfrmProperties::ShowProperties() {
   show();
   raise();
@@ -160,6 +170,19 @@ void TfrmProperties::Refresh() {
   FillRows();
   FillValues();
   FillHeader();
+  RememberShown();
+}
+
+void TfrmProperties::FollowDocument() {
+  if (m_editing) return;
+  const std::vector<uint32_t> before = m_shown;
+  m_model.Refresh();
+  if (m_model.ShownState() == before) return;
+  // The same object changed (moved, undone): the row being looked at stays chosen.
+  const bool sameObject = before.size() > 1 && before[1] != 0 && m_model.ShownState()[1] == before[1];
+  const int row = SelectedRow();
+  Refresh();
+  if (sameObject && row >= 0 && row < lv->topLevelItemCount()) lv->setCurrentItem(lv->topLevelItem(row));
 }
 
 void TfrmProperties::FillRows() {
@@ -248,8 +271,13 @@ void TfrmProperties::sb1Click() {
   const CPropertiesModel::ApplyResult result = m_model.Apply(row, text.toStdString());
   m_editing = false;
   if (!result.error.empty()) m_messages.Show(kMessageCaption, result.error);
-  if (!result.changed) return;
+  if (!result.changed) {
+    // An unchanged value: the edit box shows the word again, the buttons go off.
+    if (result.error.empty()) lvSelectItem();
+    return;
+  }
   FillValues();
+  RememberShown();
   MapChanged();
 }
 
@@ -266,6 +294,7 @@ void TfrmProperties::cbScriptChange(int index) {
   m_editing = false;
   if (!chosen) return;
   FillValues();
+  RememberShown();
   MapChanged();
 }
 
@@ -280,6 +309,7 @@ void TfrmProperties::FlagClick() {
   m_editing = false;
   if (!set) return;
   FillValues();
+  RememberShown();
   MapChanged();
 }
 

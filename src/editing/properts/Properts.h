@@ -3,7 +3,8 @@
 // top and is shown without blocking; it shows the single selected object of
 // the map given to it (CPropertiesModel) and turns its controls' events into
 // the model's edits. The main window creates it once, the map window calls
-// Refresh after every selection change, whether it is shown or not.
+// FollowDocument after every change of records or selection, whether it is
+// shown or not.
 
 #include <QWidget>
 #include <array>
@@ -35,8 +36,13 @@ class TfrmProperties : public QWidget {
 
   // The map whose selection is shown (null: none); refreshes.
   void SetDocument(mapdoc::MapDocument* doc);
-  // Follows the selection: rebuilds the rows, fills the values and the header part.
+  // Rebuilds the rows, fills the values and the header part from the selection.
   void Refresh();
+  // After a change of the map: rebuilds only when the selection or the shown
+  // object changed, so a value typed but not yet applied survives other edits.
+  void FollowDocument();
+  // The game texts' code page changed: the script list and the texts are shown again.
+  void TextsChanged();
   // Shows the window without blocking and brings it to the front.
   void ShowProperties();
   // Called after every edit the window made to the map (values, flags,
@@ -71,12 +77,15 @@ class TfrmProperties : public QWidget {
   void cbScriptChange(int index);
   void FlagClick();
 
+  void FillScripts();
   void FillRows();
   void FillValues();
   void FillHeader();
   void ShowScriptDescription(int item);
   int SelectedRow() const;
   void MapChanged();
+  // Keeps what the window shows now, for FollowDocument to compare with.
+  void RememberShown() { m_shown = m_model.ShownState(); }
 
   CPropertiesModel m_model;
   gamedata::UserMessages& m_messages;
@@ -85,6 +94,7 @@ class TfrmProperties : public QWidget {
   // Set while the window's own edit goes to the map: the change notice that
   // edit raises does not refresh the window under the row being edited.
   bool m_editing = false;
+  std::vector<uint32_t> m_shown;  // the model's ShownState at the last fill
 };
 
 }  // namespace zorvil::editing

@@ -1,6 +1,7 @@
 #include "gamedata/config/Config.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "gamedata/TextCodePage.h"
 #include "gamedata/Utilites.h"
 
 namespace zorvil::gamedata {
@@ -29,6 +31,14 @@ constexpr const char* kBrowseHint = "Click to browse";
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
+}
+
+// A code page name as iconv compares it: upper case, "windows-125x" as "CP125x".
+std::string CodePageKey(const std::string& name) {
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (key.rfind("WINDOWS-", 0) == 0) key = "CP" + key.substr(8);
+  return key;
 }
 
 QPushButton* BrowseButton(QWidget* parent) {
@@ -113,9 +123,18 @@ TfrmConfig::TfrmConfig(CUtilites& utilites, QWidget* parent)
   cbAllow->setToolTip("If the option is not set, then you can place the object by holding down the Ctrl key.");
   chb = new QCheckBox("Strings conversion from OEM to ANSI", gb3);
   chb->setToolTip("Set this checkbox if strings in MSG-files are OEM encoded.");
+  lblCodePage = new QLabel("Text code page:", gb3);
+  cbCodePage = new QComboBox(gb3);
+  cbCodePage->setObjectName("cbCodePage");
+  cbCodePage->setToolTip("The code page of the game's texts (names, descriptions, lists, messages).");
+  lblCodePage->setBuddy(cbCodePage);
+  auto* codePageRow = new QHBoxLayout;
+  codePageRow->addWidget(lblCodePage);
+  codePageRow->addWidget(cbCodePage, 1);
   auto* options = new QVBoxLayout(gb3);
   options->addWidget(cbAllow);
   options->addWidget(chb);
+  options->addLayout(codePageRow);
 
   lblRestart = new QLabel("A changed game or data folder applies at the next start of the editor.", this);
   lblRestart->setWordWrap(true);
@@ -160,7 +179,28 @@ void TfrmConfig::FillControls() {
   edDataDir->setText(QString::fromStdString(m_storedDataDir));
   chb->setChecked(m_utilites.ConvertStrings);
   m_shownConvert = m_utilites.ConvertStrings;
+  FillCodePages();
   FillDatList();
+}
+
+void TfrmConfig::FillCodePages() {
+  cbCodePage->clear();
+  cbCodePage->addItem(QString("System (%1)").arg(QString::fromStdString(IconvCodePage(kSystemCodePage))),
+                      QString(kSystemCodePage));
+  for (const std::string& page : CommonCodePages())
+    cbCodePage->addItem(QString::fromStdString(page), QString::fromStdString(page));
+  // The stored page is chosen; one the list does not name is added to it.
+  const std::string stored = m_utilites.AnsiCodePage;
+  int index = -1;
+  for (int i = 0; i < cbCodePage->count() && index < 0; ++i) {
+    if (CodePageKey(cbCodePage->itemData(i).toString().toStdString()) == CodePageKey(stored)) index = i;
+  }
+  if (index < 0) {
+    cbCodePage->addItem(QString::fromStdString(stored), QString::fromStdString(stored));
+    index = cbCodePage->count() - 1;
+  }
+  cbCodePage->setCurrentIndex(index);
+  m_shownCodePage = index;
 }
 
 void TfrmConfig::FillDatList() {
@@ -244,6 +284,12 @@ void TfrmConfig::btnOKClick() {
   if (chb->isChecked() != m_shownConvert) {
     m_utilites.ConvertStrings = chb->isChecked();
     m_utilites.RegWriteBool(kEditorKey, "ConvertStrings", m_utilites.ConvertStrings);
+  }
+  m_codePageChanged = cbCodePage->currentIndex() != m_shownCodePage;
+  if (m_codePageChanged) {
+    m_utilites.AnsiCodePage = cbCodePage->currentData().toString().toStdString();
+    m_utilites.RegWriteString(kEditorKey, "AnsiCodePage", m_utilites.AnsiCodePage);
+    SetGameTextCodePage(m_utilites.AnsiCodePage);
   }
   m_utilites.AllowBlockedPlacement = cbAllow->isChecked();
   accept();

@@ -4,8 +4,9 @@
 // two options. The main window creates it once and shows it from its
 // configuration button.
 //
-// OK stores the folders and the string conversion option in the settings
-// store, each only when it was changed in the dialog. The conversion option and the placement option take effect at once;
+// OK stores the folders, the string conversion option and the text code page
+// in the settings store, each only when it was changed in the dialog. The
+// conversion option, the code page and the placement option take effect at once;
 // the folders in use stay as they are until the next start of the editor, so
 // one run never mixes the archives, lists and prototypes of two games (the
 // dialog says so). The caller learns from FoldersChanged whether a restart is
@@ -15,6 +16,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,9 @@ class TfrmConfig : public QDialog {
   // Lists the *.dat files (any case) of the folder in edGameDir with their
   // sizes in bytes, sorted by name; empty when the folder has none or cannot be read.
   void FillDatList();
+  // The code page list: the system's, the common 8-bit pages and, when it is
+  // none of them, the stored one; the stored one chosen.
+  void FillCodePages();
 
   // Whether the folders last stored by OK differ from the folders in use in
   // this run, which is when a restart is needed for them to apply.
@@ -48,6 +53,9 @@ class TfrmConfig : public QDialog {
   // The folders last stored by OK (before any OK: the ones in use).
   const std::string& StoredGameDir() const { return m_storedGameDir; }
   const std::string& StoredDataDir() const { return m_storedDataDir; }
+
+  // Whether the last OK changed the text code page (the caller shows every text again).
+  bool CodePageChanged() const { return m_codePageChanged; }
 
   // Whether `folder` is a file-system root, which is refused as a game or data folder.
   static bool IsRootFolder(const std::string& folder);
@@ -69,6 +77,8 @@ class TfrmConfig : public QDialog {
   QGroupBox* gb3 = nullptr;
   QCheckBox* cbAllow = nullptr;
   QCheckBox* chb = nullptr;
+  QLabel* lblCodePage = nullptr;
+  QComboBox* cbCodePage = nullptr;  // item data: the setting's value
   QLabel* lblRestart = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
@@ -84,6 +94,8 @@ class TfrmConfig : public QDialog {
   std::string m_storedGameDir;
   std::string m_storedDataDir;
   bool m_shownConvert = false;  // the conversion option as the dialog last showed it
+  bool m_codePageChanged = false;
+  int m_shownCodePage = -1;  // the code page item the dialog last showed
 };
 
 }  // namespace zorvil::gamedata

@@ -219,6 +219,19 @@ void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     return;
   }
+  // The zoom keys, around the middle of the map: Ctrl+plus (also Ctrl+=,
+  // where plus needs Shift), Ctrl+minus, Ctrl+0.
+  if (modifiers.testFlag(Qt::ControlModifier) &&
+      (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus || key == Qt::Key_0)) {
+    if (key == Qt::Key_Minus) {
+      ZoomOut();
+    } else if (key == Qt::Key_0) {
+      ZoomActual();
+    } else {
+      ZoomIn();
+    }
+    return;
+  }
   // The desktop's clipboard keys.
   if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V)) {
     if (!HasMap()) return;

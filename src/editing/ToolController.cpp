@@ -54,8 +54,8 @@ void ToolController::Press(const MouseInput& input) {
   if (PastePress(input)) return;
   const view::ViewState& view = m_res.renderer.View();
   m_state.downPoint = input.at;
-  m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
-  m_state.downTile = drawing::ScreenToTile(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  m_state.downHex = view.HexAt(input.at);
+  m_state.downTile = view.TileAt(input.at);
   switch (input.button) {
     case Button::Left:
       if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
@@ -116,16 +116,17 @@ void ToolController::Move(const MouseInput& input) {
     at = {std::clamp(at.x, 0, m_panelWidth - 1), std::clamp(at.y, 0, m_panelHeight - 1)};
     if (stepX != 0 || stepY != 0) {
       m_atEdge = true;
-      view.scrollX += stepX;
-      view.scrollY += stepY;
+      // The picture moves by the same panel pixels at every zoom.
+      view.scrollX += view.WorldSpan(stepX);
+      view.scrollY += view.WorldSpan(stepY);
       // A band's start stays on the map point it was pressed on.
       m_state.downPoint = {m_state.downPoint.x - stepX, m_state.downPoint.y - stepY};
       m_host.Redraw(false);
     }
   }
-  m_state.pointerTile = drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY);
+  m_state.pointerTile = view.TileAt(at);
   m_host.SetPanelText(kTilePanel, "TILE: " + PointText(m_state.pointerTile));
-  m_state.pointerHex = drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
+  m_state.pointerHex = view.HexAt(at);
   const Point hex = m_state.pointerHex;
   m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * gamedata::kMapHexes + hex.x) + " " + PointText(hex));
   m_state.pointerPoint = at;
@@ -137,11 +138,17 @@ void ToolController::Move(const MouseInput& input) {
   switch (m_state.tool) {
     case kToolHand:
       if (m_state.leftDown || m_state.panning) {
-        // Dragging moves the map with the pointer.
-        view.scrollX -= at.x - down.x;
-        view.scrollY -= at.y - down.y;
+        // Dragging moves the map with the pointer: by whole world pixels, the
+        // part of the move a world pixel does not yet cover (above full size)
+        // kept for the next move.
+        const drawing::Zoom zoom = view.zoom;
+        const int worldX = (at.x - down.x) * zoom.denominator / zoom.numerator;
+        const int worldY = (at.y - down.y) * zoom.denominator / zoom.numerator;
+        view.scrollX -= worldX;
+        view.scrollY -= worldY;
         m_host.Redraw(false);
-        m_state.downPoint = at;
+        m_state.downPoint = {down.x + worldX * zoom.numerator / zoom.denominator,
+                             down.y + worldY * zoom.numerator / zoom.denominator};
       }
       break;
     case kToolSelectRoof:
@@ -395,20 +402,21 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
         m_host.PressToolButton(kToolDrawFloor);
       }
       break;
+    // The arrows move the picture by the same panel pixels at every zoom.
     case kKeyLeft:
-      view.scrollX -= ctrl ? 64 : 32;
+      view.scrollX -= view.WorldSpan(ctrl ? 64 : 32);
       m_host.Redraw(false);
       break;
     case kKeyUp:
-      view.scrollY -= ctrl ? 64 : 12;
+      view.scrollY -= view.WorldSpan(ctrl ? 64 : 12);
       m_host.Redraw(false);
       break;
     case kKeyRight:
-      view.scrollX += ctrl ? 64 : 32;
+      view.scrollX += view.WorldSpan(ctrl ? 64 : 32);
       m_host.Redraw(false);
       break;
     case kKeyDown:
-      view.scrollY += ctrl ? 64 : 12;
+      view.scrollY += view.WorldSpan(ctrl ? 64 : 12);
       m_host.Redraw(false);
       break;
     default:
@@ -532,7 +540,11 @@ std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::Recor
   const int d = int(std::min<uint32_t>(record.GetDirection(), INT32_MAX));
   const view::SpritePlace place = view::PlaceOnHex(*sprite, d, 0, record.RawHex(), record.GetOffsetX(),
                                                    record.GetOffsetY(), view.scrollX, view.scrollY);
-  return Box{place.x, place.y, place.w, place.h, d, sprite};
+  // Where it is drawn at the view's zoom: blockers as markers, which keep a readable size.
+  const mapdoc::TypedId proto = record.GetProtoId();
+  const bool marker = sprites::CFrmSet::BlockerKind(proto.type, proto.index) != sprites::CFrmSet::kNotBlocker;
+  const drawing::Zoom spriteZoom = marker ? view::MarkerZoom(view.zoom) : view.zoom;
+  return Box{view::ToViewBox(place, view.zoom, spriteZoom), spriteZoom, d, sprite};
 }
 
 void ToolController::PickAtPoint(Point at, unsigned modifiers) {
@@ -549,11 +561,7 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
   objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
     if (!Pickable(record)) return;
     const std::optional<Box> box = ObjectBox(record);
-    if (!box) return;
-    const int64_t x = int64_t{at.x} - box->left;
-    const int64_t y = int64_t{at.y} - box->top;
-    if (x < 0 || x >= box->w || y < 0 || y >= box->h) return;
-    if (box->sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
+    if (!box || !view::OpaqueAt(*box->sprite, box->direction, 0, box->view, at, box->spriteZoom)) return;
     candidate = record.Pos();
     m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;
@@ -587,7 +595,8 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
     if (!Pickable(record)) return;
     const std::optional<Box> box = ObjectBox(record);
     if (!box) return;
-    const bool inside = box->left + box->w > minX && box->left < maxX && box->top + box->h > minY && box->top < maxY;
+    const view::ViewBox& b = box->view;
+    const bool inside = b.x + b.w > minX && b.x < maxX && b.y + b.h > minY && b.y < maxY;
     if (inside) {
       marks.emplace_back(record.Pos(), !remove);
     } else if (!keepOthers) {
@@ -609,8 +618,8 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
 
 void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2) {
   const view::ViewState& view = m_res.renderer.View();
-  const Point a = drawing::ScreenToTile(corner1.x, corner1.y, view.scrollX, view.scrollY);
-  const Point b = drawing::ScreenToTile(corner2.x, corner2.y, view.scrollX, view.scrollY);
+  const Point a = view.TileAt(corner1);
+  const Point b = view.TileAt(corner2);
   // Clipped to the layer: a roof is stored two columns and three rows on from
   // the floor tile it is selected over, so its rectangle is clipped where it lands.
   const bool roof = tool == kToolSelectRoof;

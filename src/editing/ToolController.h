@@ -23,6 +23,7 @@
 #include "editing/EditState.h"
 #include "editing/ToolHost.h"
 #include "mapdoc/EditScope.h"
+#include "view/MapRenderer.h"
 #include "view/Palette.h"
 
 namespace zorvil::gamedata {
@@ -245,10 +246,11 @@ class ToolController {
   bool PasteRelease(const MouseInput& input);
   // Where the clip's anchor lands for the pointer (hex or floor tile).
   drawing::Point PasteAnchor(drawing::Point at) const;
-  // Where an object's sprite is drawn, and the sprite.
+  // Where an object's sprite is drawn on the map panel at the view's zoom
+  // (the zoom its sprite is drawn at), and the sprite.
   struct Box {
-    int64_t left, top;
-    int w, h;
+    view::ViewBox view;
+    drawing::Zoom spriteZoom;
     int direction;
     const sprites::CFrame* sprite;
   };

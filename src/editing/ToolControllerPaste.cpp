@@ -101,8 +101,7 @@ void ToolController::CancelPaste() {
 Point ToolController::PasteAnchor(Point at) const {
   const view::ViewState& view = m_res.renderer.View();
   const bool tiles = m_state.paste->kind != ClipKind::Objects;
-  const Point pointer = tiles ? drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY)
-                              : drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
+  const Point pointer = tiles ? view.TileAt(at) : view.HexAt(at);
   return DropAnchor(*m_state.paste, pointer);
 }
 
@@ -111,8 +110,8 @@ bool ToolController::PastePress(const MouseInput& input) {
   if (!m_state.paste || input.button == Button::Middle || input.button == Button::None) return false;
   const view::ViewState& view = m_res.renderer.View();
   m_state.downPoint = input.at;
-  m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
-  m_state.downTile = drawing::ScreenToTile(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  m_state.downHex = view.HexAt(input.at);
+  m_state.downTile = view.TileAt(input.at);
   if (input.button == Button::Right) {
     // A right click cancels the paste and does nothing else (no tool switch).
     m_state.rightDown = true;
@@ -181,7 +180,7 @@ void ToolController::PastePreview(bool force) {
   const bool tiles = clip.kind != ClipKind::Objects;
   const Point anchor = PasteAnchor(m_state.pointerPoint);
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
-  const Point at{world.x - view.scrollX, world.y - view.scrollY};
+  const Point at = view.ToView(world);
   if (!force && m_state.previewPosition == at) return;
   m_host.Redraw(true);
   if (tiles) {
@@ -194,8 +193,10 @@ void ToolController::PastePreview(bool force) {
         const Point tile{origin.x + x, origin.y + y};
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
-        m_res.renderer.BlitSprite(view::EntrySprite(m_res.sources, kPickTiles, n), 0, 0, p.x - view.scrollX,
-                                  p.y - view.scrollY);
+        const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, kPickTiles, n);
+        m_res.renderer.BlitPlaced(sprite, 0, 0,
+                                  {int64_t{p.x} - view.scrollX, int64_t{p.y} - view.scrollY, sprite.FrameWidth(0, 0),
+                                   sprite.FrameHeight(0, 0)});
       }
     }
     const int x1 = std::max(origin.x, 0);
@@ -216,8 +217,7 @@ void ToolController::PastePreview(bool force) {
       const view::SpritePlace place = view::PlaceOnHex(
           *sprite, d, 0, gamedata::HexNumber(hex.x, hex.y), int32_t(RecordWord(record, mapdoc::kOffsetXField)),
           int32_t(RecordWord(record, mapdoc::kOffsetYField)), view.scrollX, view.scrollY);
-      m_res.renderer.BlitSprite(*sprite, d, 0, int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2)),
-                                int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2)));
+      m_res.renderer.BlitPlaced(*sprite, d, 0, place);
     }
   }
   m_host.Present();

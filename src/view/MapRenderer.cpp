@@ -60,6 +60,65 @@ SpritePlace PlaceOnHex(const CFrame& sprite, int d, int f, int32_t hexNumber, in
   return place;
 }
 
+int ShrinkFactor(drawing::Zoom zoom) {
+  if (zoom.numerator != 1) return 0;
+  for (const int factor : CFrame::kShrinkFactors) {
+    if (zoom.denominator == factor) return factor;
+  }
+  return 0;
+}
+
+drawing::Zoom MarkerZoom(drawing::Zoom zoom) {
+  constexpr drawing::Zoom kSmallest{1, 4};
+  return int64_t{zoom.numerator} * kSmallest.denominator < int64_t{kSmallest.numerator} * zoom.denominator ? kSmallest
+                                                                                                           : zoom;
+}
+
+int64_t ToViewPixels(int64_t worldFromScroll, drawing::Zoom zoom) {
+  // Floor division; world distances stay far inside the range where this cannot overflow.
+  const int64_t scaled = worldFromScroll * zoom.numerator;
+  const int64_t d = zoom.denominator;
+  return scaled / d - ((scaled % d != 0) && (scaled < 0));
+}
+
+namespace {
+
+// A sprite side of `side` world pixels drawn at a zoom: a shrunk frame's side
+// below full size, otherwise the scaled side (at least one pixel).
+int SpriteSide(int side, drawing::Zoom zoom) {
+  if (side <= 0) return 0;
+  if (const int factor = ShrinkFactor(zoom)) return (side + factor - 1) / factor;
+  return int(std::max<int64_t>(1, int64_t{side} * zoom.numerator / zoom.denominator));
+}
+
+}  // namespace
+
+ViewBox ToViewBox(const SpritePlace& place, drawing::Zoom zoom, drawing::Zoom spriteZoom) {
+  const int w = SpriteSide(place.w, spriteZoom);
+  const int h = SpriteSide(place.h, spriteZoom);
+  if (spriteZoom == zoom) return {ToViewPixels(place.x, zoom), ToViewPixels(place.y, zoom), w, h};
+  // Drawn at another size: the bottom centre stays on the point the sprite stands on.
+  const int64_t anchorX = ToViewPixels(place.x + place.w / 2, zoom);
+  const int64_t anchorY = ToViewPixels(place.y + place.h, zoom);
+  return {anchorX - w / 2, anchorY - h, w, h};
+}
+
+bool OpaqueAt(const CFrame& sprite, int d, int f, const ViewBox& box, Point at, drawing::Zoom spriteZoom) {
+  const int64_t x = int64_t{at.x} - box.x;
+  const int64_t y = int64_t{at.y} - box.y;
+  if (x < 0 || y < 0 || x >= box.w || y >= box.h) return false;
+  if (const int factor = ShrinkFactor(spriteZoom)) {
+    const sprites::ShrunkAtlas* shrunk = sprite.Shrunk(factor);
+    if (shrunk == nullptr) return false;
+    const drawing::Rect frame = sprite.ShrunkFrame(*shrunk, d, f);
+    return shrunk->surface.Pixel(frame.x + int(x), frame.y + int(y)) != drawing::kColourKey;
+  }
+  // At full size and above, the frame's own pixel under the point.
+  const int64_t fx = x * sprite.FrameWidth(d, f) / box.w;
+  const int64_t fy = y * sprite.FrameHeight(d, f) / box.h;
+  return sprite.PixelAt(int(fx), int(fy), d, f) != 0;
+}
+
 CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists) : m_frames(frames), m_lists(lists) {}
 
 void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects) {
@@ -115,11 +174,12 @@ void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
       if (n == mapdoc::CTileSet::kNoTile || n >= limit) continue;
       const CFrame& sprite = m_frames.Frame(gamedata::kTiles, n);
       const Point at = drawing::TileToScreen(x, y);
-      const int64_t left = int64_t{at.x} - m_view.scrollX;
-      const int64_t top = int64_t{at.y} - raise - m_view.scrollY;
-      const int w = sprite.FrameWidth(0, 0);
-      const int h = sprite.FrameHeight(0, 0);
-      if (InArea(left, top, w, h)) BlitSprite(sprite, 0, 0, int(left), int(top));
+      SpritePlace place;
+      place.x = int64_t{at.x} - m_view.scrollX;
+      place.y = int64_t{at.y} - raise - m_view.scrollY;
+      place.w = sprite.FrameWidth(0, 0);
+      place.h = sprite.FrameHeight(0, 0);
+      BlitPlaced(sprite, 0, 0, place);
     }
   }
 }
@@ -150,6 +210,9 @@ void CMapRenderer::HexGridPass() {
   if (cell.Surface() != nullptr) {
     constexpr int kHalfW = drawing::kHexCellWidth / 2;
     constexpr int kHalfH = drawing::kHexCellHeight / 2;
+    const drawing::Zoom zoom = m_view.zoom;
+    const int64_t areaW = m_view.WorldSpan(m_areaWidth);
+    const int64_t areaH = m_view.WorldSpan(m_areaHeight);
     for (int y = 0; y < drawing::kMapHexes; ++y) {
       for (int x = 0; x < drawing::kMapHexes; ++x) {
         // Culled by the hex centre: a cell is drawn while its centre lies
@@ -157,9 +220,13 @@ void CMapRenderer::HexGridPass() {
         const Point centre = drawing::HexToScreen(x, y);
         const int64_t cx = int64_t{centre.x} - m_view.scrollX;
         const int64_t cy = int64_t{centre.y} - m_view.scrollY;
-        if (cx + drawing::kHexCellWidth > 0 && cx < m_areaWidth && cy + drawing::kHexCellHeight > 0 &&
-            cy < m_areaHeight) {
-          BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
+        if (cx + drawing::kHexCellWidth > 0 && cx < areaW && cy + drawing::kHexCellHeight > 0 && cy < areaH) {
+          if (zoom == drawing::kFullSize) {
+            BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
+          } else {
+            BlitBox(cell, 0, 0,
+                    ToViewBox({cx - kHalfW, cy - kHalfH, cell.FrameWidth(0, 0), cell.FrameHeight(0, 0)}, zoom), zoom);
+          }
         }
       }
     }
@@ -217,15 +284,39 @@ void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
   if (sprite.Surface() == nullptr) return;
   // Markers stand on the hex itself: the record's own pixel offsets do not move them.
   const SpritePlace place = PlaceOnHex(sprite, 0, 0, record.RawHex(), 0, 0, m_view.scrollX, m_view.scrollY);
-  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && record.IsSelected());
+  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && record.IsSelected(), MarkerZoom(m_view.zoom));
 }
 
 bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight) {
-  if (!InArea(place.x, place.y, place.w, place.h)) return false;
+  return BlitPlaced(sprite, d, f, place, highlight, m_view.zoom);
+}
+
+bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
+                              drawing::Zoom spriteZoom) {
+  const ViewBox box = ToViewBox(place, m_view.zoom, spriteZoom);
+  if (!InArea(box.x, box.y, box.w, box.h)) return false;
   // Inside the area, so both fit an int: x > -w and x < the area's width.
-  BlitSprite(sprite, d, f, int(place.x), int(place.y));
-  if (highlight) BlitHighlight(sprite, place.w, place.h, int(place.x), int(place.y));
+  BlitBox(sprite, d, f, box, spriteZoom);
+  if (highlight) BlitHighlight(sprite, box.w, box.h, int(box.x), int(box.y));
   return true;
+}
+
+void CMapRenderer::BlitBox(const CFrame& sprite, int d, int f, const ViewBox& box, drawing::Zoom spriteZoom) {
+  const drawing::Surface* atlas = sprite.Surface();
+  if (atlas == nullptr) return;
+  const int x = int(std::clamp<int64_t>(box.x, -kFarAway, kFarAway));
+  const int y = int(std::clamp<int64_t>(box.y, -kFarAway, kFarAway));
+  if (spriteZoom == drawing::kFullSize) {
+    BlitSprite(sprite, d, f, x, y);
+  } else if (const int factor = ShrinkFactor(spriteZoom)) {
+    // Below full size: the sprite shrunk once and kept, never scaled per frame.
+    if (const sprites::ShrunkAtlas* shrunk = sprite.Shrunk(factor))
+      m_surface.BltKeyed(x, y, shrunk->surface, sprite.ShrunkFrame(*shrunk, d, f));
+  } else {
+    m_surface.BltKeyedScaled(
+        {x, y, box.w, box.h}, *atlas,
+        {sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)});
+  }
 }
 
 void CMapRenderer::BlitSprite(const CFrame& sprite, int d, int f, int x, int y) {
@@ -250,7 +341,9 @@ void CMapRenderer::OutlineTileRect(int x1, int y1, int x2, int y2, uint32_t colo
   // Far scroll positions are held to a range where the outline's arithmetic cannot overflow.
   const auto corner = [&](int x, int y, Point inTile) {
     const Point at = drawing::TileToScreen(x, y);
-    const auto place = [](int64_t v) { return int(std::clamp<int64_t>(v, -kFarAway, kFarAway)); };
+    const auto place = [&](int64_t v) {
+      return int(std::clamp<int64_t>(ToViewPixels(v, m_view.zoom), -kFarAway, kFarAway));
+    };
     return Point{place(int64_t{at.x} + inTile.x - m_view.scrollX), place(int64_t{at.y} + inTile.y - m_view.scrollY)};
   };
   const std::array<Point, 4> points{corner(x1, y1, drawing::kTileTopCorner), corner(x1, y2, drawing::kTileRightCorner),

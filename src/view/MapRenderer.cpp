@@ -213,19 +213,26 @@ void CMapRenderer::HexGridPass() {
     const drawing::Zoom zoom = m_view.zoom;
     const int64_t areaW = m_view.WorldSpan(m_areaWidth);
     const int64_t areaH = m_view.WorldSpan(m_areaHeight);
-    for (int y = 0; y < drawing::kMapHexes; ++y) {
-      for (int x = 0; x < drawing::kMapHexes; ++x) {
-        // Culled by the hex centre: a cell is drawn while its centre lies
-        // within a cell's size left of or above the area and inside it.
-        const Point centre = drawing::HexToScreen(x, y);
-        const int64_t cx = int64_t{centre.x} - m_view.scrollX;
-        const int64_t cy = int64_t{centre.y} - m_view.scrollY;
-        if (cx + drawing::kHexCellWidth > 0 && cx < areaW && cy + drawing::kHexCellHeight > 0 && cy < areaH) {
-          if (zoom == drawing::kFullSize) {
-            BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
-          } else {
-            BlitBox(cell, 0, 0,
-                    ToViewBox({cx - kHalfW, cy - kHalfH, cell.FrameWidth(0, 0), cell.FrameHeight(0, 0)}, zoom), zoom);
+    // Below 1/2 the cells would run together into a texture over the whole
+    // map: each hex is a dot of the cell's colour at its centre instead (every
+    // second hex of every second row from 1/8 on), so the map stays readable.
+    if (int64_t{zoom.numerator} * 4 <= zoom.denominator) {
+      HexDots(cell, zoom.denominator >= 8 * zoom.numerator ? 2 : 1);
+    } else {
+      for (int y = 0; y < drawing::kMapHexes; ++y) {
+        for (int x = 0; x < drawing::kMapHexes; ++x) {
+          // Culled by the hex centre: a cell is drawn while its centre lies
+          // within a cell's size left of or above the area and inside it.
+          const Point centre = drawing::HexToScreen(x, y);
+          const int64_t cx = int64_t{centre.x} - m_view.scrollX;
+          const int64_t cy = int64_t{centre.y} - m_view.scrollY;
+          if (cx + drawing::kHexCellWidth > 0 && cx < areaW && cy + drawing::kHexCellHeight > 0 && cy < areaH) {
+            if (zoom == drawing::kFullSize) {
+              BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
+            } else {
+              BlitBox(cell, 0, 0,
+                      ToViewBox({cx - kHalfW, cy - kHalfH, cell.FrameWidth(0, 0), cell.FrameHeight(0, 0)}, zoom), zoom);
+            }
           }
         }
       }
@@ -236,6 +243,31 @@ void CMapRenderer::HexGridPass() {
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
     if (!zones || (record.GetFlags() & kFlagNoBlock) != 0) DrawMarker(CFrmSet::kObjectHex, record);
   });
+}
+
+void CMapRenderer::HexDots(const CFrame& cell, int stride) {
+  // The cell's colour: its first drawn pixel.
+  uint32_t colour = drawing::kWhite;
+  const drawing::Surface& atlas = *cell.Surface();
+  for (int y = 0; y < cell.FrameHeight(0, 0) && colour == drawing::kWhite; ++y) {
+    for (int x = 0; x < cell.FrameWidth(0, 0); ++x) {
+      const uint32_t pixel = atlas.Pixel(cell.AtlasX(0, 0) + x, cell.AtlasY(0, 0) + y);
+      if (pixel != drawing::kColourKey) {
+        colour = pixel;
+        break;
+      }
+    }
+  }
+  const drawing::Rect area = Intersect({0, 0, m_areaWidth, m_areaHeight}, m_surface.Bounds());
+  for (int y = 0; y < drawing::kMapHexes; y += stride) {
+    for (int x = 0; x < drawing::kMapHexes; x += stride) {
+      const Point centre = drawing::HexToScreen(x, y);
+      const int64_t vx = ToViewPixels(int64_t{centre.x} - m_view.scrollX, m_view.zoom);
+      const int64_t vy = ToViewPixels(int64_t{centre.y} - m_view.scrollY, m_view.zoom);
+      if (vx >= area.x && vx < area.x + area.w && vy >= area.y && vy < area.y + area.h)
+        m_surface.SetPixel(int(vx), int(vy), colour);
+    }
+  }
 }
 
 void CMapRenderer::ObjectPass() {

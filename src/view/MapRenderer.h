@@ -158,6 +158,8 @@ class CMapRenderer {
   // pixels above its floor position; numbers from `limit` on are left out.
   void TilePass(TileHalf half, int raise, size_t limit);
   void HexGridPass();
+  // The hex grid below 1/2: a dot at every `stride`-th hex centre of every `stride`-th row.
+  void HexDots(const sprites::CFrame& cell, int stride);
   void ObjectPass();
   void BlockerPass();
   bool InArea(int64_t x, int64_t y, int w, int h) const;

@@ -127,15 +127,22 @@ void OpenAgain(benchmark::State& state, const GameToOpen& game) {
   Report(state, editor);
 }
 
-// A redraw and its presenting, back and forth along the map as a hand-tool drag moves it.
-void PanStep(benchmark::State& state, const GameToOpen& game) {
-  Editor& editor = EditorFor(game);
+// The editor's map window with the map open, or nullptr (the benchmark skipped) when it cannot be loaded.
+TfrmEnv* OpenedWindow(benchmark::State& state, Editor& editor) {
   if (!editor.Loaded()) editor.Open();
   if (!editor.Loaded()) {
     state.SkipWithError("the map was not loaded");
-    return;
+    return nullptr;
   }
-  TfrmEnv& env = *editor.mdi->frmEnv;
+  return editor.mdi->frmEnv;
+}
+
+// A redraw and its presenting, back and forth along the map as a hand-tool drag moves it.
+void PanStep(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  TfrmEnv* window = OpenedWindow(state, editor);
+  if (window == nullptr) return;
+  TfrmEnv& env = *window;
   int step = 0;
   for (auto _ : state) {
     env.View().scrollX += (step++ / 50) % 2 == 0 ? 8 : -8;
@@ -161,12 +168,9 @@ void LookAtWholeElevation(TfrmEnv& env, int denominator) {
 // same window shows.
 void ZoomRedraw(benchmark::State& state, const GameToOpen& game) {
   Editor& editor = EditorFor(game);
-  if (!editor.Loaded()) editor.Open();
-  if (!editor.Loaded()) {
-    state.SkipWithError("the map was not loaded");
-    return;
-  }
-  TfrmEnv& env = *editor.mdi->frmEnv;
+  TfrmEnv* window = OpenedWindow(state, editor);
+  if (window == nullptr) return;
+  TfrmEnv& env = *window;
   LookAtWholeElevation(env, int(state.range(0)));
   env.Redraw(true);  // the shrunk sprites of this level are made once, before timing
   for (auto _ : state) {
@@ -182,12 +186,9 @@ void ZoomRedraw(benchmark::State& state, const GameToOpen& game) {
 // the shrunk sprites already made (as after the first visit to a level).
 void ZoomStep(benchmark::State& state, const GameToOpen& game) {
   Editor& editor = EditorFor(game);
-  if (!editor.Loaded()) editor.Open();
-  if (!editor.Loaded()) {
-    state.SkipWithError("the map was not loaded");
-    return;
-  }
-  TfrmEnv& env = *editor.mdi->frmEnv;
+  TfrmEnv* window = OpenedWindow(state, editor);
+  if (window == nullptr) return;
+  TfrmEnv& env = *window;
   LookAtWholeElevation(env, int(state.range(0)));
   env.Redraw(true);
   env.ZoomIn();

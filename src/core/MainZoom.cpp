@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -25,7 +26,7 @@ QString ZoomText(drawing::Zoom zoom) {
 
 // Whole notches taken out of an accumulated turn; the rest stays for the next turn.
 int TakeNotches(int& accumulated, int delta) {
-  accumulated += delta;
+  accumulated += std::clamp(delta, -100 * kNotch, 100 * kNotch);
   const int notches = accumulated / kNotch;
   accumulated -= notches * kNotch;
   return notches;
@@ -86,8 +87,10 @@ void TfrmEnv::imgMapWheel(const mainwindow::PanelWheel& wheel) {
   }
   // Shift turns the wheel sideways (some platforms already report it so).
   const bool sideways = wheel.modifiers.testFlag(Qt::ShiftModifier);
-  const int dx = sideways ? (wheel.deltaX != 0 ? wheel.deltaX : wheel.deltaY) : wheel.deltaX;
-  const int dy = sideways ? 0 : wheel.deltaY;
+  // A turn is held to a hundred notches at a time, so that no device's figure overflows.
+  const int dx = std::clamp(sideways ? (wheel.deltaX != 0 ? wheel.deltaX : wheel.deltaY) : wheel.deltaX, -100 * kNotch,
+                            100 * kNotch);
+  const int dy = std::clamp(sideways ? 0 : wheel.deltaY, -100 * kNotch, 100 * kNotch);
   if (dx == 0 && dy == 0) return;
   // The picture moves by the same panel pixels at every zoom, in proportion
   // to the turn, so that a touchpad scrolls smoothly.

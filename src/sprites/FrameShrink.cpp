@@ -72,7 +72,7 @@ const ShrunkAtlas* CFrame::Shrunk(int factor) const {
 }
 
 drawing::Rect CFrame::ShrunkFrame(const ShrunkAtlas& atlas, int d, int f) const {
-  if (!Loaded() || atlas.frames.size() != m_frames.size()) return {};
+  if (!Loaded() || atlas.frames.empty() || atlas.frames.size() != m_frames.size()) return {};
   if (d < 0 || d >= m_directions || f < 0 || f >= m_framesPerDirection) return atlas.frames[0];
   return atlas.frames[size_t(d * m_framesPerDirection + f)];
 }

@@ -127,15 +127,22 @@ void OpenAgain(benchmark::State& state, const GameToOpen& game) {
   Report(state, editor);
 }
 
-// A redraw and its presenting, back and forth along the map as a hand-tool drag moves it.
-void PanStep(benchmark::State& state, const GameToOpen& game) {
-  Editor& editor = EditorFor(game);
+// The editor's map window with the map open, or nullptr (the benchmark skipped) when it cannot be loaded.
+TfrmEnv* OpenedWindow(benchmark::State& state, Editor& editor) {
   if (!editor.Loaded()) editor.Open();
   if (!editor.Loaded()) {
     state.SkipWithError("the map was not loaded");
-    return;
+    return nullptr;
   }
-  TfrmEnv& env = *editor.mdi->frmEnv;
+  return editor.mdi->frmEnv;
+}
+
+// A redraw and its presenting, back and forth along the map as a hand-tool drag moves it.
+void PanStep(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  TfrmEnv* window = OpenedWindow(state, editor);
+  if (window == nullptr) return;
+  TfrmEnv& env = *window;
   int step = 0;
   for (auto _ : state) {
     env.View().scrollX += (step++ / 50) % 2 == 0 ? 8 : -8;
@@ -145,6 +152,77 @@ void PanStep(benchmark::State& state, const GameToOpen& game) {
   }
   state.counters["width"] = env.Area().width;
   state.counters["height"] = env.Area().height;
+  Report(state, editor);
+}
+
+// The whole shown elevation in the middle of the map area at zoom 1/denominator.
+void LookAtWholeElevation(TfrmEnv& env, int denominator) {
+  env.View().zoom = {1, denominator};
+  // The middle of the elevation's tiles: tile (50, 50)'s image corner.
+  env.View().CentreOn({4752 - 48 * 50 + 32 * 50 + 40, 12 * 50 + 24 * 50 + 18}, env.imgMap->width(),
+                      env.imgMap->height());
+}
+
+// A full redraw and its presenting at zoom 1/range(0), the view on the
+// middle of the elevation: at 1/8 the whole elevation, at 1 the part of it the
+// same window shows.
+void ZoomRedraw(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  TfrmEnv* window = OpenedWindow(state, editor);
+  if (window == nullptr) return;
+  TfrmEnv& env = *window;
+  LookAtWholeElevation(env, int(state.range(0)));
+  env.Redraw(true);  // the shrunk sprites of this level are made once, before timing
+  for (auto _ : state) {
+    env.Redraw(true);
+    env.imgMap->repaint();
+  }
+  LookAtWholeElevation(env, 1);
+  Report(state, editor);
+}
+
+// Zooming one step in and out around the middle of the map panel, each step
+// a full redraw at the new level, between 1/range(0) and the next level up:
+// the shrunk sprites already made (as after the first visit to a level).
+void ZoomStep(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  TfrmEnv* window = OpenedWindow(state, editor);
+  if (window == nullptr) return;
+  TfrmEnv& env = *window;
+  LookAtWholeElevation(env, int(state.range(0)));
+  env.Redraw(true);
+  env.ZoomIn();
+  int step = 0;
+  for (auto _ : state) {
+    if (step++ % 2 == 0) {
+      env.ZoomOut();
+    } else {
+      env.ZoomIn();
+    }
+    env.imgMap->repaint();
+  }
+  LookAtWholeElevation(env, 1);
+  Report(state, editor);
+}
+
+// The first step to a level after start: the sprites shrunk then (paused: a
+// fresh main window and the opening, so that no shrunk sprite is kept).
+void ZoomFirstStep(benchmark::State& state, const GameToOpen& game) {
+  Editor& editor = EditorFor(game);
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.mdi.reset();
+    editor.MakeWindow();
+    editor.Open();
+    TfrmEnv& env = *editor.mdi->frmEnv;
+    LookAtWholeElevation(env, 1);
+    env.View().zoom = {2, 1};
+    env.Redraw(true);
+    state.ResumeTiming();
+    env.SetZoom({1, int(state.range(0))}, {env.imgMap->width() / 2, env.imgMap->height() / 2});
+    env.imgMap->repaint();
+  }
+  if (!editor.Loaded()) state.SkipWithError("the map was not loaded");
   Report(state, editor);
 }
 
@@ -171,6 +249,29 @@ void Register(const GameToOpen& game) {
   benchmark::RegisterBenchmark(("BM_PanStep" + suffix).c_str(), PanStep, game)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
+      ->ComputeStatistics("min", Best);
+  benchmark::RegisterBenchmark(("BM_ZoomRedraw" + suffix).c_str(), ZoomRedraw, game)
+      ->ArgName("zoom_1_over")
+      ->Args({1})
+      ->Args({2})
+      ->Args({4})
+      ->Args({8})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
+  benchmark::RegisterBenchmark(("BM_ZoomStep" + suffix).c_str(), ZoomStep, game)
+      ->ArgName("zoom_1_over")
+      ->Args({8})
+      ->Args({2})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
+  benchmark::RegisterBenchmark(("BM_ZoomFirstStep" + suffix).c_str(), ZoomFirstStep, game)
+      ->ArgName("zoom_1_over")
+      ->Args({8})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(5)
       ->ComputeStatistics("min", Best);
 }
 

@@ -22,9 +22,9 @@
 
 #include "core/MainGeometry.h"
 #include "core/Mdi.h"
+#include "editing/properts/Properts.h"
 #include "mainwindow/FindDialog.h"
 #include "mainwindow/MapProperties.h"
-#include "editing/properts/Properts.h"
 #include "mapdoc/MapPrototypes.h"
 
 namespace zorvil::core {
@@ -95,9 +95,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   imgMiniMap->SetSurface(&m_miniMap);
 
   // The tools work on the document, the renderer and the shared resources.
-  m_controller = std::make_unique<editing::ToolController>(
-      editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(), &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
-      *this);
+  m_controller =
+      std::make_unique<editing::ToolController>(editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(),
+                                                                       &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
+                                                *this);
   m_docListener = m_doc.Subscribe([this](unsigned changes) { DocumentChanged(changes); });
   m_controller->SetPanelSize(imgMap->width(), imgMap->height());
   m_edgeTimer = new QTimer(this);
@@ -118,6 +119,11 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   imgMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMapMouseMove(m); };
   imgMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMapMouseUp(m); };
   imgMap->OnMouseLeave = [this] { imgMapMouseLeave(); };
+  imgMap->OnWheel = [this](const mainwindow::PanelWheel& w) { imgMapWheel(w); };
+  imgObj->OnWheel = [this](const mainwindow::PanelWheel& w) { imgObjWheel(w); };
+  imgInv->OnWheel = [this](const mainwindow::PanelWheel& w) { imgInvWheel(w); };
+  // The mini map keeps the wheel too: it is no part of the window to scroll.
+  imgMiniMap->OnWheel = [](const mainwindow::PanelWheel&) {};
   imgMiniMap->OnMouseDown = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseDown(m); };
   imgMiniMap->OnMouseMove = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseMove(m); };
   imgMiniMap->OnMouseUp = [this](const mainwindow::PanelMouse& m) { imgMiniMapMouseUp(m); };
@@ -135,6 +141,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   view.scrollX = view::kInitialScrollX;
   view.scrollY = view::kInitialScrollY;
   view.elevation = 0;
+  view.zoom = drawing::kFullSize;
   view.locator = {-100, -100};
   m_mdi.PressNone();
   view.visible = m_mdi.ButtonFlags();
@@ -160,6 +167,7 @@ TfrmEnv::~TfrmEnv() {
     panel->OnMouseUp = nullptr;
     panel->OnMouseLeave = nullptr;
     panel->OnDoubleClick = nullptr;
+    panel->OnWheel = nullptr;
     panel->SetSurface(nullptr);
   }
   if (m_screenCursor != editing::kCursorDefault) SetScreenCursor(editing::kCursorDefault);
@@ -213,6 +221,7 @@ void TfrmEnv::CreateComponents() {
     }
     sbarPanels[i] = panel;
   }
+  CreateZoomBox();
   layout->addWidget(sbar);
   setWidget(client);
 

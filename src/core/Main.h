@@ -237,6 +237,24 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QToolButton* btnRotateRight = nullptr;
   QToolButton* btnItemInfo = nullptr;
 
+  // ---- Zoom and the wheel.
+  // One zoom level larger, one smaller, or full size, around the middle of
+  // the map panel (Ctrl+plus, Ctrl+minus, Ctrl+0 and the zoom box).
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActual();
+  // The map drawn at `zoom`, the map point under panel point `around` staying
+  // there; the zoom box shows it and the map is redrawn.
+  void SetZoom(drawing::Zoom zoom, drawing::Point around);
+  drawing::Zoom CurrentZoom() const { return View().zoom; }
+  // The wheel: over the map it scrolls (Shift: sideways) and with Ctrl zooms
+  // around the pointer; over the palette and the inventory it scrolls their lists.
+  void imgMapWheel(const mainwindow::PanelWheel& wheel);
+  void imgObjWheel(const mainwindow::PanelWheel& wheel);
+  void imgInvWheel(const mainwindow::PanelWheel& wheel);
+  // Map panel pixels one wheel notch scrolls.
+  static constexpr int kWheelScrollPixels = 96;
+
   // ---- Mini map.
   void BuildMiniMap();
   void MoveLocator();
@@ -277,6 +295,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // The panels' texts as given (game text bytes), shown by the chosen code page.
   std::array<std::string, 5> m_panelBytes{};
   std::string m_itemListBytes;  // the info window's item list, as given
+  QComboBox* zoomBox = nullptr;  // the zoom levels, in the status bar
   QComboBox* KeyControl = nullptr;
 
  protected:
@@ -315,6 +334,10 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // All entries ("Show all objects") or the map's own ("Show map objects").
   void SetPaletteMode(bool worldMode);
   void SyncScrollBar();
+  // The zoom box shows the view's zoom.
+  void ShowZoom();
+  // The zoom levels' texts in the zoom box ("12.5%" ... "200%").
+  void CreateZoomBox();
 
   TfrmMDI& m_mdi;
   QString m_fileName;
@@ -348,6 +371,10 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   QTimer* m_markTimer = nullptr;
   editing::MouseInput m_lastMove;
   bool m_pasteCancelledByRight = false;  // the right press ended a paste: its release shows no popup menu
+  // The parts of wheel turns not yet a whole step (touchpads send small ones).
+  int m_wheelZoom = 0;
+  int m_wheelPalette = 0;
+  int m_wheelInventory = 0;
 };
 
 }  // namespace zorvil::core

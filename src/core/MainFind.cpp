@@ -11,8 +11,7 @@ void TfrmEnv::CentreOnHex(int elevation, drawing::Point hex) {
   if (!HasMap() || !m_doc.Map().HasElevation(elevation)) return;
   view::ViewState& view = View();
   const drawing::Point centre = drawing::HexToScreen(hex.x, hex.y);
-  view.scrollX = centre.x - imgMap->width() / 2;
-  view.scrollY = centre.y - imgMap->height() / 2;
+  view.CentreOn(centre, imgMap->width(), imgMap->height());
   view.elevation = elevation;
   view.markedHex = hex;
   if (m_markTimer == nullptr) {

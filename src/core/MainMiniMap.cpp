@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kFoldedHeight = 20;
 constexpr int kUnfoldedHeight = 323;
+// The panel point a mini map press puts the pressed tile's image corner at.
+constexpr drawing::Point kMiniMapViewPoint{320, 240};
 
 }  // namespace
 
@@ -38,7 +40,12 @@ void TfrmEnv::DrawLocator(drawing::Point at) { view::DrawLocator(m_miniMap, m_lo
 
 void TfrmEnv::MoveLocator() {
   view::ViewState& view = View();
-  const drawing::Point position = drawing::LocatorPosition(view.scrollX, view.scrollY, view.elevation);
+  // The locator marks the map point at panel point (320, 240) at every zoom,
+  // the point a mini map press puts there: placed as for a full-size view
+  // with that point there.
+  const drawing::Point marked = view.ToWorld(kMiniMapViewPoint);
+  const drawing::Point position =
+      drawing::LocatorPosition(marked.x - kMiniMapViewPoint.x, marked.y - kMiniMapViewPoint.y, view.elevation);
   if (position == view.locator) return;
   DrawLocator(view.locator);
   DrawLocator(position);
@@ -52,8 +59,10 @@ void TfrmEnv::MiniMapPress(int px, int py) {
   const drawing::MiniMapTarget target = drawing::MiniMapToView(px, py);
   view::ViewState& view = View();
   const bool elevationChanged = target.elevation != view.elevation;
-  view.scrollX = target.scrollX;
-  view.scrollY = target.scrollY;
+  // The tile's corner goes to panel point (320, 240) whatever the zoom.
+  const drawing::Point offset = drawing::ViewToWorld(kMiniMapViewPoint.x, kMiniMapViewPoint.y, 0, 0, view.zoom);
+  view.scrollX = target.scrollX + kMiniMapViewPoint.x - offset.x;
+  view.scrollY = target.scrollY + kMiniMapViewPoint.y - offset.y;
   view.elevation = target.elevation;
   Redraw(elevationChanged);
   // What the commands may do (Copy and Cut take the shown elevation) and the status bar follow.

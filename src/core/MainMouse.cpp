@@ -234,15 +234,6 @@ void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     return;
   }
-  // Find (Ctrl+F) and Go to hex (Ctrl+G).
-  if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_F || key == Qt::Key_G)) {
-    if (key == Qt::Key_F) {
-      m_mdi.ShowFind();
-    } else {
-      m_mdi.ShowGoToHex();
-    }
-    return;
-  }
   // The desktop's clipboard keys.
   if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V)) {
     if (!HasMap()) return;

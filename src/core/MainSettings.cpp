@@ -28,13 +28,13 @@ void TfrmEnv::MapSettingsChanged() {
 
 void TfrmEnv::SetEntranceHere() {
   if (!HasMap()) return;
-  const drawing::Point hex = drawing::ScreenToHex(m_popupPoint.x, m_popupPoint.y, View().scrollX, View().scrollY);
+  const drawing::Point hex = View().HexAt(m_popupPoint);
   if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) {
     m_mdi.Messages().Show("Zorvil", "The entrance must lie on the map; the place clicked is off it.");
     return;
   }
-  const std::optional<std::string> refusal = mapdoc::SetEntrance(m_doc, gamedata::HexNumber(hex.x, hex.y),
-                                                                 View().elevation, Edit().drawingDirection);
+  const std::optional<std::string> refusal =
+      mapdoc::SetEntrance(m_doc, gamedata::HexNumber(hex.x, hex.y), View().elevation, Edit().drawingDirection);
   if (refusal) {
     m_mdi.Messages().Show("Zorvil", *refusal);
     return;

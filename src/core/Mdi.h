@@ -264,19 +264,6 @@ class TfrmMDI : public QMainWindow {
   // that command and goes no further; elsewhere in the main window the
   // actions' own shortcuts run them. A key arrives either as a shortcut or as
   // a key press, never both, so no command runs twice.
-  //
-  // Commands whose windows are built elsewhere: each stays disabled until its
-  // hook is given a `run` (and runs it when triggered); `enabled`, when given,
-  // is asked at every command-state update.
-  struct CommandHook {
-    std::function<void()> run;
-    std::function<bool()> enabled;
-  };
-  CommandHook findHook;        // Edit > Find (Ctrl+F)
-  CommandHook goToHexHook;     // Edit > Go to hex (Ctrl+G)
-  CommandHook zoomInHook;      // View > Zoom in (Ctrl+plus)
-  CommandHook zoomOutHook;     // View > Zoom out (Ctrl+minus)
-  CommandHook actualSizeHook;  // View > Actual size (Ctrl+0)
   // The key as a command's shortcut: runs the enabled command it names and
   // returns true; false (nothing run) for any other key.
   bool RunShortcut(int key, Qt::KeyboardModifiers modifiers);

@@ -108,11 +108,6 @@ void TfrmMDI::CreateCommands() {
       if (frmEnv != nullptr && frmEnv->HasMap()) run(*frmEnv);
     };
   };
-  const auto hooked = [](CommandHook& hook) {
-    return [&hook] {
-      if (hook.run) hook.run();
-    };
-  };
 
   // File. Its keys work in every window of the editor, as the desktop's file keys do.
   acNewMap = make("acNewMap", "&New map...", "New map", "New map (Ctrl+N)", {QKeySequence(Qt::CTRL | Qt::Key_N)},
@@ -157,19 +152,19 @@ void TfrmMDI::CreateCommands() {
   acSelectNone = make("acSelectNone", "Select &none", "Select none", "Select nothing",
                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
                       onMap([](TfrmEnv& env) { env.Controller().SelectNone(); }));
-  acFind = make("acFind", "&Find...", "Find", "Find objects", {QKeySequence(Qt::CTRL | Qt::Key_F)}, hooked(findHook));
+  acFind = make("acFind", "&Find...", "Find", "Find objects", {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ShowFind(); });
   acGoToHex = make("acGoToHex", "&Go to hex...", "Go to hex", "Go to a hex", {QKeySequence(Qt::CTRL | Qt::Key_G)},
-                   hooked(goToHexHook));
+                   [this] { ShowGoToHex(); });
   acProperties = make("acProperties", "Properties", "Properties", "Properties", {QKeySequence(Qt::Key_Return)},
                       onMap([](TfrmEnv& env) { env.ShowProperties(); }));
 
-  // View: zoom (built elsewhere), the layers, the History panel.
+  // View: zoom, the layers, the History panel.
   acZoomIn = make("acZoomIn", "Zoom &in", "Zoom in", "Zoom in",
-                  {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, hooked(zoomInHook));
+                  {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, onMap([](TfrmEnv& env) { env.ZoomIn(); }));
   acZoomOut = make("acZoomOut", "Zoom &out", "Zoom out", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                   hooked(zoomOutHook));
+                   onMap([](TfrmEnv& env) { env.ZoomOut(); }));
   acActualSize = make("acActualSize", "&Actual size", "Actual size", "Zoom 1:1", {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                      hooked(actualSizeHook));
+                      onMap([](TfrmEnv& env) { env.ZoomActual(); }));
 
   // Help.
   acKeys = make("acKeys", "&Keys", "Keys", "The editor's keys", {QKeySequence(QKeySequence::HelpContents)},
@@ -369,14 +364,7 @@ void TfrmMDI::UpdateMenuStates() {
   acSelectAll->setEnabled(env != nullptr && env->Controller().CanSelectAll());
   acSelectNone->setEnabled(env != nullptr && env->Controller().CanSelectNone());
   acProperties->setEnabled(env != nullptr && env->Controller().CanShowProperties());
-  const auto hookEnabled = [map](const CommandHook& hook) {
-    return hook.run != nullptr && (hook.enabled ? hook.enabled() : map);
-  };
-  acFind->setEnabled(hookEnabled(findHook));
-  acGoToHex->setEnabled(hookEnabled(goToHexHook));
-  acZoomIn->setEnabled(hookEnabled(zoomInHook));
-  acZoomOut->setEnabled(hookEnabled(zoomOutHook));
-  acActualSize->setEnabled(hookEnabled(actualSizeHook));
+  for (QAction* action : {acFind, acGoToHex, acZoomIn, acZoomOut, acActualSize}) action->setEnabled(map);
   // The buttons of the tool, paint and visibility bars are there while a map is.
   for (QAction* action : toolActions) action->setEnabled(map);
   for (QAction* action : visActions) action->setEnabled(map);

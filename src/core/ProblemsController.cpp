@@ -164,8 +164,7 @@ void ProblemsController::GoTo(const mapcheck::Problem& problem) {
   view.elevation = elevation;
   if (problem.hex != mapcheck::kNoHexGiven) {
     const drawing::Point centre = drawing::HexToScreen(gamedata::HexColumn(problem.hex), gamedata::HexRow(problem.hex));
-    view.scrollX = centre.x - window->Renderer().MapAreaWidth() / 2;
-    view.scrollY = centre.y - window->Renderer().MapAreaHeight() / 2;
+    view.CentreOn(centre, window->Renderer().MapAreaWidth(), window->Renderer().MapAreaHeight());
   }
   if (target) {
     objects.DeselectAll();

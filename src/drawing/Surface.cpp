@@ -138,6 +138,18 @@ void Surface::BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect) 
   for (int j = 0; j < s.h; ++j) KeyedRow(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, s.w);
 }
 
+namespace {
+
+// A pixel mixed half and half with a tint given as its halved channels, per
+// channel (a + b) / 2 computed on the three bytes at once without carries
+// between them; never the colour key, so a tinted pixel is drawn.
+uint32_t MixHalf(uint32_t pixel, uint32_t halfTint) {
+  const uint32_t mixed = ((pixel >> 1) & 0x7F7F7F) + halfTint;
+  return mixed == kColourKey ? 0x010101 : mixed;
+}
+
+}  // namespace
+
 void Surface::BltKeyedTinted(int dx, int dy, const Surface& src, const Rect& srcRect, uint32_t tint) {
   if (&src == this) {
     const Surface copy = src;
@@ -153,24 +165,27 @@ void Surface::BltKeyedTinted(int dx, int dy, const Surface& src, const Rect& src
     const uint32_t* from = src.Row(s.sy + j) + s.sx;
     for (int i = 0; i < s.w; ++i) {
       if (from[i] == kColourKey) continue;
-      const uint32_t mixed = ((from[i] >> 1) & 0x7F7F7F) + half;
-      // Never the colour key: a tinted pixel is drawn.
-      to[i] = mixed == kColourKey ? 0x010101 : mixed;
+      to[i] = MixHalf(from[i], half);
     }
   }
 }
 
-void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& srcRect) {
+void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& srcRect, std::optional<uint32_t> tint) {
   if (dst.Empty() || srcRect.Empty() || src.IsEmpty()) return;
   if (dst.w == srcRect.w && dst.h == srcRect.h) {
-    BltKeyed(dst.x, dst.y, src, srcRect);
+    if (tint) {
+      BltKeyedTinted(dst.x, dst.y, src, srcRect, *tint);
+    } else {
+      BltKeyed(dst.x, dst.y, src, srcRect);
+    }
     return;
   }
   if (&src == this) {
     const Surface copy = src;
-    BltKeyedScaled(dst, copy, srcRect);
+    BltKeyedScaled(dst, copy, srcRect, tint);
     return;
   }
+  const uint32_t half = tint ? (*tint >> 1) & 0x7F7F7F : 0;
   const Rect c = Intersect(dst, Bounds());
   if (c.Empty()) return;
   // Source column of every destination column that is drawn; -1 where it lies outside the source.
@@ -190,7 +205,12 @@ void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& sr
       const int sx = columns[static_cast<size_t>(i)];
       if (sx < 0) continue;
       const uint32_t v = s[sx];
-      if (v != kColourKey) d[i] = v;
+      if (v == kColourKey) continue;
+      if (!tint) {
+        d[i] = v;
+        continue;
+      }
+      d[i] = MixHalf(v, half);
     }
   }
 }

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -107,8 +108,10 @@ class Surface {
   // Scales the source rectangle to the destination rectangle by nearest
   // pixel (destination pixel i takes source pixel trunc(i * srcW / dstW)),
   // leaving out colour-key pixels. Parts of the source rectangle outside the
-  // source surface count as transparent.
-  void BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& srcRect);
+  // source surface count as transparent. With `tint`, every copied pixel is
+  // mixed half and half with it, as BltKeyedTinted does.
+  void BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& srcRect,
+                      std::optional<uint32_t> tint = std::nullopt);
 
   // A one-pixel frame just inside the rectangle: its outermost rows and columns.
   void FrameRect(const Rect& r, uint32_t colour, FrameStyle style = FrameStyle::Solid);

@@ -54,8 +54,8 @@ void ToolController::Press(const MouseInput& input) {
   if (PastePress(input)) return;
   const view::ViewState& view = m_res.renderer.View();
   m_state.downPoint = input.at;
-  m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
-  m_state.downTile = drawing::ScreenToTile(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  m_state.downHex = view.HexAt(input.at);
+  m_state.downTile = view.TileAt(input.at);
   switch (input.button) {
     case Button::Left:
       if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
@@ -123,16 +123,17 @@ void ToolController::Move(const MouseInput& input) {
     at = {std::clamp(at.x, 0, m_panelWidth - 1), std::clamp(at.y, 0, m_panelHeight - 1)};
     if (stepX != 0 || stepY != 0) {
       m_atEdge = true;
-      view.scrollX += stepX;
-      view.scrollY += stepY;
+      // The picture moves by the same panel pixels at every zoom.
+      view.scrollX += view.WorldSpan(stepX);
+      view.scrollY += view.WorldSpan(stepY);
       // A band's start stays on the map point it was pressed on.
       m_state.downPoint = {m_state.downPoint.x - stepX, m_state.downPoint.y - stepY};
       m_host.Redraw(false);
     }
   }
-  m_state.pointerTile = drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY);
+  m_state.pointerTile = view.TileAt(at);
   m_host.SetPanelText(kTilePanel, "TILE: " + PointText(m_state.pointerTile));
-  m_state.pointerHex = drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
+  m_state.pointerHex = view.HexAt(at);
   const Point hex = m_state.pointerHex;
   m_host.SetPanelText(kHexPanel, "HEX: " + std::to_string(hex.y * gamedata::kMapHexes + hex.x) + " " + PointText(hex));
   m_state.pointerPoint = at;
@@ -145,11 +146,17 @@ void ToolController::Move(const MouseInput& input) {
   switch (m_state.tool) {
     case kToolHand:
       if (m_state.leftDown || m_state.panning) {
-        // Dragging moves the map with the pointer.
-        view.scrollX -= at.x - down.x;
-        view.scrollY -= at.y - down.y;
+        // Dragging moves the map with the pointer: by whole world pixels, the
+        // part of the move a world pixel does not yet cover (above full size)
+        // kept for the next move.
+        const drawing::Zoom zoom = view.zoom;
+        const int worldX = (at.x - down.x) * zoom.denominator / zoom.numerator;
+        const int worldY = (at.y - down.y) * zoom.denominator / zoom.numerator;
+        view.scrollX -= worldX;
+        view.scrollY -= worldY;
         m_host.Redraw(false);
-        m_state.downPoint = at;
+        m_state.downPoint = {down.x + worldX * zoom.numerator / zoom.denominator,
+                             down.y + worldY * zoom.numerator / zoom.denominator};
       }
       break;
     case kToolSelectRoof:
@@ -407,20 +414,21 @@ void ToolController::KeyDown(int key, unsigned modifiers) {
         m_host.PressToolButton(kToolDrawFloor);
       }
       break;
+    // The arrows move the picture by the same panel pixels at every zoom.
     case kKeyLeft:
-      view.scrollX -= ctrl ? 64 : 32;
+      view.scrollX -= view.WorldSpan(ctrl ? 64 : 32);
       m_host.Redraw(false);
       break;
     case kKeyUp:
-      view.scrollY -= ctrl ? 64 : 12;
+      view.scrollY -= view.WorldSpan(ctrl ? 64 : 12);
       m_host.Redraw(false);
       break;
     case kKeyRight:
-      view.scrollX += ctrl ? 64 : 32;
+      view.scrollX += view.WorldSpan(ctrl ? 64 : 32);
       m_host.Redraw(false);
       break;
     case kKeyDown:
-      view.scrollY += ctrl ? 64 : 12;
+      view.scrollY += view.WorldSpan(ctrl ? 64 : 12);
       m_host.Redraw(false);
       break;
     default:
@@ -527,6 +535,14 @@ const sprites::CFrame* ToolController::ObjectSprite(const mapdoc::RecordView& re
   return view::ObjectSprite(m_res.sources.frames, object);
 }
 
+std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::RecordView& record) const {
+  const std::optional<view::ObjectLook> look = PickLook(record);
+  if (!look) return std::nullopt;
+  const view::ViewState& view = m_res.renderer.View();
+  const drawing::Zoom spriteZoom = view::LookZoom(*look, view.zoom);
+  return Box{*look, view::ToViewBox(look->At(view.scrollX, view.scrollY), view.zoom, spriteZoom), spriteZoom};
+}
+
 void ToolController::PickAtPoint(Point at, unsigned modifiers) {
   const bool add = (modifiers & kModCtrl) != 0;
   const bool remove = (modifiers & kModAlt) != 0;
@@ -537,14 +553,14 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
     m_state.lastSelectedKind = kNoKind;
   }
   // Among overlapping objects the one walked last wins; a transparent pixel of
-  // the frame drawn is no hit.
-  const view::ViewState& view = m_res.renderer.View();
-  const int64_t worldX = int64_t{at.x} + view.scrollX;
-  const int64_t worldY = int64_t{at.y} + view.scrollY;
+  // the frame drawn (at the size it is drawn) is no hit.
   std::optional<mapdoc::RecordPos> candidate;
-  objects.ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
-    const std::optional<view::ObjectLook> look = PickLook(record);
-    if (!look || !look->Hit(worldX, worldY)) return;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+    const std::optional<Box> box = ObjectBox(record);
+    if (!box || !view::OpaqueAt(*box->look.sprite, box->look.direction, box->look.frame, box->view, at,
+                                box->spriteZoom)) {
+      return;
+    }
     candidate = record.Pos();
     m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;
@@ -600,12 +616,11 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
   const int before = objects.SelectedCount();
   const bool keepOthers = (modifiers & kModCtrl) != 0 || remove;
   std::vector<std::pair<mapdoc::RecordPos, bool>> marks;
-  const view::ViewState& view = m_res.renderer.View();
-  objects.ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
-    const std::optional<view::ObjectLook> look = PickLook(record);
-    if (!look) return;
-    const view::SpritePlace box = look->At(view.scrollX, view.scrollY);
-    const bool inside = box.x + box.w > minX && box.x < maxX && box.y + box.h > minY && box.y < maxY;
+  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+    const std::optional<Box> box = ObjectBox(record);
+    if (!box) return;
+    const view::ViewBox& b = box->view;
+    const bool inside = b.x + b.w > minX && b.x < maxX && b.y + b.h > minY && b.y < maxY;
     if (inside) {
       marks.emplace_back(record.Pos(), !remove);
     } else if (!keepOthers) {
@@ -627,8 +642,8 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
 
 void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2) {
   const view::ViewState& view = m_res.renderer.View();
-  const Point a = drawing::ScreenToTile(corner1.x, corner1.y, view.scrollX, view.scrollY);
-  const Point b = drawing::ScreenToTile(corner2.x, corner2.y, view.scrollX, view.scrollY);
+  const Point a = view.TileAt(corner1);
+  const Point b = view.TileAt(corner2);
   // Clipped to the layer: a roof is stored two columns and three rows on from
   // the floor tile it is selected over, so its rectangle is clipped where it lands.
   const bool roof = tool == kToolSelectRoof;

@@ -25,6 +25,7 @@
 #include "editing/TileFill.h"
 #include "editing/ToolHost.h"
 #include "mapdoc/EditScope.h"
+#include "view/MapRenderer.h"
 #include "view/ObjectLook.h"
 #include "view/Palette.h"
 
@@ -282,6 +283,15 @@ class ToolController {
   bool PasteRelease(const MouseInput& input);
   // Where the clip's anchor lands for the pointer (hex or floor tile).
   drawing::Point PasteAnchor(drawing::Point at) const;
+  // Where an object is drawn on the map panel at the view's zoom: its look,
+  // the box on the panel and the zoom its sprite is drawn at (a marker's
+  // readable size for markers and placeholders). nullopt when it is not shown.
+  struct Box {
+    view::ObjectLook look;
+    view::ViewBox view;
+    drawing::Zoom spriteZoom;
+  };
+  std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
   bool HexBlocked(int32_t hex) const;
   // The selected record (the last one picked), when it is still there.
   std::optional<mapdoc::RecordView> LastSelectedRecord() const;

@@ -104,8 +104,7 @@ void ToolController::CancelPaste() {
 Point ToolController::PasteAnchor(Point at) const {
   const view::ViewState& view = m_res.renderer.View();
   const bool tiles = m_state.paste->kind != ClipKind::Objects;
-  const Point pointer = tiles ? drawing::ScreenToTile(at.x, at.y, view.scrollX, view.scrollY)
-                              : drawing::ScreenToHex(at.x, at.y, view.scrollX, view.scrollY);
+  const Point pointer = tiles ? view.TileAt(at) : view.HexAt(at);
   return DropAnchor(*m_state.paste, pointer);
 }
 
@@ -114,8 +113,8 @@ bool ToolController::PastePress(const MouseInput& input) {
   if (!m_state.paste || input.button == Button::Middle || input.button == Button::None) return false;
   const view::ViewState& view = m_res.renderer.View();
   m_state.downPoint = input.at;
-  m_state.downHex = drawing::ScreenToHex(input.at.x, input.at.y, view.scrollX, view.scrollY);
-  m_state.downTile = drawing::ScreenToTile(input.at.x, input.at.y, view.scrollX, view.scrollY);
+  m_state.downHex = view.HexAt(input.at);
+  m_state.downTile = view.TileAt(input.at);
   if (input.button == Button::Right) {
     // A right click cancels the paste and does nothing else (no tool switch).
     m_state.rightDown = true;
@@ -188,19 +187,12 @@ void ToolController::PastePreview(bool force) {
   const bool tiles = clip.kind != ClipKind::Objects;
   const Point anchor = PasteAnchor(m_state.pointerPoint);
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
-  const Point at{world.x - view.scrollX, world.y - view.scrollY};
+  const Point at = view.ToView(world);
   // Where a click would be refused, the copy shows in the warning tint and the reason stands beside it.
   const bool allowOccupied = m_host.AllowBlockedPlacement() || (m_state.pointerModifiers & kModCtrl) != 0;
   const std::optional<std::string> why =
       DropRefusal(clip, m_res.doc, m_res.renderer.View().elevation, anchor, allowOccupied);
   if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
-  const auto blit = [&](const sprites::CFrame& sprite, int d, int x, int y) {
-    if (why) {
-      m_res.renderer.BlitWarning(sprite, d, 0, x, y);
-    } else {
-      m_res.renderer.BlitSprite(sprite, d, 0, x, y);
-    }
-  };
   m_host.Redraw(true);
   if (tiles) {
     // Floor and roof tiles alike stand on the floor tiles they will cover.
@@ -212,7 +204,14 @@ void ToolController::PastePreview(bool force) {
         const Point tile{origin.x + x, origin.y + y};
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
-        blit(view::EntrySprite(m_res.sources, kPickTiles, n), 0, p.x - view.scrollX, p.y - view.scrollY);
+        const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, kPickTiles, n);
+        const view::SpritePlace place{int64_t{p.x} - view.scrollX, int64_t{p.y} - view.scrollY,
+                                      sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)};
+        if (why) {
+          m_res.renderer.BlitPlacedWarning(sprite, 0, 0, place, view.zoom);
+        } else {
+          m_res.renderer.BlitPlaced(sprite, 0, 0, place);
+        }
       }
     }
     const int x1 = std::max(origin.x, 0);
@@ -243,12 +242,11 @@ void ToolController::BlitGhost(view::ObjectFields object, Point hex, bool warnin
       view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
   if (!look) return;
   const view::SpritePlace place = look->At(view.scrollX, view.scrollY);
-  const int x = int(std::clamp<int64_t>(place.x, INT32_MIN / 2, INT32_MAX / 2));
-  const int y = int(std::clamp<int64_t>(place.y, INT32_MIN / 2, INT32_MAX / 2));
+  const drawing::Zoom spriteZoom = view::LookZoom(*look, view.zoom);
   if (warning) {
-    m_res.renderer.BlitWarning(*look->sprite, look->direction, look->frame, x, y);
+    m_res.renderer.BlitPlacedWarning(*look->sprite, look->direction, look->frame, place, spriteZoom);
   } else {
-    m_res.renderer.BlitSprite(*look->sprite, look->direction, look->frame, x, y);
+    m_res.renderer.BlitPlaced(*look->sprite, look->direction, look->frame, place, false, spriteZoom);
   }
 }
 

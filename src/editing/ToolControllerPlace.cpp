@@ -84,20 +84,26 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   }
   const int spriteKind = number == -1 ? int(sprites::CFrmSet::kIntrface) : ObjectKindOfPick(m_state.pick.kind);
   const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, spriteKind, number);
-  const Point hex = drawing::ScreenToHex(m_state.pointerPoint.x, m_state.pointerPoint.y, view.scrollX, view.scrollY);
+  const Point hex = view.HexAt(m_state.pointerPoint);
   const Point centre = drawing::HexToScreen(hex.x, hex.y);
   const int d = m_state.drawingDirection;
   // The shifts are those of direction 0 whatever the drawing direction.
-  const Point at{centre.x + sprite.ShiftX(0) - view.scrollX - sprite.FrameWidth(d, 0) / 2,
-                 centre.y + sprite.ShiftY(0) - view.scrollY - sprite.FrameHeight(d, 0)};
+  view::SpritePlace place;
+  place.w = sprite.FrameWidth(d, 0);
+  place.h = sprite.FrameHeight(d, 0);
+  place.x = int64_t{centre.x} + sprite.ShiftX(0) - view.scrollX - place.w / 2;
+  place.y = int64_t{centre.y} + sprite.ShiftY(0) - view.scrollY - place.h;
+  const Point at = view.ToView(centre);
   // An object's ghost where a click would place nothing shows in the warning tint, the reason beside it.
   const std::optional<std::string> why = number == -1 ? std::nullopt : PlacementRefusal(hex, m_state.pointerModifiers);
   if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
   m_host.Redraw(true);
+  // The hex cursor is a marker: drawn at a readable size, as the markers are.
+  const drawing::Zoom spriteZoom = number == -1 ? view::MarkerZoom(view.zoom) : view.zoom;
   if (why) {
-    m_res.renderer.BlitWarning(sprite, d, 0, at.x, at.y);
+    m_res.renderer.BlitPlacedWarning(sprite, d, 0, place, spriteZoom);
   } else {
-    m_res.renderer.BlitSprite(sprite, d, 0, at.x, at.y);
+    m_res.renderer.BlitPlaced(sprite, d, 0, place, false, spriteZoom);
   }
   ShowWarning(why);
   m_host.Present();
@@ -183,7 +189,7 @@ bool ToolController::FillTiles(Point tile) {
 void ToolController::TilePreview() {
   const view::ViewState& view = m_res.renderer.View();
   const Point tile = m_state.pointerTile;
-  const Point at = drawing::TileToScreen(tile.x, tile.y);
+  const Point at = view.ToView(drawing::TileToScreen(tile.x, tile.y));
   if (m_state.previewPosition == at) return;
   m_host.Redraw(true);
   // The preview stands on the floor tile under the pointer in both draw tools;
@@ -191,7 +197,10 @@ void ToolController::TilePreview() {
   if (tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
       tile.y < mapdoc::CTileSet::kRowsPerElevation) {
     const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, kPickTiles, m_state.pick.number);
-    m_res.renderer.BlitSprite(sprite, 0, 0, at.x - view.scrollX, at.y - view.scrollY);
+    const Point corner = drawing::TileToScreen(tile.x, tile.y);
+    m_res.renderer.BlitPlaced(sprite, 0, 0,
+                              {int64_t{corner.x} - view.scrollX, int64_t{corner.y} - view.scrollY,
+                               sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)});
     m_res.renderer.OutlineTileRect(tile.x, tile.y, tile.x, tile.y, kTilePreviewColour, 1);
   }
   m_host.Present();
@@ -344,7 +353,7 @@ void ToolController::PaletteTabChanged(int tab) {
 
 std::optional<uint16_t> ToolController::TileUnderPointer() const {
   const view::ViewState& view = m_res.renderer.View();
-  const Point tile = drawing::ScreenToTile(m_state.pointerPoint.x, m_state.pointerPoint.y, view.scrollX, view.scrollY);
+  const Point tile = view.TileAt(m_state.pointerPoint);
   const mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   const int base = view.elevation * mapdoc::CTileSet::kRowsPerElevation;
   if (m_state.tool == kToolDrawRoof) {

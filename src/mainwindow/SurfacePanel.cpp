@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace zorvil::mainwindow {
@@ -64,6 +65,22 @@ void TSurfacePanel::mouseDoubleClickEvent(QMouseEvent* event) {
   mouse.doubleClick = true;
   if (OnMouseDown) OnMouseDown(mouse);
   if (OnDoubleClick) OnDoubleClick(mouse);
+}
+
+void TSurfacePanel::wheelEvent(QWheelEvent* event) {
+  if (!OnWheel) {
+    event->ignore();
+    return;
+  }
+  PanelWheel wheel;
+  const QPointF p = event->position();
+  wheel.x = static_cast<int>(std::floor(p.x()));
+  wheel.y = static_cast<int>(std::floor(p.y()));
+  wheel.deltaX = event->angleDelta().x();
+  wheel.deltaY = event->angleDelta().y();
+  wheel.modifiers = event->modifiers();
+  event->accept();
+  OnWheel(wheel);
 }
 
 void TSurfacePanel::leaveEvent(QEvent* event) {

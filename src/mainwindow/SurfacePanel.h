@@ -26,6 +26,17 @@ struct PanelMouse {
   bool doubleClick = false;  // the second press of a double click
 };
 
+// A wheel turn over a panel: the point under the pointer, the turn in
+// eighths of a degree (120 is one notch of a common wheel; touchpads send
+// less at a time) sideways and up (positive: away from the user), and the modifiers.
+struct PanelWheel {
+  int x = 0;
+  int y = 0;
+  int deltaX = 0;
+  int deltaY = 0;
+  Qt::KeyboardModifiers modifiers;
+};
+
 class TSurfacePanel : public QWidget {
   Q_OBJECT
 
@@ -42,6 +53,10 @@ class TSurfacePanel : public QWidget {
   std::function<void(const PanelMouse&)> OnMouseUp;
   std::function<void(const PanelMouse&)> OnDoubleClick;
   std::function<void()> OnMouseLeave;
+  // The wheel over the panel. With a handler the panel keeps the turn, so
+  // that nothing around it (the window's scroll area) scrolls; without one it
+  // goes on to the parent as usual.
+  std::function<void(const PanelWheel&)> OnWheel;
 
   // How many times the panel was painted (for tests of presenting).
   int PaintCount() const { return m_paintCount; }
@@ -53,6 +68,7 @@ class TSurfacePanel : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   static PanelMouse ToPanelMouse(const QMouseEvent* event);

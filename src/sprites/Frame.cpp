@@ -43,6 +43,7 @@ void CFrame::Reset() {
   m_frames.clear();
   m_atlas.reset();
   m_overlay.reset();
+  for (auto& shrunk : m_shrunk) shrunk.reset();
   m_loadError.clear();
 }
 

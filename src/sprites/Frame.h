@@ -47,6 +47,17 @@ inline constexpr size_t kFrmFrameHeaderSize = 12;  // width, height, size, offse
 inline constexpr int kMaxAtlasSide = 32767;
 inline constexpr int64_t kMaxAtlasPixels = int64_t{1} << 24;
 
+// A sprite shrunk for drawing the map below full size: every frame 1/factor
+// as large (sides rounded up), each pixel the average colour of the opaque
+// pixels of its factor x factor block and transparent only where the whole
+// block is, so thin lines and tile edges never break up. Frames are laid out
+// as in the atlas (a row per direction).
+struct ShrunkAtlas {
+  int factor = 1;
+  drawing::Surface surface;
+  std::vector<drawing::Rect> frames;  // by frame index: direction x frames per direction + frame
+};
+
 class CFrame {
  public:
   CFrame();
@@ -122,6 +133,16 @@ class CFrame {
   // not loaded or w or h is not positive.
   const drawing::Surface* SelectionOverlay(int w, int h) const;
 
+  // The sprite shrunk by 2, 4 or 8 (kShrinkFactors), made on first use and
+  // kept with the sprite until it is loaded again or reset, so that drawing
+  // below full size scales nothing per frame. nullptr when not loaded or for
+  // another factor.
+  static constexpr std::array<int, 3> kShrinkFactors{2, 4, 8};
+  const ShrunkAtlas* Shrunk(int factor) const;
+  // Where frame (d, f) lies in a shrunk atlas of this sprite (numbers out of
+  // range as for the atlas); empty when the atlas is not this sprite's.
+  drawing::Rect ShrunkFrame(const ShrunkAtlas& atlas, int d, int f) const;
+
  private:
   struct FrameData {
     int width = 0;
@@ -154,6 +175,7 @@ class CFrame {
   std::vector<FrameData> m_frames;  // direction-major: d * framesPerDirection + f
   std::unique_ptr<drawing::Surface> m_atlas;
   mutable std::unique_ptr<drawing::Surface> m_overlay;
+  mutable std::array<std::unique_ptr<ShrunkAtlas>, kShrinkFactors.size()> m_shrunk;
   std::string m_loadError;
 };
 

@@ -5,6 +5,7 @@
 #include "drawing/Geometry.h"
 #include "gamedata/MapTypes.h"
 #include "mapdoc/Map.h"
+#include "view/MapRenderer.h"
 
 namespace zorvil::view {
 
@@ -21,21 +22,23 @@ std::optional<Entrance> EntranceOf(const mapdoc::CMap& map) {
   const uint8_t* header = map.Header().data();
   const int32_t hex = int32_t(gamedata::ReadBE32(header + 0x14));
   if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return std::nullopt;
-  return Entrance{hex, int(int32_t(gamedata::ReadBE32(header + 0x18))), int(int32_t(gamedata::ReadBE32(header + 0x1C)))};
+  return Entrance{hex, int(int32_t(gamedata::ReadBE32(header + 0x18))),
+                  int(int32_t(gamedata::ReadBE32(header + 0x1C)))};
 }
 
 void DrawEntranceMarker(drawing::Surface& surface, const ViewState& view, const Entrance& entrance) {
   if (!view.Visible(kShowEntrance) || entrance.elevation != view.elevation) return;
   if (entrance.hex < 0 || entrance.hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
   const Point centre = drawing::HexToScreen(gamedata::HexColumn(entrance.hex), gamedata::HexRow(entrance.hex));
-  const int64_t cx = int64_t{centre.x} - view.scrollX;
-  const int64_t cy = int64_t{centre.y} - view.scrollY;
+  // The marker keeps its size at every zoom; its centre follows the hex.
+  const int64_t cx = ToViewPixels(int64_t{centre.x} - view.scrollX, view.zoom);
+  const int64_t cy = ToViewPixels(int64_t{centre.y} - view.scrollY, view.zoom);
   // Far off the surface: nothing to draw (and no coordinates to overflow).
   if (cx < -64 || cy < -64 || cx > int64_t{surface.Width()} + 64 || cy > int64_t{surface.Height()} + 64) return;
   const int x = int(cx);
   const int y = int(cy);
-  const std::array<Point, 6> hexagon{{{x - 16, y}, {x - 8, y - 8}, {x + 8, y - 8}, {x + 16, y}, {x + 8, y + 8},
-                                      {x - 8, y + 8}}};
+  const std::array<Point, 6> hexagon{
+      {{x - 16, y}, {x - 8, y - 8}, {x + 8, y - 8}, {x + 16, y}, {x + 8, y + 8}, {x - 8, y + 8}}};
   surface.Polygon(hexagon, kEntranceColour, 2);
   if (entrance.direction < 0 || entrance.direction > 5) return;
   const Point step = kDirectionSteps[size_t(entrance.direction)];

@@ -50,6 +50,67 @@ bool SegmentMeetsRect(Point a, Point b, double x0, double y0, double x1, double 
 
 }  // namespace
 
+int ShrinkFactor(drawing::Zoom zoom) {
+  if (zoom.numerator != 1) return 0;
+  for (const int factor : CFrame::kShrinkFactors) {
+    if (zoom.denominator == factor) return factor;
+  }
+  return 0;
+}
+
+drawing::Zoom MarkerZoom(drawing::Zoom zoom) {
+  constexpr drawing::Zoom kSmallest{1, 4};
+  return int64_t{zoom.numerator} * kSmallest.denominator < int64_t{kSmallest.numerator} * zoom.denominator ? kSmallest
+                                                                                                           : zoom;
+}
+
+drawing::Zoom LookZoom(const ObjectLook& look, drawing::Zoom zoom) { return look.marker ? MarkerZoom(zoom) : zoom; }
+
+int64_t ToViewPixels(int64_t worldFromScroll, drawing::Zoom zoom) {
+  // Floor division; world distances stay far inside the range where this cannot overflow.
+  const int64_t scaled = worldFromScroll * zoom.numerator;
+  const int64_t d = zoom.denominator;
+  return scaled / d - ((scaled % d != 0) && (scaled < 0));
+}
+
+namespace {
+
+// A sprite side of `side` world pixels drawn at a zoom: a shrunk frame's side
+// below full size, otherwise the scaled side (at least one pixel).
+int SpriteSide(int side, drawing::Zoom zoom) {
+  if (side <= 0) return 0;
+  if (const int factor = ShrinkFactor(zoom)) return (side + factor - 1) / factor;
+  return int(std::max<int64_t>(1, int64_t{side} * zoom.numerator / zoom.denominator));
+}
+
+}  // namespace
+
+ViewBox ToViewBox(const SpritePlace& place, drawing::Zoom zoom, drawing::Zoom spriteZoom) {
+  const int w = SpriteSide(place.w, spriteZoom);
+  const int h = SpriteSide(place.h, spriteZoom);
+  if (spriteZoom == zoom) return {ToViewPixels(place.x, zoom), ToViewPixels(place.y, zoom), w, h};
+  // Drawn at another size: the bottom centre stays on the point the sprite stands on.
+  const int64_t anchorX = ToViewPixels(place.x + place.w / 2, zoom);
+  const int64_t anchorY = ToViewPixels(place.y + place.h, zoom);
+  return {anchorX - w / 2, anchorY - h, w, h};
+}
+
+bool OpaqueAt(const CFrame& sprite, int d, int f, const ViewBox& box, Point at, drawing::Zoom spriteZoom) {
+  const int64_t x = int64_t{at.x} - box.x;
+  const int64_t y = int64_t{at.y} - box.y;
+  if (x < 0 || y < 0 || x >= box.w || y >= box.h) return false;
+  if (const int factor = ShrinkFactor(spriteZoom)) {
+    const sprites::ShrunkAtlas* shrunk = sprite.Shrunk(factor);
+    if (shrunk == nullptr) return false;
+    const drawing::Rect frame = sprite.ShrunkFrame(*shrunk, d, f);
+    return shrunk->surface.Pixel(frame.x + int(x), frame.y + int(y)) != drawing::kColourKey;
+  }
+  // At full size and above, the frame's own pixel under the point.
+  const int64_t fx = x * sprite.FrameWidth(d, f) / box.w;
+  const int64_t fy = y * sprite.FrameHeight(d, f) / box.h;
+  return sprite.PixelAt(int(fx), int(fy), d, f) != 0;
+}
+
 CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists) : m_frames(frames), m_lists(lists) {}
 
 void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects) {
@@ -101,29 +162,36 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
 void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
   const int base = m_view.elevation * kElevationRows;
   const bool placeholders = m_view.Visible(kShowPlaceholders);
-  // Image corners of the tiles whose art is missing, outlined once every tile
-  // is drawn, so that no neighbour drawn later covers an outline.
-  std::vector<Point> missing;
+  // Image corners of the tiles whose art is missing (world pixels from the
+  // scroll position), outlined once every tile is drawn, so that no neighbour
+  // drawn later covers an outline.
+  std::vector<std::pair<int64_t, int64_t>> missing;
   for (int y = 0; y < kElevationRows; ++y) {
     for (int x = 0; x < drawing::kMapTiles; ++x) {
       const uint16_t n = half == TileHalf::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
       if (n == mapdoc::CTileSet::kNoTile) continue;
       const CFrame* sprite = n < limit ? &m_frames.Frame(gamedata::kTiles, n) : nullptr;
       const Point at = drawing::TileToScreen(x, y);
-      const int64_t left = int64_t{at.x} - m_view.scrollX;
-      const int64_t top = int64_t{at.y} - raise - m_view.scrollY;
+      SpritePlace place{int64_t{at.x} - m_view.scrollX, int64_t{at.y} - raise - m_view.scrollY,
+                        drawing::kTileImageWidth, drawing::kTileImageHeight};
       if (sprite != nullptr && sprite->Loaded()) {
-        const int w = sprite->FrameWidth(0, 0);
-        const int h = sprite->FrameHeight(0, 0);
-        if (InArea(left, top, w, h)) BlitSprite(*sprite, 0, 0, int(left), int(top));
-      } else if (placeholders && InArea(left, top, drawing::kTileImageWidth, drawing::kTileImageHeight)) {
-        missing.push_back({int(left), int(top)});
+        place.w = sprite->FrameWidth(0, 0);
+        place.h = sprite->FrameHeight(0, 0);
+        BlitPlaced(*sprite, 0, 0, place);
+      } else if (placeholders) {
+        const ViewBox box = ToViewBox(place, m_view.zoom);
+        if (InArea(box.x, box.y, box.w, box.h)) missing.emplace_back(place.x, place.y);
       }
     }
   }
   // Each in the tile's own diamond, so that the layer keeps its shape where art is missing.
-  for (const Point& corner : missing) {
-    const auto at = [&](Point inTile) { return Point{corner.x + inTile.x, corner.y + inTile.y}; };
+  for (const auto& [left, top] : missing) {
+    const auto at = [&](Point inTile) {
+      const auto view = [&](int64_t v) {
+        return int(std::clamp<int64_t>(ToViewPixels(v, m_view.zoom), -kFarAway, kFarAway));
+      };
+      return Point{view(left + inTile.x), view(top + inTile.y)};
+    };
     const std::array<Point, 4> diamond{at(drawing::kTileTopCorner), at(drawing::kTileRightCorner),
                                        at(drawing::kTileBottomCorner), at(drawing::kTileLeftCorner)};
     m_surface.Polygon(diamond, kTilePlaceholderColour, 1);
@@ -156,16 +224,30 @@ void CMapRenderer::HexGridPass() {
   if (cell.Surface() != nullptr) {
     constexpr int kHalfW = drawing::kHexCellWidth / 2;
     constexpr int kHalfH = drawing::kHexCellHeight / 2;
-    for (int y = 0; y < drawing::kMapHexes; ++y) {
-      for (int x = 0; x < drawing::kMapHexes; ++x) {
-        // Culled by the hex centre: a cell is drawn while its centre lies
-        // within a cell's size left of or above the area and inside it.
-        const Point centre = drawing::HexToScreen(x, y);
-        const int64_t cx = int64_t{centre.x} - m_view.scrollX;
-        const int64_t cy = int64_t{centre.y} - m_view.scrollY;
-        if (cx + drawing::kHexCellWidth > 0 && cx < m_areaWidth && cy + drawing::kHexCellHeight > 0 &&
-            cy < m_areaHeight) {
-          BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
+    const drawing::Zoom zoom = m_view.zoom;
+    const int64_t areaW = m_view.WorldSpan(m_areaWidth);
+    const int64_t areaH = m_view.WorldSpan(m_areaHeight);
+    // Below 1/2 the cells would run together into a texture over the whole
+    // map: each hex is a dot of the cell's colour at its centre instead (every
+    // second hex of every second row from 1/8 on), so the map stays readable.
+    if (int64_t{zoom.numerator} * 4 <= zoom.denominator) {
+      HexDots(cell, zoom.denominator >= 8 * zoom.numerator ? 2 : 1);
+    } else {
+      for (int y = 0; y < drawing::kMapHexes; ++y) {
+        for (int x = 0; x < drawing::kMapHexes; ++x) {
+          // Culled by the hex centre: a cell is drawn while its centre lies
+          // within a cell's size left of or above the area and inside it.
+          const Point centre = drawing::HexToScreen(x, y);
+          const int64_t cx = int64_t{centre.x} - m_view.scrollX;
+          const int64_t cy = int64_t{centre.y} - m_view.scrollY;
+          if (cx + drawing::kHexCellWidth > 0 && cx < areaW && cy + drawing::kHexCellHeight > 0 && cy < areaH) {
+            if (zoom == drawing::kFullSize) {
+              BlitSprite(cell, 0, 0, int(cx - kHalfW), int(cy - kHalfH));
+            } else {
+              BlitBox(cell, 0, 0,
+                      ToViewBox({cx - kHalfW, cy - kHalfH, cell.FrameWidth(0, 0), cell.FrameHeight(0, 0)}, zoom), zoom);
+            }
+          }
         }
       }
     }
@@ -177,6 +259,31 @@ void CMapRenderer::HexGridPass() {
   });
 }
 
+void CMapRenderer::HexDots(const CFrame& cell, int stride) {
+  // The cell's colour: its first drawn pixel.
+  uint32_t colour = drawing::kWhite;
+  const drawing::Surface& atlas = *cell.Surface();
+  for (int y = 0; y < cell.FrameHeight(0, 0) && colour == drawing::kWhite; ++y) {
+    for (int x = 0; x < cell.FrameWidth(0, 0); ++x) {
+      const uint32_t pixel = atlas.Pixel(cell.AtlasX(0, 0) + x, cell.AtlasY(0, 0) + y);
+      if (pixel != drawing::kColourKey) {
+        colour = pixel;
+        break;
+      }
+    }
+  }
+  const drawing::Rect area = Intersect({0, 0, m_areaWidth, m_areaHeight}, m_surface.Bounds());
+  for (int y = 0; y < drawing::kMapHexes; y += stride) {
+    for (int x = 0; x < drawing::kMapHexes; x += stride) {
+      const Point centre = drawing::HexToScreen(x, y);
+      const int64_t vx = ToViewPixels(int64_t{centre.x} - m_view.scrollX, m_view.zoom);
+      const int64_t vy = ToViewPixels(int64_t{centre.y} - m_view.scrollY, m_view.zoom);
+      if (vx >= area.x && vx < area.x + area.w && vy >= area.y && vy < area.y + area.h)
+        m_surface.SetPixel(int(vx), int(vy), colour);
+    }
+  }
+}
+
 void CMapRenderer::ObjectPass() {
   const bool placeholders = m_view.Visible(kShowPlaceholders);
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
@@ -186,7 +293,7 @@ void CMapRenderer::ObjectPass() {
     const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders);
     if (!look) return;
     BlitPlaced(*look->sprite, look->direction, look->frame, look->At(m_view.scrollX, m_view.scrollY),
-               record.IsSelected());
+               record.IsSelected(), LookZoom(*look, m_view.zoom));
   });
 }
 
@@ -205,7 +312,7 @@ void CMapRenderer::BlockerPass() {
     const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders);
     if (look) {
       BlitPlaced(*look->sprite, look->direction, look->frame, look->At(m_view.scrollX, m_view.scrollY),
-                 record.IsSelected());
+                 record.IsSelected(), LookZoom(*look, m_view.zoom));
     }
   });
 }
@@ -219,15 +326,53 @@ void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
   if (sprite.Surface() == nullptr) return;
   // Markers stand on the hex itself: the record's own pixel offsets do not move them.
   const SpritePlace place = PlaceOnHex(sprite, 0, 0, record.RawHex(), 0, 0, m_view.scrollX, m_view.scrollY);
-  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && record.IsSelected());
+  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && record.IsSelected(), MarkerZoom(m_view.zoom));
 }
 
 bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight) {
-  if (!InArea(place.x, place.y, place.w, place.h)) return false;
+  return BlitPlaced(sprite, d, f, place, highlight, m_view.zoom);
+}
+
+bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
+                              drawing::Zoom spriteZoom) {
+  const ViewBox box = ToViewBox(place, m_view.zoom, spriteZoom);
+  if (!InArea(box.x, box.y, box.w, box.h)) return false;
   // Inside the area, so both fit an int: x > -w and x < the area's width.
-  BlitSprite(sprite, d, f, int(place.x), int(place.y));
-  if (highlight) BlitHighlight(sprite, place.w, place.h, int(place.x), int(place.y));
+  BlitBox(sprite, d, f, box, spriteZoom);
+  if (highlight) BlitHighlight(sprite, box.w, box.h, int(box.x), int(box.y));
   return true;
+}
+
+bool CMapRenderer::BlitPlacedWarning(const CFrame& sprite, int d, int f, const SpritePlace& place,
+                                     drawing::Zoom spriteZoom) {
+  const ViewBox box = ToViewBox(place, m_view.zoom, spriteZoom);
+  if (!InArea(box.x, box.y, box.w, box.h)) return false;
+  BlitBox(sprite, d, f, box, spriteZoom, kWarningTint);
+  return true;
+}
+
+void CMapRenderer::BlitBox(const CFrame& sprite, int d, int f, const ViewBox& box, drawing::Zoom spriteZoom,
+                           std::optional<uint32_t> tint) {
+  const drawing::Surface* atlas = sprite.Surface();
+  if (atlas == nullptr) return;
+  const int x = int(std::clamp<int64_t>(box.x, -kFarAway, kFarAway));
+  const int y = int(std::clamp<int64_t>(box.y, -kFarAway, kFarAway));
+  const auto keyed = [&](const drawing::Surface& from, const drawing::Rect& rect) {
+    if (tint) {
+      m_surface.BltKeyedTinted(x, y, from, rect, *tint);
+    } else {
+      m_surface.BltKeyed(x, y, from, rect);
+    }
+  };
+  const drawing::Rect frame{sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)};
+  if (spriteZoom == drawing::kFullSize) {
+    keyed(*atlas, frame);
+  } else if (const int factor = ShrinkFactor(spriteZoom)) {
+    // Below full size: the sprite shrunk once and kept, never scaled per frame.
+    if (const sprites::ShrunkAtlas* shrunk = sprite.Shrunk(factor)) keyed(shrunk->surface, sprite.ShrunkFrame(*shrunk, d, f));
+  } else {
+    m_surface.BltKeyedScaled({x, y, box.w, box.h}, *atlas, frame, tint);
+  }
 }
 
 void CMapRenderer::BlitSprite(const CFrame& sprite, int d, int f, int x, int y) {
@@ -241,8 +386,8 @@ void CMapRenderer::MarkHex(Point hex) {
   // Two rings around the hex cell, dark inside light, readable over any floor.
   const Point centre = drawing::HexToScreen(hex.x, hex.y);
   const auto place = [](int64_t v) { return int(std::clamp<int64_t>(v, -kFarAway, kFarAway)); };
-  const int x = place(int64_t{centre.x} - m_view.scrollX);
-  const int y = place(int64_t{centre.y} - m_view.scrollY);
+  const int x = place(ToViewPixels(int64_t{centre.x} - m_view.scrollX, m_view.zoom));
+  const int y = place(ToViewPixels(int64_t{centre.y} - m_view.scrollY, m_view.zoom));
   if (!InArea(x - drawing::kHexCellWidth, y - drawing::kHexCellWidth, 2 * drawing::kHexCellWidth,
               2 * drawing::kHexCellWidth)) {
     return;
@@ -254,14 +399,6 @@ void CMapRenderer::MarkHex(Point hex) {
                                     Point{x + w, y}, Point{x + w / 2, y + h}, Point{x - w / 2, y + h}};
     m_surface.Polygon(ring, colour, 2);
   }
-}
-
-void CMapRenderer::BlitWarning(const CFrame& sprite, int d, int f, int x, int y) {
-  const drawing::Surface* atlas = sprite.Surface();
-  if (atlas == nullptr) return;
-  m_surface.BltKeyedTinted(
-      x, y, *atlas, {sprite.AtlasX(d, f), sprite.AtlasY(d, f), sprite.FrameWidth(d, f), sprite.FrameHeight(d, f)},
-      kWarningTint);
 }
 
 void CMapRenderer::BlitHighlight(const CFrame& sprite, int w, int h, int x, int y) {
@@ -279,7 +416,9 @@ void CMapRenderer::OutlineTileRect(int x1, int y1, int x2, int y2, uint32_t colo
   // Far scroll positions are held to a range where the outline's arithmetic cannot overflow.
   const auto corner = [&](int x, int y, Point inTile) {
     const Point at = drawing::TileToScreen(x, y);
-    const auto place = [](int64_t v) { return int(std::clamp<int64_t>(v, -kFarAway, kFarAway)); };
+    const auto place = [&](int64_t v) {
+      return int(std::clamp<int64_t>(ToViewPixels(v, m_view.zoom), -kFarAway, kFarAway));
+    };
     return Point{place(int64_t{at.x} + inTile.x - m_view.scrollX), place(int64_t{at.y} + inTile.y - m_view.scrollY)};
   };
   const std::array<Point, 4> points{corner(x1, y1, drawing::kTileTopCorner), corner(x1, y2, drawing::kTileRightCorner),

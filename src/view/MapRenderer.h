@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "drawing/Surface.h"
 #include "view/ObjectLook.h"
@@ -49,6 +50,41 @@ inline constexpr uint32_t kMarkedHexColour = drawing::kYellow;
 // What a preview is mixed with where a click would be refused (a place taken, off the map).
 inline constexpr uint32_t kWarningTint = 0xFF2020;
 
+
+// ---- Zoom. Positions are worked out in world pixels from the scroll
+// position (SpritePlace) and turned into map-surface pixels here, for the
+// renderer, the previews and picking alike.
+
+// The shrunk atlas factor a zoom is drawn from (2, 4 or 8 for 1/2, 1/4 and
+// 1/8), or 0 for a zoom drawn from the atlas itself (scaled while drawing).
+int ShrinkFactor(drawing::Zoom zoom);
+// The zoom the editor's markers are drawn at: the map's, but never below 1/4,
+// so that a marker stays a few pixels large on a small picture.
+drawing::Zoom MarkerZoom(drawing::Zoom zoom);
+// The zoom an object's look is drawn at: a marker's or a placeholder's
+// readable size, any other sprite the map's.
+drawing::Zoom LookZoom(const ObjectLook& look, drawing::Zoom zoom);
+// The map-surface pixel of a world distance from the scroll position.
+int64_t ToViewPixels(int64_t worldFromScroll, drawing::Zoom zoom);
+
+// Where a sprite is drawn on the map surface: its top-left pixel and drawn size.
+struct ViewBox {
+  int64_t x = 0;
+  int64_t y = 0;
+  int w = 0;
+  int h = 0;
+};
+// The box of a placed sprite on a map drawn at `zoom`, the sprite drawn at
+// `spriteZoom` (the map's, or MarkerZoom for markers: then the sprite keeps
+// its bottom centre on the point it stands on). Below full size the size is
+// the shrunk frame's.
+ViewBox ToViewBox(const SpritePlace& place, drawing::Zoom zoom, drawing::Zoom spriteZoom);
+inline ViewBox ToViewBox(const SpritePlace& place, drawing::Zoom zoom) { return ToViewBox(place, zoom, zoom); }
+// Whether map-surface point `at` falls on a drawn pixel of frame (d, f) drawn
+// in `box` at `spriteZoom`: picking tests the picture as drawn, so below full
+// size it tests the shrunk frame.
+bool OpaqueAt(const sprites::CFrame& sprite, int d, int f, const ViewBox& box, drawing::Point at,
+              drawing::Zoom spriteZoom);
 
 class CMapRenderer {
  public:
@@ -88,12 +124,19 @@ class CMapRenderer {
 
   // ---- Drawing primitives, also used by the placement previews.
 
-  // Frame (d, f) of the sprite at surface position (x, y), black left out.
-  // A sprite without a surface draws nothing; numbers beyond the sprite's own
-  // directions and frames draw direction 0, frame 0.
+  // Frame (d, f) of the sprite at surface position (x, y) at full size, black
+  // left out. A sprite without a surface draws nothing; numbers beyond the
+  // sprite's own directions and frames draw direction 0, frame 0.
   void BlitSprite(const sprites::CFrame& sprite, int d, int f, int x, int y);
+  // Frame (d, f) placed in world pixels from the scroll position, drawn at
+  // the view's zoom (at `spriteZoom` for markers) when any of it falls inside
+  // the drawing area, with the selection overlay when `highlight`; true when drawn.
+  bool BlitPlaced(const sprites::CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight = false);
+  bool BlitPlaced(const sprites::CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
+                  drawing::Zoom spriteZoom);
   // The same in the warning tint: a preview standing where a click would be refused.
-  void BlitWarning(const sprites::CFrame& sprite, int d, int f, int x, int y);
+  bool BlitPlacedWarning(const sprites::CFrame& sprite, int d, int f, const SpritePlace& place,
+                         drawing::Zoom spriteZoom);
   // The sprite's w x h selection overlay at (x, y).
   void BlitHighlight(const sprites::CFrame& sprite, int w, int h, int x, int y);
   // The diamond outline of the tile rectangle (x1, y1)-(x2, y2). Rows may be
@@ -116,11 +159,14 @@ class CMapRenderer {
   // while placeholders are shown.
   void TilePass(TileHalf half, int raise, size_t limit);
   void HexGridPass();
+  // The hex grid below 1/2: a dot at every `stride`-th hex centre of every `stride`-th row.
+  void HexDots(const sprites::CFrame& cell, int stride);
   void ObjectPass();
   void BlockerPass();
-  // Draws the sprite at the place if any of it falls inside the drawing area; true when drawn.
-  bool BlitPlaced(const sprites::CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight);
   bool InArea(int64_t x, int64_t y, int w, int h) const;
+  // Draws frame (d, f) into the box at the sprite zoom, mixed with `tint` when given.
+  void BlitBox(const sprites::CFrame& sprite, int d, int f, const ViewBox& box, drawing::Zoom spriteZoom,
+               std::optional<uint32_t> tint = std::nullopt);
 
   sprites::CFrmSet& m_frames;
   const gamedata::CListFiles& m_lists;

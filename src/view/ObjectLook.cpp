@@ -91,6 +91,7 @@ std::optional<ObjectLook> LookOf(CFrmSet& frames, const ObjectFields& object, bo
   if (sprite != nullptr && sprite->Loaded()) {
     look.sprite = sprite;
     if (object.BlockerKind() != CFrmSet::kNotBlocker) {
+      look.marker = true;
       // Markers stand on the hex itself: the record's own pixel offsets do not move them.
       place = PlaceOnHex(*sprite, 0, 0, object.hex, 0, 0, 0, 0);
     } else {
@@ -103,6 +104,7 @@ std::optional<ObjectLook> LookOf(CFrmSet& frames, const ObjectFields& object, bo
     if (!placeholders || !frames.Placeholder().Loaded()) return std::nullopt;
     look.sprite = &frames.Placeholder();
     look.placeholder = true;
+    look.marker = true;
     place = PlaceOnHex(*look.sprite, 0, 0, object.hex, 0, 0, 0, 0);
   }
   look.left = place.x;
@@ -110,13 +112,6 @@ std::optional<ObjectLook> LookOf(CFrmSet& frames, const ObjectFields& object, bo
   look.w = place.w;
   look.h = place.h;
   return look;
-}
-
-bool ObjectLook::Hit(int64_t x, int64_t y) const {
-  const int64_t dx = x - left;
-  const int64_t dy = y - top;
-  if (dx < 0 || dx >= w || dy < 0 || dy >= h) return false;
-  return sprite->PixelAt(int(dx), int(dy), direction, frame) != 0;
 }
 
 }  // namespace zorvil::view

@@ -81,11 +81,12 @@ struct ObjectLook {
   int w = 0;
   int h = 0;
   bool placeholder = false;
+  // Drawn as the editor's markers are (a blocker's marker, a placeholder):
+  // kept at a readable size on a small picture.
+  bool marker = false;
 
   // The box on a map surface whose top-left pixel is world (scroll x, scroll y).
   SpritePlace At(int32_t scrollX, int32_t scrollY) const { return {left - scrollX, top - scrollY, w, h}; }
-  // Whether world pixel (x, y) is one of the frame's drawn (not transparent) pixels.
-  bool Hit(int64_t x, int64_t y) const;
 };
 
 // How the object looks: its sprite at the frame and direction the record

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "drawing/Geometry.h"
 #include "drawing/Surface.h"
 
 namespace zorvil::view {
@@ -70,8 +71,38 @@ struct ViewState {
   std::optional<drawing::Point> markedHex;
   // Top-left corner of the mini map's locator; (-100, -100) until the first redraw places it.
   drawing::Point locator{-100, -100};
+  // How large the map is drawn: one of drawing::kZoomLevels. The scroll
+  // position stays in world pixels whatever the zoom.
+  drawing::Zoom zoom = drawing::kFullSize;
 
   bool Visible(int flag) const { return flag >= 0 && flag < kVisibilityFlagCount && visible[size_t(flag)]; }
+
+  // The one place where panel points and map (world) points meet: every tool,
+  // preview and status text converts through these, so all of them follow the zoom.
+  // The world pixel under panel point `at`.
+  drawing::Point ToWorld(drawing::Point at) const { return drawing::ViewToWorld(at.x, at.y, scrollX, scrollY, zoom); }
+  // The panel point on which world pixel `world` is drawn.
+  drawing::Point ToView(drawing::Point world) const {
+    return drawing::WorldToView(world.x, world.y, scrollX, scrollY, zoom);
+  }
+  // The hex and the tile under panel point `at` (possibly off the grid).
+  drawing::Point HexAt(drawing::Point at) const { return drawing::ScreenToHex(at.x, at.y, scrollX, scrollY, zoom); }
+  drawing::Point TileAt(drawing::Point at) const { return drawing::ScreenToTile(at.x, at.y, scrollX, scrollY, zoom); }
+  // How many world pixels a length of panel pixels shows.
+  int WorldSpan(int viewPixels) const { return drawing::ViewSpan(viewPixels, zoom); }
+  // Scrolls so that world pixel `world` lies in the middle of a view of the given size.
+  void CentreOn(drawing::Point world, int viewWidth, int viewHeight) {
+    const drawing::Point offset = drawing::ViewToWorld(viewWidth / 2, viewHeight / 2, 0, 0, zoom);
+    scrollX = world.x - offset.x;
+    scrollY = world.y - offset.y;
+  }
+  // Changes the zoom keeping the world pixel under panel point `at` where it is.
+  void ZoomAround(drawing::Point at, drawing::Zoom to) {
+    const drawing::Point scroll = drawing::ScrollForZoom(at.x, at.y, scrollX, scrollY, zoom, to);
+    scrollX = scroll.x;
+    scrollY = scroll.y;
+    zoom = to;
+  }
 };
 
 }  // namespace zorvil::view

@@ -15,6 +15,7 @@
 
 #include "core/EditorFixture.h"
 #include "editing/Commands.h"
+#include "mainwindow/FindDialog.h"
 #include "mainwindow/RecentMaps.h"
 #include "mainwindow/ToolModes.h"
 
@@ -109,9 +110,9 @@ TEST_F(MenusFixture, EveryCommandIsEnabledWithItsToolBarTwin) {
       EXPECT_EQ(mdi->acCopy->isEnabled(), editing::CanCopy(doc, Env().View().elevation));
       EXPECT_EQ(mdi->acSelectNone->isEnabled(), c.CanSelectNone());
     }
-    // Commands built elsewhere wait for their hooks.
+    // Find, go to and zoom work on an open map.
     for (QAction* action : {mdi->acFind, mdi->acGoToHex, mdi->acZoomIn, mdi->acZoomOut, mdi->acActualSize})
-      EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+      EXPECT_EQ(action->isEnabled(), map) << action->objectName().toStdString();
     // Every entry shows its shortcut where it has one.
     EXPECT_EQ(mdi->acUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
   }
@@ -172,14 +173,18 @@ TEST_F(MenusFixture, MenuEntriesAndKeysDoWhatTheButtonsDo) {
   mdi->acRestoreDeleted->trigger();
   EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
 
-  // A hook given later enables its command, and the key runs it once.
-  int finds = 0;
-  mdi->findHook.run = [&finds] { ++finds; };
-  mdi->UpdateCommandStates();
-  EXPECT_TRUE(mdi->acFind->isEnabled());
+  // The Find key and its menu entry open the one Find window.
   QTest::keyClick(Env().KeyControl, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(mdi->frmFind, nullptr);
+  EXPECT_TRUE(mdi->frmFind->isVisible());
+  mainwindow::TfrmFind* const find = mdi->frmFind;
   mdi->acFind->trigger();
-  EXPECT_EQ(finds, 2);
+  EXPECT_EQ(mdi->frmFind, find);
+  // The zoom entries and keys are the map window's zoom steps.
+  mdi->acZoomOut->trigger();
+  EXPECT_EQ(Env().CurrentZoom(), (drawing::Zoom{1, 2}));
+  QTest::keyClick(Env().KeyControl, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(Env().CurrentZoom(), drawing::kFullSize);
 
   // Help > Keys shows the key table without blocking.
   mdi->acKeys->trigger();

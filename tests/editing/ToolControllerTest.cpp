@@ -49,17 +49,6 @@ struct ToolControllerTest : ToolFixture {
   void Use(ToolMode tool) { tools->ToolButton(tool); }
 };
 
-// A crate whose left half is transparent: what lies under that half can be picked through it.
-void WriteHalfCrate(const std::filesystem::path& dir) {
-  gamekit::FrmFrame frame = gamekit::SolidFrame(10, 10, testing::render::kItemIndex);
-  for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 5; ++x) frame.pixels[size_t(y * 10 + x)] = 0;
-  }
-  gamekit::FrmSprite sprite;
-  sprite.directions = {{frame}};
-  testing::WriteFile(Loose(dir, testing::render::kItemSprite.path), gamekit::WriteFrm(sprite));
-}
-
 TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
   WriteHalfCrate(session.dir.Path());
   MapBuilder map = BaseMap();

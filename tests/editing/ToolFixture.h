@@ -191,6 +191,17 @@ inline std::string FirstDifference(const std::vector<uint8_t>& a, const std::vec
          std::to_string(b.size());
 }
 
+// A crate whose left half is transparent: what lies under that half can be picked through it.
+inline void WriteHalfCrate(const std::filesystem::path& dir) {
+  gamekit::FrmFrame frame = gamekit::SolidFrame(10, 10, testing::render::kItemIndex);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 5; ++x) frame.pixels[size_t(y * 10 + x)] = 0;
+  }
+  gamekit::FrmSprite sprite;
+  sprite.directions = {{frame}};
+  testing::WriteFile(testing::render::Loose(dir, testing::render::kItemSprite.path), gamekit::WriteFrm(sprite));
+}
+
 inline int32_t Hex(int column, int row) { return column + 200 * row; }
 
 }  // namespace zorvil::editing

@@ -522,5 +522,48 @@ TEST(MissingArtRenderTest, ObjectsAndTilesWithoutArtShowPlaceholdersUntilHidden)
   }
 }
 
+TEST_F(MapRendererTest, BelowFullSizeMarkersStayReadableAndTheGridThin) {
+  MapBuilder map;
+  map.Elevations(1);
+  map.Add(0, render::Tree().At(100, 100));
+  Open(map);
+  s.View().visible = {};
+  s.View().visible[kShowSelfBlockZones] = true;
+  // The zone marker (a solid 32 x 16 hexagon's box) never drawn below 1/4: 8 x 4 pixels at 1/8 too.
+  struct Case {
+    drawing::Zoom zoom;
+    int pixels;
+  };
+  for (const Case& c :
+       {Case{{2, 1}, 64 * 32}, Case{{1, 1}, 32 * 16}, Case{{1, 2}, 16 * 8}, Case{{1, 4}, 8 * 4}, Case{{1, 8}, 8 * 4}}) {
+    s.View().zoom = drawing::kFullSize;
+    s.View().scrollX = kScroll.x;
+    s.View().scrollY = kScroll.y;
+    s.View().ZoomAround(HexInView(100, 100), c.zoom);
+    Draw();
+    int count = 0;
+    for (const uint32_t pixel : s.renderer->MapSurface().Pixels()) count += pixel == Marker(13);
+    EXPECT_EQ(count, c.pixels) << c.zoom.numerator << "/" << c.zoom.denominator;
+  }
+  // The hex grid at 1/4 and 1/8: single dots, never two side by side or one over another.
+  s.View().visible = {};
+  s.View().visible[kShowHexGrid] = true;
+  const uint32_t grid = s.Colour(render::kHexIndex);
+  for (const drawing::Zoom zoom : {drawing::Zoom{1, 4}, drawing::Zoom{1, 8}}) {
+    s.View().zoom = zoom;
+    Draw();
+    int dots = 0;
+    for (int y = 0; y + 1 < 480; ++y) {
+      for (int x = 0; x + 1 < 640; ++x) {
+        if (s.At(x, y) != grid) continue;
+        ++dots;
+        EXPECT_NE(s.At(x + 1, y), grid) << x << ", " << y;
+        EXPECT_NE(s.At(x, y + 1), grid) << x << ", " << y;
+      }
+    }
+    EXPECT_GT(dots, 1000) << zoom.denominator;
+  }
+}
+
 }  // namespace
 }  // namespace zorvil::view

@@ -23,7 +23,7 @@
 #include "core/MainGeometry.h"
 #include "core/Mdi.h"
 #include "mainwindow/MapProperties.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #include "mapdoc/MapPrototypes.h"
 
 namespace zorvil::core {

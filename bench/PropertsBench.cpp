@@ -8,7 +8,7 @@
 #ifdef ZORVIL_BENCH_WINDOW
 #include <QApplication>
 
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #endif
 
 namespace {

@@ -5,27 +5,23 @@
 # (all layers share one include folder, so the link check alone would let a
 # header-only upward include pass).
 
-set(ZORVIL_LAYER_ORDER gamedata mapdoc drawing sprites mapcheck view editing properts mainwindow config core)
+set(ZORVIL_LAYER_ORDER gamedata mapdoc drawing sprites mapcheck view find editing properts config mainwindow core)
 set(ZORVIL_ALLOWED_gamedata "")
-set(ZORVIL_ALLOWED_config gamedata)
 set(ZORVIL_ALLOWED_mapdoc gamedata)
 set(ZORVIL_ALLOWED_drawing "")
 set(ZORVIL_ALLOWED_sprites mapdoc gamedata drawing)
 # The map checks: widget-free, over the game data, the map and the sprite rules.
 set(ZORVIL_ALLOWED_mapcheck sprites mapdoc gamedata drawing)
 set(ZORVIL_ALLOWED_view sprites mapdoc gamedata drawing)
-set(ZORVIL_ALLOWED_editing view sprites mapdoc gamedata drawing)
-# The properties window's widgets, over the editing layer's logic.
-set(ZORVIL_ALLOWED_properts editing view sprites mapdoc gamedata drawing)
-set(ZORVIL_ALLOWED_mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
-set(ZORVIL_ALLOWED_core mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
 # Find and go to: queries over a map's objects, shared by the editor and zorvil-tool.
-list(FIND ZORVIL_LAYER_ORDER editing ZORVIL_EDITING_POSITION)
-list(INSERT ZORVIL_LAYER_ORDER ${ZORVIL_EDITING_POSITION} find)
 set(ZORVIL_ALLOWED_find mapdoc gamedata drawing)
-foreach(layer editing properts mainwindow core)
-  list(APPEND ZORVIL_ALLOWED_${layer} find)
-endforeach()
+set(ZORVIL_ALLOWED_editing find view sprites mapdoc gamedata drawing)
+# The properties window's widgets, over the editing layer's logic.
+set(ZORVIL_ALLOWED_properts find editing view sprites mapdoc gamedata drawing)
+# The configuration dialog, over the game data's paths and options.
+set(ZORVIL_ALLOWED_config gamedata)
+set(ZORVIL_ALLOWED_mainwindow find properts editing mapcheck view sprites mapdoc gamedata drawing config)
+set(ZORVIL_ALLOWED_core find mainwindow properts editing mapcheck view sprites mapdoc gamedata drawing config)
 set(ZORVIL_WIDGET_LAYERS editing properts mainwindow config core)
 
 # Registers a library as a layer whose sources lie in the current folder.
@@ -42,15 +38,9 @@ function(zorvil_layer name)
   zorvil_register_layer(${name})
 endfunction()
 
-# The layer a project include names: "gamedata/config/X.h" is the config
-# layer, "editing/properts/X.h" the properties window's, otherwise the first
-# folder of the path.
+# The layer a project include names: the first folder of its path.
 function(zorvil_included_layer include result)
-  if(include MATCHES "^gamedata/config/")
-    set(${result} config PARENT_SCOPE)
-  elseif(include MATCHES "^editing/properts/")
-    set(${result} properts PARENT_SCOPE)
-  elseif(include MATCHES "^([a-z]+)/")
+  if(include MATCHES "^([a-z]+)/")
     set(${result} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()
     set(${result} "" PARENT_SCOPE)

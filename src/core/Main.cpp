@@ -22,9 +22,9 @@
 
 #include "core/MainGeometry.h"
 #include "core/Mdi.h"
-#include "editing/properts/Properts.h"
 #include "mainwindow/FindDialog.h"
 #include "mainwindow/MapProperties.h"
+#include "properts/Properts.h"
 #include "mapdoc/MapPrototypes.h"
 
 namespace zorvil::core {

@@ -10,7 +10,7 @@
 
 #include "core/Main.h"
 #include "core/Mdi.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #include "gamedata/ProSet.h"
 #include "mainwindow/Pbar.h"
 #include "mapdoc/EditJournal.h"

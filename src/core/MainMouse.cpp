@@ -9,7 +9,7 @@
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "editing/EditState.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #include "gamedata/ProSet.h"
 #include "gamedata/TextCodePage.h"
 #include "mainwindow/Info.h"

@@ -12,7 +12,7 @@
 #include "core/Mdi.h"
 #include "core/ProblemsController.h"
 #include "editing/Commands.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #include "mainwindow/MapProperties.h"
 #include "mainwindow/ToolIcons.h"
 #include "view/EntranceMarker.h"

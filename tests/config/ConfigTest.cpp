@@ -1,4 +1,4 @@
-#include "gamedata/config/Config.h"
+#include "config/Config.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "drawing/Geometry.h"
 #include "editing/EditState.h"
 #include "editing/Undo.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #include "gamedata/MapTypes.h"
 #include "mapdoc/EditScope.h"
 #include "gamedata/Pal.h"

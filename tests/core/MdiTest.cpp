@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "gamedata/config/Config.h"
+#include "config/Config.h"
 #include "mainwindow/About.h"
 #include "mainwindow/Change.h"
 #include "mainwindow/Info.h"

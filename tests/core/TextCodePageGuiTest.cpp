@@ -9,10 +9,10 @@
 #include <QToolButton>
 
 #include "core/EditorFixture.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 #include "gamedata/MapTypes.h"
 #include "gamedata/TextCodePage.h"
-#include "gamedata/config/Config.h"
+#include "config/Config.h"
 
 namespace zorvil::core {
 namespace {

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include "editing/PropertsFixture.h"
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 
 namespace zorvil::editing::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "editing/properts/Properts.h"
+#include "properts/Properts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

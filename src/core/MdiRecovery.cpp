@@ -29,9 +29,9 @@ void TfrmMDI::NoteMapState() {
 void TfrmMDI::KeepRecovery() {
   if (m_opening || frmEnv == nullptr || !frmEnv->HasMap() || !m_recovery->Pending()) return;
   if (!frmEnv->Document().Modified()) return;
-  // Not in the middle of a drag: the button's release comes back here.
-  const editing::EditState& state = frmEnv->Edit();
-  if (state.leftDown || state.rightDown || state.panning) return;
+  // Not in the middle of an edit (a drag holds one from press to release):
+  // its commit comes back here.
+  if (frmEnv->Document().EditOpen()) return;
   const auto now = editing::CRecovery::Clock::now();
   std::optional<std::string> journalError;
   if (const std::optional<std::string> error = m_recovery->WriteIfDue(frmEnv->Document(), now, &journalError)) {

@@ -9,6 +9,7 @@
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/ProSet.h"
+#include "gamedata/Utilites.h"
 #include "mapdoc/MapDocument.h"
 
 namespace zorvil::editing {
@@ -27,6 +28,11 @@ using mapdoc::kInventoryField;
 using mapdoc::kProtoField;
 constexpr uint32_t kSelectionMask = 0xFF000000;  // the first byte of 0x3C
 
+// Beside the editor's key, not inside it: a key of its own inside would make
+// the editor's key exist in a store that has none of its values yet.
+std::string PropertiesKey() { return std::string(gamedata::kEditorKey) + "-properties"; }
+constexpr const char* kHexValuesName = "HexValues";
+
 }  // namespace
 
 // ---- Texts and conversions ------------------------------------------------------
@@ -38,6 +44,15 @@ std::string FormatValue(uint32_t value, bool hex) {
   char text[12];
   std::snprintf(text, sizeof text, "0x%.8x", value);
   return text;
+}
+
+bool ReadHexValues(gamedata::CUtilites& utilites) {
+  // Read as text, so that a store without the value gives hex without a message.
+  return utilites.RegReadString(PropertiesKey(), kHexValuesName) != "0";
+}
+
+void WriteHexValues(gamedata::CUtilites& utilites, bool hex) {
+  utilites.RegWriteString(PropertiesKey(), kHexValuesName, hex ? "1" : "0");
 }
 
 // ---- The model ---------------------------------------------------------------------

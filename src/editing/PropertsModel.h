@@ -18,6 +18,7 @@
 
 namespace zorvil::gamedata {
 class CListFiles;
+class CUtilites;
 class CMsg;
 class CProSet;
 }  // namespace zorvil::gamedata
@@ -55,6 +56,12 @@ inline constexpr const char* kMessageCaption = "Zorvil";
 const char* FlagCaption(int box);
 // "0x" and eight lower-case hex digits, or the word as a signed decimal number.
 std::string FormatValue(uint32_t value, bool hex);
+
+// Whether the window shows values in hexadecimal: the stored choice, hex
+// when nothing is stored yet; and storing it. The choice lives beside the
+// editor's key, in "\SOFTWARE\Vesk\zorvil-properties" as value "HexValues".
+bool ReadHexValues(gamedata::CUtilites& utilites);
+void WriteHexValues(gamedata::CUtilites& utilites, bool hex);
 
 class CPropertiesModel {
  public:

@@ -1,5 +1,7 @@
 #include "editing/properts/Properts.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -17,6 +21,7 @@
 
 #include "gamedata/TextCodePage.h"
 #include "gamedata/UserMessages.h"
+#include "mapdoc/ObjSet.h"
 
 namespace zorvil::editing {
 
@@ -76,11 +81,17 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   leftLayout->addLayout(flagGrid);
   leftLayout->addStretch();
   scrbox->setWidget(left);
+  // As wide as its contents, so that no flag caption is cut off.
+  scrbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrbox->setMinimumWidth(left->sizeHint().width() + scrbox->verticalScrollBar()->sizeHint().width() +
+                          2 * scrbox->frameWidth());
 
   // The record's words, the edit panel and the status bar on the right.
   lv = new QTreeWidget(this);
   lv->setObjectName("lv");
   lv->setHeaderLabels({"Name", "Value"});
+  // The columns are at least as wide as they always were, and wider where
+  // the font needs it: every field name and every value is read whole.
   lv->setColumnWidth(0, 130);
   lv->setColumnWidth(1, 80);
   lv->setRootIsDecorated(false);
@@ -110,6 +121,8 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   sb2->setEnabled(false);
   cbHex = new QCheckBox("Hex value properties", pn);
   cbHex->setObjectName("cbHex");
+  // Identifiers, flags and prototype numbers read best in hexadecimal.
+  cbHex->setChecked(true);
   pnLayout->addWidget(ed, 1);
   pnLayout->addWidget(sb1);
   pnLayout->addWidget(sb2);
@@ -131,13 +144,41 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(scrbox);
   layout->addLayout(right, 1);
-  resize(560, 520);
+  FitColumns();
+  resize(std::max(560, minimumSizeHint().width()), 520);
 
   connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvSelectItem(); });
   connect(sb1, &QToolButton::clicked, this, [this] { sb1Click(); });
   connect(sb2, &QToolButton::clicked, this, [this] { sb2Click(); });
   connect(cbHex, &QCheckBox::clicked, this, [this] { cbHexClick(); });
   connect(cbScript, &QComboBox::activated, this, [this](int index) { cbScriptChange(index); });
+  Refresh();
+}
+
+void TfrmProperties::FitColumns() {
+  // The longest label of any kind, so the window keeps its width from object to object.
+  const QFontMetrics metrics = lv->fontMetrics();
+  int names = 0;
+  for (int kind = 0; kind < mapdoc::CObjSet::kRecordKinds; ++kind) {
+    for (int row = 0; row < kCommonRows + kMaxExtraRows; ++row)
+      names = std::max(names, metrics.horizontalAdvance(QString::fromLatin1(RowLabel(kind, row).c_str())));
+  }
+  const int values = std::max(metrics.horizontalAdvance("0x00000000"), metrics.horizontalAdvance("-2147483648"));
+  // The item's own margins on both sides, with room to spare.
+  const int margin = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 12;
+  // Rows shown now may need more than the font's measure says (a style's own padding).
+  const QAbstractItemView& view = *lv;
+  const int shownNames = lv->topLevelItemCount() > 0 ? view.sizeHintForColumn(0) : 0;
+  const int shownValues = lv->topLevelItemCount() > 0 ? view.sizeHintForColumn(1) : 0;
+  lv->setColumnWidth(0, std::max({lv->columnWidth(0), names + margin, shownNames}));
+  lv->setColumnWidth(1, std::max({lv->columnWidth(1), values + margin, shownValues}));
+  lv->setMinimumWidth(lv->columnWidth(0) + lv->columnWidth(1) + lv->verticalScrollBar()->sizeHint().width() +
+                      2 * lv->frameWidth());
+}
+
+void TfrmProperties::SetSettings(gamedata::CUtilites* utilites) {
+  m_utilites = utilites;
+  cbHex->setChecked(m_utilites == nullptr || ReadHexValues(*m_utilites));
   Refresh();
 }
 
@@ -194,6 +235,7 @@ void TfrmProperties::FillRows() {
   for (int row = 0; row < m_model.Rows(); ++row)
     rows.append(new QTreeWidgetItem(QStringList{QString::fromLatin1(m_model.Label(row).c_str()), QString()}));
   lv->addTopLevelItems(rows);
+  FitColumns();
   sbPanel->setText(QString::fromLatin1(m_model.StatusCaption().c_str()));
   setWindowTitle(QString::fromLatin1(m_model.WindowCaption().c_str()));
 }
@@ -285,7 +327,10 @@ void TfrmProperties::sb2Click() {
   if (SelectedRow() >= 0) lvSelectItem();
 }
 
-void TfrmProperties::cbHexClick() { Refresh(); }
+void TfrmProperties::cbHexClick() {
+  if (m_utilites) WriteHexValues(*m_utilites, cbHex->isChecked());
+  Refresh();
+}
 
 void TfrmProperties::cbScriptChange(int index) {
   ShowScriptDescription(index);

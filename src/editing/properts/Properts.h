@@ -22,8 +22,9 @@ class QToolButton;
 class QTreeWidget;
 
 namespace zorvil::gamedata {
+class CUtilites;
 class UserMessages;
-}
+}  // namespace zorvil::gamedata
 
 namespace zorvil::editing {
 
@@ -36,6 +37,9 @@ class TfrmProperties : public QWidget {
 
   // The map whose selection is shown (null: none); refreshes.
   void SetDocument(mapdoc::MapDocument* doc);
+  // The settings store that keeps the "Hex value properties" choice (null:
+  // none; the window shows hex and remembers nothing). Sets the box from it.
+  void SetSettings(gamedata::CUtilites* utilites);
   // Rebuilds the rows, fills the values and the header part from the selection.
   void Refresh();
   // After a change of the map: rebuilds only when the selection or the shown
@@ -82,6 +86,8 @@ class TfrmProperties : public QWidget {
   void FillValues();
   void FillHeader();
   void ShowScriptDescription(int item);
+  // Widens the name column to its longest label and keeps both columns in view.
+  void FitColumns();
   int SelectedRow() const;
   void MapChanged();
   // Keeps what the window shows now, for FollowDocument to compare with.
@@ -89,6 +95,7 @@ class TfrmProperties : public QWidget {
 
   CPropertiesModel m_model;
   gamedata::UserMessages& m_messages;
+  gamedata::CUtilites* m_utilites = nullptr;
   std::function<void()> m_mapChanged;
   bool m_updating = false;  // set while the window itself sets the flag boxes
   // Set while the window's own edit goes to the map: the change notice that

@@ -65,15 +65,14 @@ TEST_F(PropertsWindowTest, ShowsTheSelectedCritter) {
   EXPECT_TRUE(window.flags[0]->isEnabled());
   EXPECT_EQ(window.flags[4]->text(), "No Block");
 
-  // A second object selected: nothing to edit, the caption stays.
-  const QString caption = window.windowTitle();
+  // A second object selected: the words both records have, no script.
   game.Select(1);
   window.Refresh();
   EXPECT_EQ(window.lblMSG1->text(), "Multiple selection");
-  EXPECT_EQ(window.lv->topLevelItemCount(), 0);
-  EXPECT_FALSE(window.flags[4]->isEnabled());
+  EXPECT_EQ(window.lv->topLevelItemCount(), kCommonRows);
+  EXPECT_TRUE(window.flags[4]->isEnabled());
   EXPECT_FALSE(window.cbScript->isEnabled());
-  EXPECT_EQ(window.windowTitle(), caption);
+  EXPECT_EQ(window.windowTitle(), "Multiple selection: 2 objects");
   game.Deselect(1);
   window.Refresh();
   EXPECT_EQ(window.lblMSG1->text(), "Guard");
@@ -123,6 +122,44 @@ TEST_F(PropertsWindowTest, TypedValuesFlagsAndScriptsEditTheMap) {
   expected.Elevations(1).Script(4, 0, 0);
   expected.Add(0, render::Critter().At(100, 100).Offset(16, 16).Flags(0x10).Script(0x04000000, 0));
   expected.Add(0, render::Wall().AtHex(20101));
+  EXPECT_EQ(game.Saved(), expected.Bytes());
+}
+
+TEST_F(PropertsWindowTest, SeveralObjectsAreSetAtOnce) {
+  game.Select(1);
+  window.Refresh();
+  window.flags[4]->click();  // the wall alone: "No Block"
+  game.Select(0);
+  window.Refresh();
+  window.cbHex->click();  // decimal
+
+  // The bit only one of them has is half ticked; the hexes differ.
+  EXPECT_EQ(window.flags[4]->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(window.flags[5]->checkState(), Qt::Unchecked);
+  EXPECT_EQ(ValueText(1), "(mixed)");
+  window.lv->setCurrentItem(window.lv->topLevelItem(1));
+  EXPECT_EQ(window.ed->text(), "");
+  EXPECT_EQ(window.ed->placeholderText(), "(mixed)");
+  QTest::keyClick(window.ed, Qt::Key_Return);  // nothing typed: each keeps its own
+  EXPECT_TRUE(game.messages.messages.empty());
+  EXPECT_EQ(ValueText(1), "(mixed)");
+
+  const int changes = mapChanges;
+  window.flags[4]->click();
+  EXPECT_EQ(window.flags[4]->checkState(), Qt::Checked);
+  EXPECT_EQ(ValueText(kFlagsRow), "16");
+  EXPECT_EQ(game.doc->UndoLabel(), "Change Flags of 2 objects");
+  window.flags[4]->click();  // a plain box now: cleared for both
+  EXPECT_EQ(window.flags[4]->checkState(), Qt::Unchecked);
+  EXPECT_EQ(ValueText(kFlagsRow), "0");
+  Type(6, "3");
+  EXPECT_EQ(ValueText(6), "3");
+  EXPECT_EQ(game.doc->UndoLabel(), "Change Frame Number of 2 objects");
+  EXPECT_EQ(mapChanges, changes + 3);
+
+  MapBuilder expected(20);
+  expected.Elevations(1).Add(0, render::Critter().At(100, 100).Word(0x18, 3));
+  expected.Add(0, render::Wall().AtHex(20101).Word(0x18, 3));
   EXPECT_EQ(game.Saved(), expected.Bytes());
 }
 

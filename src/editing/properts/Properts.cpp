@@ -13,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -70,7 +70,7 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
     box->setObjectName(QString("flag%1").arg(k));
     // Boxes 1 to 16 form the left column, 17 to 32 the right one.
     flagGrid->addWidget(box, (k - 1) % 16, (k - 1) / 16);
-    connect(box, &QCheckBox::clicked, this, [this] { FlagClick(); });
+    connect(box, &QCheckBox::clicked, this, [this, k] { FlagClick(k - 1); });
     flags[size_t(k - 1)] = box;
   }
   leftLayout->addWidget(lblMSG1);
@@ -230,14 +230,16 @@ void TfrmProperties::FillRows() {
   ed->clear();
   sbPanel->clear();
   lv->clear();
-  if (m_model.State() != CPropertiesModel::Selection::One) return;
+  // One object, or the words several selected objects share.
+  if (m_model.Rows() == 0) return;
   QList<QTreeWidgetItem*> rows;
   for (int row = 0; row < m_model.Rows(); ++row)
     rows.append(new QTreeWidgetItem(QStringList{QString::fromLatin1(m_model.Label(row).c_str()), QString()}));
   lv->addTopLevelItems(rows);
   FitColumns();
   sbPanel->setText(QString::fromLatin1(m_model.StatusCaption().c_str()));
-  setWindowTitle(QString::fromLatin1(m_model.WindowCaption().c_str()));
+  if (const std::string caption = m_model.WindowCaption(); !caption.empty())
+    setWindowTitle(QString::fromLatin1(caption.c_str()));
 }
 
 void TfrmProperties::FillValues() {
@@ -256,11 +258,19 @@ void TfrmProperties::FillValues() {
 
 void TfrmProperties::FillHeader() {
   const bool one = m_model.HasObject();
+  // Flags can be set for one object or for several at once; a bit that
+  // differs among them shows half ticked.
+  const bool editable = m_model.CanEdit();
   m_updating = true;
   const uint32_t word = m_model.Flags();
+  const uint32_t mixed = m_model.MixedFlags();
   for (int bit = 0; bit < kFlagCount; ++bit) {
-    flags[size_t(bit)]->setEnabled(one);
-    flags[size_t(bit)]->setChecked(one && (word >> bit & 1u) != 0);
+    QCheckBox* box = flags[size_t(bit)];
+    box->setEnabled(editable);
+    const bool half = editable && (mixed >> bit & 1u) != 0;
+    box->setTristate(half);
+    box->setCheckState(half ? Qt::PartiallyChecked
+                            : (editable && (word >> bit & 1u) != 0 ? Qt::Checked : Qt::Unchecked));
   }
   m_updating = false;
   cbScript->setEnabled(one);
@@ -286,7 +296,10 @@ void TfrmProperties::lvSelectItem() {
   sb1->setEnabled(false);
   sb2->setEnabled(false);
   QTreeWidgetItem* item = lv->currentItem();
-  ed->setText(item ? item->text(1) : QString());
+  // A word that differs among the selected objects: an empty box to type the value for all.
+  const bool mixed = item && !m_model.SharedValue(SelectedRow());
+  ed->setText(item && !mixed ? item->text(1) : QString());
+  ed->setPlaceholderText(mixed ? QString(kMixedValue) : QString());
 }
 
 bool TfrmProperties::eventFilter(QObject* watched, QEvent* event) {
@@ -309,6 +322,11 @@ void TfrmProperties::sb1Click() {
   const int row = SelectedRow();
   if (row < 0) return;
   const QString text = ed->text();
+  // Nothing typed over a mixed word: each object keeps its own.
+  if (text.trimmed().isEmpty() && !m_model.SharedValue(row)) {
+    lvSelectItem();
+    return;
+  }
   m_editing = true;
   const CPropertiesModel::ApplyResult result = m_model.Apply(row, text.toStdString());
   m_editing = false;
@@ -343,14 +361,15 @@ void TfrmProperties::cbScriptChange(int index) {
   MapChanged();
 }
 
-void TfrmProperties::FlagClick() {
-  if (m_updating || !m_model.HasObject()) return;
-  uint32_t word = 0;
-  for (int bit = 0; bit < kFlagCount; ++bit) {
-    if (flags[size_t(bit)]->isChecked()) word |= 1u << bit;
-  }
+void TfrmProperties::FlagClick(int bit) {
+  if (m_updating || !m_model.CanEdit() || bit < 0 || bit >= kFlagCount) return;
+  QCheckBox* box = flags[size_t(bit)];
+  // A half-ticked box, clicked, sets the bit of every object; it is a plain box from then on.
+  const bool on = box->checkState() != Qt::Unchecked;
+  box->setTristate(false);
+  box->setChecked(on);
   m_editing = true;
-  const bool set = m_model.SetFlags(word);
+  const bool set = m_model.SetFlagBit(bit, on);
   m_editing = false;
   if (!set) return;
   FillValues();

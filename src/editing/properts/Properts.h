@@ -1,7 +1,8 @@
 #pragma once
 // TfrmProperties: the object properties window. A tool window that stays on
 // top and is shown without blocking; it shows the single selected object of
-// the map given to it (CPropertiesModel) and turns its controls' events into
+// the map given to it (CPropertiesModel), or the words several selected
+// objects share, and turns its controls' events into
 // the model's edits. The main window creates it once, the map window calls
 // FollowDocument after every change of records or selection, whether it is
 // shown or not.
@@ -79,7 +80,7 @@ class TfrmProperties : public QWidget {
   void sb2Click();
   void cbHexClick();
   void cbScriptChange(int index);
-  void FlagClick();
+  void FlagClick(int bit);  // bit 0-31: the box flag1 .. flag32 clicked
 
   void FillScripts();
   void FillRows();

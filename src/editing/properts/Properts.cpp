@@ -156,22 +156,20 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
 }
 
 void TfrmProperties::FitColumns() {
-  // The longest label of any kind, so the window keeps its width from object to object.
+  // The longest label of any kind, so the window keeps its width from object
+  // to object; measured once, as the rows are filled on every refresh.
   const QFontMetrics metrics = lv->fontMetrics();
   int names = 0;
   for (int kind = 0; kind < mapdoc::CObjSet::kRecordKinds; ++kind) {
     for (int row = 0; row < kCommonRows + kMaxExtraRows; ++row)
       names = std::max(names, metrics.horizontalAdvance(QString::fromLatin1(RowLabel(kind, row).c_str())));
   }
-  const int values = std::max(metrics.horizontalAdvance("0x00000000"), metrics.horizontalAdvance("-2147483648"));
+  const int values = std::max({metrics.horizontalAdvance("0x00000000"), metrics.horizontalAdvance("-2147483648"),
+                               metrics.horizontalAdvance(kMixedValue)});
   // The item's own margins on both sides, with room to spare.
   const int margin = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 12;
-  // Rows shown now may need more than the font's measure says (a style's own padding).
-  const QAbstractItemView& view = *lv;
-  const int shownNames = lv->topLevelItemCount() > 0 ? view.sizeHintForColumn(0) : 0;
-  const int shownValues = lv->topLevelItemCount() > 0 ? view.sizeHintForColumn(1) : 0;
-  lv->setColumnWidth(0, std::max({lv->columnWidth(0), names + margin, shownNames}));
-  lv->setColumnWidth(1, std::max({lv->columnWidth(1), values + margin, shownValues}));
+  lv->setColumnWidth(0, std::max(lv->columnWidth(0), names + margin));
+  lv->setColumnWidth(1, std::max(lv->columnWidth(1), values + margin));
   lv->setMinimumWidth(lv->columnWidth(0) + lv->columnWidth(1) + lv->verticalScrollBar()->sizeHint().width() +
                       2 * lv->frameWidth());
 }
@@ -236,7 +234,6 @@ void TfrmProperties::FillRows() {
   for (int row = 0; row < m_model.Rows(); ++row)
     rows.append(new QTreeWidgetItem(QStringList{QString::fromLatin1(m_model.Label(row).c_str()), QString()}));
   lv->addTopLevelItems(rows);
-  FitColumns();
   sbPanel->setText(QString::fromLatin1(m_model.StatusCaption().c_str()));
   if (const std::string caption = m_model.WindowCaption(); !caption.empty())
     setWindowTitle(QString::fromLatin1(caption.c_str()));

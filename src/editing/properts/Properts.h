@@ -87,7 +87,7 @@ class TfrmProperties : public QWidget {
   void FillValues();
   void FillHeader();
   void ShowScriptDescription(int item);
-  // Widens the name column to its longest label and keeps both columns in view.
+  // Widens the columns to the longest field name and value and keeps both in view.
   void FitColumns();
   int SelectedRow() const;
   void MapChanged();

@@ -210,6 +210,7 @@ TEST_F(PropertsWindowTest, FieldNamesAreShownWhole) {
       }
     }
   }
+  EXPECT_GT(window.ed->width(), window.ed->fontMetrics().horizontalAdvance("-2147483648"));
   // The flag boxes: the scroll box shows its contents' full width.
   const auto* scrbox = window.findChild<QScrollArea*>("scrbox");
   ASSERT_NE(scrbox, nullptr);

@@ -172,6 +172,8 @@ void TfrmProperties::FitColumns() {
   lv->setColumnWidth(1, std::max(lv->columnWidth(1), values + margin));
   lv->setMinimumWidth(lv->columnWidth(0) + lv->columnWidth(1) + lv->verticalScrollBar()->sizeHint().width() +
                       2 * lv->frameWidth());
+  // The edit box shows any value whole too.
+  ed->setMinimumWidth(ed->fontMetrics().horizontalAdvance("-2147483648") + margin);
 }
 
 void TfrmProperties::SetSettings(gamedata::CUtilites* utilites) {

@@ -1,5 +1,5 @@
 // The properties window's refresh after a selection change: a critter
-// selected among 2,000 objects, its 32 rows, name, description and script read
+// selected among 2,000 objects (and all of them selected), its 32 rows, name, description and script read
 // by the model, and (in builds with the GUI) the whole window refreshed on the
 // offscreen platform.
 #include <benchmark/benchmark.h>
@@ -43,6 +43,22 @@ void BM_ModelRefreshCritter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModelRefreshCritter);
+
+// All 2,000 objects selected: the words they share, the mixed flags and the
+// state the window compares after every change of the map.
+void BM_ModelRefreshAllSelected(benchmark::State& state) {
+  CrowdedMap game;
+  game.Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { game.Objects().Select(r.Pos()); });
+  editing::CPropertiesModel model(game.Sources());
+  model.SetDocument(game.doc.get());
+  for (auto _ : state) {
+    model.Refresh();
+    size_t chars = 0;
+    for (int row = 0; row < model.Rows(); ++row) chars += model.ValueText(row, true).size();
+    benchmark::DoNotOptimize(chars + model.Flags() + model.MixedFlags() + model.ShownState().size());
+  }
+}
+BENCHMARK(BM_ModelRefreshAllSelected);
 
 #ifdef ZORVIL_BENCH_WINDOW
 void BM_WindowRefreshCritter(benchmark::State& state) {

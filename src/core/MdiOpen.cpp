@@ -92,6 +92,7 @@ bool TfrmMDI::InitResources() {
   if (frmProperties == nullptr) {
     frmProperties =
         new editing::TfrmProperties({m_lists.get(), m_msg.get(), m_proSet.get()}, *m_services.messages, this);
+    frmProperties->SetSettings(m_utilites.get());
     frmProperties->SetMapChangedCallback([this] {
       if (frmEnv != nullptr) frmEnv->Redraw(true);
       UpdateCommandStates();

@@ -1,5 +1,7 @@
 #include "properts/Properts.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,13 +12,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "gamedata/TextCodePage.h"
 #include "gamedata/UserMessages.h"
+#include "mapdoc/ObjSet.h"
 
 namespace zorvil::editing {
 
@@ -65,7 +70,7 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
     box->setObjectName(QString("flag%1").arg(k));
     // Boxes 1 to 16 form the left column, 17 to 32 the right one.
     flagGrid->addWidget(box, (k - 1) % 16, (k - 1) / 16);
-    connect(box, &QCheckBox::clicked, this, [this] { FlagClick(); });
+    connect(box, &QCheckBox::clicked, this, [this, k] { FlagClick(k - 1); });
     flags[size_t(k - 1)] = box;
   }
   leftLayout->addWidget(lblMSG1);
@@ -76,11 +81,17 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   leftLayout->addLayout(flagGrid);
   leftLayout->addStretch();
   scrbox->setWidget(left);
+  // As wide as its contents, so that no flag caption is cut off.
+  scrbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrbox->setMinimumWidth(left->sizeHint().width() + scrbox->verticalScrollBar()->sizeHint().width() +
+                          2 * scrbox->frameWidth());
 
   // The record's words, the edit panel and the status bar on the right.
   lv = new QTreeWidget(this);
   lv->setObjectName("lv");
   lv->setHeaderLabels({"Name", "Value"});
+  // The columns are at least as wide as they always were, and wider where
+  // the font needs it: every field name and every value is read whole.
   lv->setColumnWidth(0, 130);
   lv->setColumnWidth(1, 80);
   lv->setRootIsDecorated(false);
@@ -110,6 +121,8 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   sb2->setEnabled(false);
   cbHex = new QCheckBox("Hex value properties", pn);
   cbHex->setObjectName("cbHex");
+  // Identifiers, flags and prototype numbers read best in hexadecimal.
+  cbHex->setChecked(true);
   pnLayout->addWidget(ed, 1);
   pnLayout->addWidget(sb1);
   pnLayout->addWidget(sb2);
@@ -131,13 +144,41 @@ TfrmProperties::TfrmProperties(PropertiesSources sources, gamedata::UserMessages
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(scrbox);
   layout->addLayout(right, 1);
-  resize(560, 520);
+  FitColumns();
+  resize(std::max(560, minimumSizeHint().width()), 520);
 
   connect(lv, &QTreeWidget::currentItemChanged, this, [this] { lvSelectItem(); });
   connect(sb1, &QToolButton::clicked, this, [this] { sb1Click(); });
   connect(sb2, &QToolButton::clicked, this, [this] { sb2Click(); });
   connect(cbHex, &QCheckBox::clicked, this, [this] { cbHexClick(); });
   connect(cbScript, &QComboBox::activated, this, [this](int index) { cbScriptChange(index); });
+  Refresh();
+}
+
+void TfrmProperties::FitColumns() {
+  // The longest label of any kind, so the window keeps its width from object
+  // to object; measured once, as the rows are filled on every refresh.
+  const QFontMetrics metrics = lv->fontMetrics();
+  int names = 0;
+  for (int kind = 0; kind < mapdoc::CObjSet::kRecordKinds; ++kind) {
+    for (int row = 0; row < kCommonRows + kMaxExtraRows; ++row)
+      names = std::max(names, metrics.horizontalAdvance(QString::fromLatin1(RowLabel(kind, row).c_str())));
+  }
+  const int values = std::max({metrics.horizontalAdvance("0x00000000"), metrics.horizontalAdvance("-2147483648"),
+                               metrics.horizontalAdvance(kMixedValue)});
+  // The item's own margins on both sides, with room to spare.
+  const int margin = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 12;
+  lv->setColumnWidth(0, std::max(lv->columnWidth(0), names + margin));
+  lv->setColumnWidth(1, std::max(lv->columnWidth(1), values + margin));
+  lv->setMinimumWidth(lv->columnWidth(0) + lv->columnWidth(1) + lv->verticalScrollBar()->sizeHint().width() +
+                      2 * lv->frameWidth());
+  // The edit box shows any value whole too.
+  ed->setMinimumWidth(ed->fontMetrics().horizontalAdvance("-2147483648") + margin);
+}
+
+void TfrmProperties::SetSettings(gamedata::CUtilites* utilites) {
+  m_utilites = utilites;
+  cbHex->setChecked(m_utilites == nullptr || ReadHexValues(*m_utilites));
   Refresh();
 }
 
@@ -189,13 +230,15 @@ void TfrmProperties::FillRows() {
   ed->clear();
   sbPanel->clear();
   lv->clear();
-  if (m_model.State() != CPropertiesModel::Selection::One) return;
+  // One object, or the words several selected objects share.
+  if (m_model.Rows() == 0) return;
   QList<QTreeWidgetItem*> rows;
   for (int row = 0; row < m_model.Rows(); ++row)
     rows.append(new QTreeWidgetItem(QStringList{QString::fromLatin1(m_model.Label(row).c_str()), QString()}));
   lv->addTopLevelItems(rows);
   sbPanel->setText(QString::fromLatin1(m_model.StatusCaption().c_str()));
-  setWindowTitle(QString::fromLatin1(m_model.WindowCaption().c_str()));
+  if (const std::string caption = m_model.WindowCaption(); !caption.empty())
+    setWindowTitle(QString::fromLatin1(caption.c_str()));
 }
 
 void TfrmProperties::FillValues() {
@@ -214,11 +257,19 @@ void TfrmProperties::FillValues() {
 
 void TfrmProperties::FillHeader() {
   const bool one = m_model.HasObject();
+  // Flags can be set for one object or for several at once; a bit that
+  // differs among them shows half ticked.
+  const bool editable = m_model.CanEdit();
   m_updating = true;
   const uint32_t word = m_model.Flags();
+  const uint32_t mixed = m_model.MixedFlags();
   for (int bit = 0; bit < kFlagCount; ++bit) {
-    flags[size_t(bit)]->setEnabled(one);
-    flags[size_t(bit)]->setChecked(one && (word >> bit & 1u) != 0);
+    QCheckBox* box = flags[size_t(bit)];
+    box->setEnabled(editable);
+    const bool half = editable && (mixed >> bit & 1u) != 0;
+    box->setTristate(half);
+    box->setCheckState(half ? Qt::PartiallyChecked
+                            : (editable && (word >> bit & 1u) != 0 ? Qt::Checked : Qt::Unchecked));
   }
   m_updating = false;
   cbScript->setEnabled(one);
@@ -244,7 +295,10 @@ void TfrmProperties::lvSelectItem() {
   sb1->setEnabled(false);
   sb2->setEnabled(false);
   QTreeWidgetItem* item = lv->currentItem();
-  ed->setText(item ? item->text(1) : QString());
+  // A word that differs among the selected objects: an empty box to type the value for all.
+  const bool mixed = item && !m_model.SharedValue(SelectedRow());
+  ed->setText(item && !mixed ? item->text(1) : QString());
+  ed->setPlaceholderText(mixed ? QString(kMixedValue) : QString());
 }
 
 bool TfrmProperties::eventFilter(QObject* watched, QEvent* event) {
@@ -267,6 +321,11 @@ void TfrmProperties::sb1Click() {
   const int row = SelectedRow();
   if (row < 0) return;
   const QString text = ed->text();
+  // Nothing typed over a mixed word: each object keeps its own.
+  if (text.trimmed().isEmpty() && !m_model.SharedValue(row)) {
+    lvSelectItem();
+    return;
+  }
   m_editing = true;
   const CPropertiesModel::ApplyResult result = m_model.Apply(row, text.toStdString());
   m_editing = false;
@@ -285,7 +344,10 @@ void TfrmProperties::sb2Click() {
   if (SelectedRow() >= 0) lvSelectItem();
 }
 
-void TfrmProperties::cbHexClick() { Refresh(); }
+void TfrmProperties::cbHexClick() {
+  if (m_utilites) WriteHexValues(*m_utilites, cbHex->isChecked());
+  Refresh();
+}
 
 void TfrmProperties::cbScriptChange(int index) {
   ShowScriptDescription(index);
@@ -298,14 +360,15 @@ void TfrmProperties::cbScriptChange(int index) {
   MapChanged();
 }
 
-void TfrmProperties::FlagClick() {
-  if (m_updating || !m_model.HasObject()) return;
-  uint32_t word = 0;
-  for (int bit = 0; bit < kFlagCount; ++bit) {
-    if (flags[size_t(bit)]->isChecked()) word |= 1u << bit;
-  }
+void TfrmProperties::FlagClick(int bit) {
+  if (m_updating || !m_model.CanEdit() || bit < 0 || bit >= kFlagCount) return;
+  QCheckBox* box = flags[size_t(bit)];
+  // A half-ticked box, clicked, sets the bit of every object; it is a plain box from then on.
+  const bool on = box->checkState() != Qt::Unchecked;
+  box->setTristate(false);
+  box->setChecked(on);
   m_editing = true;
-  const bool set = m_model.SetFlags(word);
+  const bool set = m_model.SetFlagBit(bit, on);
   m_editing = false;
   if (!set) return;
   FillValues();

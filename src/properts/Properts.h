@@ -1,7 +1,8 @@
 #pragma once
 // TfrmProperties: the object properties window. A tool window that stays on
 // top and is shown without blocking; it shows the single selected object of
-// the map given to it (CPropertiesModel) and turns its controls' events into
+// the map given to it (CPropertiesModel), or the words several selected
+// objects share, and turns its controls' events into
 // the model's edits. The main window creates it once, the map window calls
 // FollowDocument after every change of records or selection, whether it is
 // shown or not.
@@ -22,8 +23,9 @@ class QToolButton;
 class QTreeWidget;
 
 namespace zorvil::gamedata {
+class CUtilites;
 class UserMessages;
-}
+}  // namespace zorvil::gamedata
 
 namespace zorvil::editing {
 
@@ -36,6 +38,9 @@ class TfrmProperties : public QWidget {
 
   // The map whose selection is shown (null: none); refreshes.
   void SetDocument(mapdoc::MapDocument* doc);
+  // The settings store that keeps the "Hex value properties" choice (null:
+  // none; the window shows hex and remembers nothing). Sets the box from it.
+  void SetSettings(gamedata::CUtilites* utilites);
   // Rebuilds the rows, fills the values and the header part from the selection.
   void Refresh();
   // After a change of the map: rebuilds only when the selection or the shown
@@ -75,13 +80,15 @@ class TfrmProperties : public QWidget {
   void sb2Click();
   void cbHexClick();
   void cbScriptChange(int index);
-  void FlagClick();
+  void FlagClick(int bit);  // bit 0-31: the box flag1 .. flag32 clicked
 
   void FillScripts();
   void FillRows();
   void FillValues();
   void FillHeader();
   void ShowScriptDescription(int item);
+  // Widens the columns to the longest field name and value and keeps both in view.
+  void FitColumns();
   int SelectedRow() const;
   void MapChanged();
   // Keeps what the window shows now, for FollowDocument to compare with.
@@ -89,6 +96,7 @@ class TfrmProperties : public QWidget {
 
   CPropertiesModel m_model;
   gamedata::UserMessages& m_messages;
+  gamedata::CUtilites* m_utilites = nullptr;
   std::function<void()> m_mapChanged;
   bool m_updating = false;  // set while the window itself sets the flag boxes
   // Set while the window's own edit goes to the map: the change notice that

@@ -501,10 +501,10 @@ TEST_F(EditingFixture, ThePropertiesWindowKeepsTypedTextAndAnUnchangedApplyIsNoE
   EXPECT_EQ(props.ed->text(), "7");
   EXPECT_TRUE(props.sb1->isEnabled());
   props.sb1->click();
-  EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "7");
+  EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "0x00000007");  // hex unless asked for decimal
   // Undoing the shown object's own edit refreshes its values.
   QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "0");
+  EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "0x00000000");
 }
 
 // Two editors started in one folder each keep their own deletion snapshot,

@@ -79,8 +79,9 @@ TEST(PropertsModelTest, TheHeadingFollowsTheSelection) {
   p.Select(1);
   p.model.Refresh();
   EXPECT_EQ(p.model.Heading(), "Multiple selection");
-  EXPECT_EQ(p.model.Rows(), 0);
+  EXPECT_EQ(p.model.Rows(), kCommonRows);  // a critter and a wall share the common words
   EXPECT_EQ(p.model.Description(), "");
+  EXPECT_EQ(p.model.WindowCaption(), "Multiple selection: 2 objects");
 
   // The last selected object is deselected: the remaining one is shown.
   p.Deselect(1);
@@ -186,6 +187,65 @@ TEST(PropertsModelTest, FlagsAreWrittenAtOnce) {
   EXPECT_STREQ(FlagCaption(5), "No Block");
   EXPECT_STREQ(FlagCaption(32), "ShootThru");
   EXPECT_STREQ(FlagCaption(33), "");
+}
+
+TEST(PropertsModelTest, SeveralObjectsShowWhatTheyShareAndAreSetInOneStep) {
+  Props p(OneElevation({render::Wall().AtHex(1).Flags(0x10), render::Wall().AtHex(2).Flags(0x30).Word(0x1C, 2),
+                        render::Wall().AtHex(3)}));
+  const auto selectAll = [&] {
+    for (size_t i = 0; i < 3; ++i) p.Select(i);
+    p.model.Refresh();
+  };
+  selectAll();
+  ASSERT_EQ(p.model.State(), CPropertiesModel::Selection::Multiple);
+  EXPECT_EQ(p.model.Rows(), kCommonRows);
+  EXPECT_EQ(p.model.StatusCaption(), "Type: WALLS");
+  EXPECT_EQ(p.model.ValueText(6, false), "0");                      // the frame: the same in all
+  EXPECT_EQ(p.model.ValueText(1, false), kMixedValue);              // the hexes differ
+  EXPECT_EQ(p.model.ValueText(kSelectionRow, true), "0x00000000");  // the selection mark left out
+  EXPECT_EQ(p.model.Flags(), 0u);
+  EXPECT_EQ(p.model.MixedFlags(), 0x30u);
+
+  // One flag of all three, the others kept: one step.
+  const size_t steps = p.doc->History().Position();
+  EXPECT_TRUE(p.model.SetFlagBit(4, true));
+  EXPECT_FALSE(p.model.SetFlagBit(4, true));
+  EXPECT_EQ(p.doc->History().Position(), steps + 1);
+  EXPECT_EQ(p.doc->UndoLabel(), "Change Flags of 3 objects");
+  EXPECT_EQ(p.model.Flags(), 0x10u);
+  EXPECT_EQ(p.model.MixedFlags(), 0x20u);
+
+  // A typed value for all three, the one that holds it already included.
+  EXPECT_TRUE(p.model.Apply(7, "2").changed);
+  EXPECT_EQ(p.doc->UndoLabel(), "Change Object direction of 3 objects");
+  EXPECT_EQ(p.model.ValueText(7, false), "2");
+  EXPECT_FALSE(p.model.Apply(7, "2").changed);
+  EXPECT_EQ(p.doc->History().Position(), steps + 2);
+  EXPECT_EQ(p.Saved(), OneElevation({render::Wall().AtHex(1).Flags(0x10).Word(0x1C, 2),
+                                     render::Wall().AtHex(2).Flags(0x30).Word(0x1C, 2),
+                                     render::Wall().AtHex(3).Flags(0x10).Word(0x1C, 2)})
+                           .Bytes());
+
+  // Undone as one.
+  ASSERT_TRUE(p.doc->Undo());
+  selectAll();
+  EXPECT_EQ(p.model.ValueText(7, false), kMixedValue);
+}
+
+TEST(PropertsModelTest, OneRefusalAmongSeveralObjectsChangesNone) {
+  // The critter takes another critter prototype; the wall's record cannot hold one.
+  Props p(OneElevation({Guard().AtHex(1), render::Wall().AtHex(2)}));
+  p.Select(0);
+  p.Select(1);
+  p.model.Refresh();
+  const std::vector<uint8_t> before = p.doc->Snapshot();
+  const CPropertiesModel::ApplyResult result = p.model.Apply(11, "$01000005");
+  EXPECT_FALSE(result.changed);
+  EXPECT_NE(result.error.find("[0x2C] Proto ID"), std::string::npos) << result.error;
+  EXPECT_EQ(p.doc->Snapshot(), before);  // the selection marks included
+  EXPECT_EQ(p.Objects().SelectedCount(), 2);
+  EXPECT_FALSE(p.doc->Modified());
+  EXPECT_FALSE(p.doc->CanUndo());
 }
 
 TEST(PropertsModelTest, ScriptsAreListedDescribedAndAttached) {

@@ -299,6 +299,7 @@ class TfrmMDI : public QMainWindow {
   QAction* acZoomOut = nullptr;
   QAction* acActualSize = nullptr;
   QAction* acEntrance = nullptr;
+  QAction* acPlaceholders = nullptr;  // View > Placeholders, twin of btnPlaceholders
   QAction* acHistory = nullptr;  // the History panel shown
   QAction* acRandomDraw = nullptr;
   QAction* acKeys = nullptr;

@@ -236,6 +236,9 @@ void TfrmMDI::CreateMenus() {
   acEntrance = checkable("acEntrance", "&Entrance");
   twin(acEntrance, btnEntrance);
   mnuView->addAction(acEntrance);
+  acPlaceholders = checkable("acPlaceholders", "&Placeholders for missing art");
+  twin(acPlaceholders, btnPlaceholders);
+  mnuView->addAction(acPlaceholders);
   mnuView->addSeparator();
 
   // The History panel: a dock at the right, hidden until asked for.
@@ -348,7 +351,8 @@ void TfrmMDI::UpdateMenuStates() {
   acSave->setEnabled(editing::CanSave(doc));
   acSaveAs->setEnabled(editing::CanSaveAs(doc));
   acMapProperties->setEnabled(map);
-  acRestoreDeleted->setEnabled(map);
+  // The deletion snapshot's Undo: only while this map's snapshot is kept.
+  acRestoreDeleted->setEnabled(env != nullptr && env->DeleteSnapshotKept());
   acUndo->setEnabled(editing::CanUndo(doc));
   acRedo->setEnabled(editing::CanRedo(doc));
   // The Edit menu names the step each would take.
@@ -371,6 +375,7 @@ void TfrmMDI::UpdateMenuStates() {
   for (QAction* action : blockerActions) action->setEnabled(map);
   acRandomDraw->setEnabled(map);
   acEntrance->setEnabled(map);
+  acPlaceholders->setEnabled(map);
 
   // The title: the map's name, marked while it is modified.
   QString title = MainCaption();

@@ -526,6 +526,9 @@ TEST_F(EditingFixture, EveryEditorKeepsItsOwnDeletionSnapshotBesideTheRecoveryFi
   MakeEditor();
   Open(otherPath);
   ASSERT_TRUE(mdi->frmEnv != nullptr && Env().HasMap());
+  // Nothing deleted yet: no snapshot, so the Undo button cannot be pressed.
+  EXPECT_FALSE(mdi->btnUndo->isEnabled());
+  EXPECT_FALSE(mdi->acRestoreDeleted->isEnabled());
   const std::vector<uint8_t> otherBefore = Env().Document().Snapshot();
   const std::vector<uint8_t> firstBefore = first->frmEnv->Document().Snapshot();
 

@@ -21,9 +21,7 @@ namespace {
 
 std::string PointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
-bool OnGrid(int column, int row) {
-  return column >= 0 && column < gamedata::kMapHexes && row >= 0 && row < gamedata::kMapHexes;
-}
+bool OnGrid(int column, int row) { return gamedata::HexOnGrid(column, row); }
 
 }  // namespace
 
@@ -170,7 +168,7 @@ void ToolController::Move(const MouseInput& input) {
     }
     case kToolDrawRoof:
     case kToolDrawFloor:
-      if (m_state.pick.kind == kPickTiles && m_state.pick.number != -1) TilePreview();
+      if (m_state.pick.tab == view::kTabTiles && m_state.pick.number != -1) TilePreview();
       break;
     case kToolDrawObjects:
       PlacementPreview(false, m_state.pick.number);
@@ -198,23 +196,21 @@ void ToolController::Click(Point at, unsigned modifiers) {
   }
   if (m_state.dragCancelled) return;
   const view::ViewState& view = m_res.renderer.View();
-  const bool tilePicked = m_state.pick.kind == kPickTiles && m_state.pick.number != -1;
+  const bool tilePicked = m_state.pick.tab == view::kTabTiles && m_state.pick.number != -1;
   const Point tile = m_state.downTile;
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   switch (m_state.tool) {
     case kToolSelectObjects:
       if (m_state.downPoint == m_state.upPoint) {
-        PickAtPoint(m_state.downPoint, modifiers);
+        SelectAtPoint(m_state.downPoint, modifiers);
         PlacementPreview(true, -1);
       }
       break;
     case kToolDrawRoof:
       // The roof over the floor tile under the pointer is stored two columns
       // and three rows on; one that would land outside the layer is not drawn.
-      if (tilePicked && tile.x + mapdoc::CTileSet::kRoofShiftX >= 0 &&
-          tile.x + mapdoc::CTileSet::kRoofShiftX < mapdoc::CTileSet::kColumns &&
-          tile.y + mapdoc::CTileSet::kRoofShiftY >= 0 &&
-          tile.y + mapdoc::CTileSet::kRoofShiftY < mapdoc::CTileSet::kRowsPerElevation &&
+      if (tilePicked &&
+          gamedata::TileInLayer(tile.x + mapdoc::CTileSet::kRoofShiftX, tile.y + mapdoc::CTileSet::kRoofShiftY) &&
           tiles.HasElevation(view.elevation)) {
         mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
         tiles.SetRoof(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
@@ -223,8 +219,7 @@ void ToolController::Click(Point at, unsigned modifiers) {
       }
       break;
     case kToolDrawFloor:
-      if (tilePicked && tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
-          tile.y < mapdoc::CTileSet::kRowsPerElevation && tiles.HasElevation(view.elevation)) {
+      if (tilePicked && gamedata::TileInLayer(tile.x, tile.y) && tiles.HasElevation(view.elevation)) {
         mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles);
         tiles.SetFloor(tile.x, tile.y, view.elevation, uint16_t(m_state.pick.number));
         m_host.Redraw(true);
@@ -468,7 +463,7 @@ void ToolController::ClearRoofSelection(bool redraw) {
 
 void ToolController::DeselectAll(bool refresh) {
   m_res.doc.Objects().DeselectAll();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   if (refresh) {
     RefreshAfterSelectionChange();
     m_host.Redraw(true);
@@ -493,7 +488,7 @@ void ToolController::SetDrawingDirection(int direction) {
 
 // ---- Picking -------------------------------------------------------------------
 
-bool ToolController::Pickable(const mapdoc::RecordView& record) const {
+bool ToolController::Selectable(const mapdoc::RecordView& record) const {
   const mapdoc::TypedId proto = record.GetProtoId();
   const int category = sprites::CFrmSet::BlockerKind(proto.type, proto.index);
   const view::ViewState& view = m_res.renderer.View();
@@ -535,19 +530,19 @@ std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::Recor
   return Box{place.x, place.y, place.w, place.h, d, sprite};
 }
 
-void ToolController::PickAtPoint(Point at, unsigned modifiers) {
+void ToolController::SelectAtPoint(Point at, unsigned modifiers) {
   const bool add = (modifiers & kModCtrl) != 0;
   const bool remove = (modifiers & kModAlt) != 0;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const bool anySelected = objects.SelectedCount() > 0;
   if (!add && !remove) {
     objects.DeselectAll();
-    m_state.lastSelectedKind = kNoKind;
+    m_state.lastSelectedType = kNoObjectType;
   }
   // Among overlapping objects the one walked last wins; a transparent pixel is no hit.
   std::optional<mapdoc::RecordPos> candidate;
   objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
-    if (!Pickable(record)) return;
+    if (!Selectable(record)) return;
     const std::optional<Box> box = ObjectBox(record);
     if (!box) return;
     const int64_t x = int64_t{at.x} - box->left;
@@ -555,7 +550,7 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
     if (x < 0 || x >= box->w || y < 0 || y >= box->h) return;
     if (box->sprite->PixelAt(int(x), int(y), box->direction, 0) == 0) return;
     candidate = record.Pos();
-    m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
+    m_state.lastSelectedType = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;
     SetDrawingDirection(box->direction);
   });
@@ -563,11 +558,11 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
     objects.SetCurrent(*candidate);
     if (remove) {
       objects.Deselect(*candidate);
-      m_state.lastSelectedKind = kNoKind;
+      m_state.lastSelectedType = kNoObjectType;
     } else {
       objects.Select(*candidate);
       m_state.lastSelected = objects.KeyOf(*candidate);
-      const int kind = m_state.lastSelectedKind;
+      const int kind = m_state.lastSelectedType;
       if (kind < int(sprites::CFrmSet::kIntrface) && kind != int(sprites::CFrmSet::kTiles)) {
         m_host.SetPanelText(kNamePanel,
                             ObjectName(int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
@@ -584,7 +579,7 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
   const bool keepOthers = (modifiers & kModCtrl) != 0 || remove;
   std::vector<std::pair<mapdoc::RecordPos, bool>> marks;
   objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
-    if (!Pickable(record)) return;
+    if (!Selectable(record)) return;
     const std::optional<Box> box = ObjectBox(record);
     if (!box) return;
     const bool inside = box->left + box->w > minX && box->left < maxX && box->top + box->h > minY && box->top < maxY;
@@ -604,7 +599,7 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
   if (objects.SelectedCount() != before) RefreshAfterSelectionChange();
   m_state.lastSelected.reset();
   m_state.lastSelectedProto = 0;
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
 }
 
 void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2) {
@@ -617,9 +612,9 @@ void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2)
   const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
   const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
   const int x1 = std::max(std::min(a.x, b.x), -shiftX);
-  const int x2 = std::min(std::max(a.x, b.x), mapdoc::CTileSet::kColumns - 1 - shiftX);
+  const int x2 = std::min(std::max(a.x, b.x), gamedata::kTileColumns - 1 - shiftX);
   const int y1 = std::max(std::min(a.y, b.y), -shiftY);
-  const int y2 = std::min(std::max(a.y, b.y), mapdoc::CTileSet::kRowsPerElevation - 1 - shiftY);
+  const int y2 = std::min(std::max(a.y, b.y), gamedata::kTileRowsPerElevation - 1 - shiftY);
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   if (x1 > x2 || y1 > y2) {
     // Wholly outside the layer: nothing is selected.
@@ -630,8 +625,8 @@ void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2)
     }
     return;
   }
-  const int base = view.elevation * mapdoc::CTileSet::kRowsPerElevation;
-  tiles.SelectArea(roof ? 1 : mapdoc::CTileSet::kSelectFloor, x1, base + y1, x2, base + y2);
+  const int base = view.elevation * gamedata::kTileRowsPerElevation;
+  tiles.SelectArea(roof ? gamedata::TileLayer::Roof : gamedata::TileLayer::Floor, x1, base + y1, x2, base + y2);
 }
 
 bool ToolController::MoveSelected(int dx, int dy) {
@@ -642,7 +637,7 @@ bool ToolController::MoveSelected(int dx, int dy) {
     if (!record.IsSelected()) return;
     const int32_t hex = record.RawHex();
     // An object that is not on the grid stays where it is.
-    if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+    if (!gamedata::HexNumberOnGrid(hex)) return;
     const Point to{gamedata::HexColumn(hex) + dx, gamedata::HexRow(hex) + dy};
     if (!OnGrid(to.x, to.y)) fits = false;
     moves.emplace_back(record.Pos(), to);
@@ -666,11 +661,11 @@ std::string ToolController::ObjectName(int kind, uint32_t number) const {
 bool ToolController::CanAddToInventory() const {
   const mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() != 1 || m_state.pick.number == -1) return false;
-  if (m_state.pick.kind != kPickItems && m_state.pick.kind != kPickInventory) return false;
-  if (m_state.lastSelectedKind == kPickCritters) return true;
-  if (m_state.lastSelectedKind != kPickItems) return false;
-  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(kPickItems), m_state.lastSelectedProto);
-  return pro != nullptr && pro->Subtype() == mapdoc::CObjSet::kContainerSubtype;
+  if (m_state.pick.tab != view::kTabItems && m_state.pick.tab != view::kTabInventory) return false;
+  if (m_state.lastSelectedType == view::kTabCritters) return true;
+  if (m_state.lastSelectedType != view::kTabItems) return false;
+  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(view::kTabItems), m_state.lastSelectedProto);
+  return pro != nullptr && pro->Subtype() == gamedata::kContainer;
 }
 
 }  // namespace zorvil::editing

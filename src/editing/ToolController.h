@@ -53,11 +53,6 @@ struct ToolResources {
 
 class ToolController {
  public:
-  // Status bar panels.
-  static constexpr int kTilePanel = 0;
-  static constexpr int kHexPanel = 1;
-  static constexpr int kSelectedPanel = 3;
-  static constexpr int kNamePanel = 4;
   // The preview outline around the tile under the pointer.
   static constexpr uint32_t kTilePreviewColour = 0xC0C0C0;
   // How far a drag held at the map panel's edge scrolls the view per pointer
@@ -114,7 +109,7 @@ class ToolController {
   // ---- Operations the tools are made of, also used by other commands.
   // Ctrl adds to the selection, Alt takes away; without either the pick or
   // the band replaces it.
-  void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
+  void SelectAtPoint(drawing::Point at, unsigned modifiers = kModNone);
   void BandSelect(int minX, int minY, int maxX, int maxY, unsigned modifiers = kModNone);
   void SelectTileRect(ToolMode tool, drawing::Point corner1, drawing::Point corner2);
   // Moves the selected objects of the current elevation by whole hexes; false
@@ -179,7 +174,7 @@ class ToolController {
   // A mouse button went down at panel height y: the row's entry (none
   // beyond the listed entries) is picked, made the current record and its
   // description shown in the name panel.
-  void PickInventoryRow(int y);
+  void SelectInventoryRow(int y);
   // Adds an item of the palette pick (INVENTORY counting as ITEMS) to the
   // owner's inventory as its first entry, amount 1, when CanAddToInventory.
   void AddToInventory();
@@ -235,7 +230,7 @@ class ToolController {
 
  private:
   // Whether a record is shown (its layer visible) and so can be picked.
-  bool Pickable(const mapdoc::RecordView& record) const;
+  bool Selectable(const mapdoc::RecordView& record) const;
   // The sprite an object is drawn and picked with, or nullptr.
   const sprites::CFrame* ObjectSprite(const mapdoc::RecordView& record) const;
   // The same from a record's prototype and art identifiers.

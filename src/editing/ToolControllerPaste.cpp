@@ -54,8 +54,7 @@ std::optional<MapClip> ToolController::Cut() {
     objects.ForEachRecord([&](const mapdoc::RecordView& r) {
       if (r.IsInventoryEntry() || !r.IsSelected()) return;
       const int32_t hex = r.RawHex();
-      if (r.Elevation() != elevation || hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes)
-        kept.push_back(r.Key());
+      if (r.Elevation() != elevation || !gamedata::HexNumberOnGrid(hex)) kept.push_back(r.Key());
     });
     for (const mapdoc::RecordKey key : kept) objects.Deselect(objects.Find(key)->Pos());
     objects.DeleteSelected();
@@ -63,7 +62,7 @@ std::optional<MapClip> ToolController::Cut() {
       if (const std::optional<mapdoc::RecordView> r = objects.Find(key)) objects.Select(r->Pos());
     }
     m_state.lastSelected.reset();
-    m_state.lastSelectedKind = kNoKind;
+    m_state.lastSelectedType = kNoObjectType;
   } else {
     m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   }
@@ -187,14 +186,14 @@ void ToolController::PastePreview(bool force) {
   if (tiles) {
     // Floor and roof tiles alike stand on the floor tiles they will cover.
     const Point origin = TileOrigin(clip, anchor);
-    const int last = mapdoc::CTileSet::kColumns - 1;
+    const int last = gamedata::kTileColumns - 1;
     for (int y = 0; y < clip.height; ++y) {
       for (int x = 0; x < clip.width; ++x) {
         const uint16_t n = clip.tiles[size_t(y * clip.width + x)];
         const Point tile{origin.x + x, origin.y + y};
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
-        m_res.renderer.BlitSprite(view::EntrySprite(m_res.sources, kPickTiles, n), 0, 0, p.x - view.scrollX,
+        m_res.renderer.BlitSprite(view::EntrySprite(m_res.sources, view::kTabTiles, n), 0, 0, p.x - view.scrollX,
                                   p.y - view.scrollY);
       }
     }
@@ -207,7 +206,7 @@ void ToolController::PastePreview(bool force) {
     const std::vector<Point> targets = ObjectTargets(clip, anchor);
     for (size_t i = 0; i < clip.objects.size(); ++i) {
       const Point hex = targets[i];
-      if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) continue;
+      if (!gamedata::HexOnGrid(hex.x, hex.y)) continue;
       const std::vector<uint8_t>& record = clip.objects[i].record;
       const sprites::CFrame* sprite =
           ObjectSprite(RecordWord(record, mapdoc::kProtoField), RecordWord(record, mapdoc::kFrmField));

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "drawing/Surface.h"
+#include "gamedata/MapTypes.h"
 #include "view/ViewState.h"
 
 namespace zorvil::gamedata {
@@ -41,11 +42,6 @@ inline constexpr uint32_t kFloorSelectionColour = drawing::kGreen;
 inline constexpr uint32_t kMapBorderColour = drawing::kRed;
 inline constexpr uint32_t kRoofSelectionColour = drawing::kYellow;
 inline constexpr uint32_t kBandColour = drawing::kAqua;
-
-// Object flags (record word 0x24) the renderer reads.
-inline constexpr uint32_t kFlagNoBlock = 0x10;  // the object does not block its hex
-inline constexpr uint32_t kFlagLightThru = 0x20000000;
-inline constexpr uint32_t kFlagShootThru = 0x80000000;
 
 // Where frame (d, f) of a sprite standing on a hex lands on the map surface:
 // its bottom centre at the hex centre plus the direction's shift plus the
@@ -113,12 +109,11 @@ class CMapRenderer {
   void DrawMarker(int kind, const mapdoc::RecordView& record);
 
  private:
-  enum class TileHalf { Floor, Roof };
   void FloorPass();
   void RoofPass();
   // Every tile of one half of the shown elevation's tile words, drawn `raise`
   // pixels above its floor position; numbers from `limit` on are left out.
-  void TilePass(TileHalf half, int raise, size_t limit);
+  void TilePass(gamedata::TileLayer layer, int raise, size_t limit);
   void HexGridPass();
   void ObjectPass();
   void BlockerPass();

@@ -91,7 +91,7 @@ void BM_PickAtPoint5000Objects(benchmark::State& state) {
   Crowd& crowd = TheCrowd();
   int step = 0;
   for (auto _ : state) {
-    crowd.tools->PickAtPoint({700 + (step % 50) * 10, 400 + (step % 30) * 10});
+    crowd.tools->SelectAtPoint({700 + (step % 50) * 10, 400 + (step % 30) * 10});
     ++step;
   }
   state.counters["selected"] = crowd.session.doc->Objects().SelectedCount();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "mapdoc/RecordView.h"
 #include "view/RenderSession.h"
 
 namespace {
@@ -51,7 +52,7 @@ MapBuilder DenseMap() {
       default:
         break;
     }
-    map.Add(0, object.AtHex(hex).Flags(i % 3 == 0 ? view::kFlagNoBlock : 0));
+    map.Add(0, object.AtHex(hex).Flags(i % 3 == 0 ? zorvil::mapdoc::kNoBlockFlag : 0));
   }
   return map;
 }

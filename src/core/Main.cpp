@@ -91,7 +91,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   });
   AttachSurface("Attach DDraw navigator surface ...", m_paletteSurface, imgObj);
   AttachSurface("Attach DDraw inventory surface ...", m_invSurface, imgInv);
-  m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
+  m_miniMap = drawing::Surface(view::kMiniMapWidth, view::kMiniMapHeight);
   imgMiniMap->SetSurface(&m_miniMap);
 
   // The tools work on the document, the renderer and the shared resources.

@@ -68,17 +68,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   Q_OBJECT
 
  public:
-  // Status bar panels.
-  static constexpr int kTilePanel = 0;
-  static constexpr int kHexPanel = 1;
-  static constexpr int kObjectsPanel = 2;
-  static constexpr int kSelectedPanel = 3;
-  static constexpr int kNamePanel = 4;
-  static constexpr std::array<int, 5> kPanelWidths{80, 125, 80, 80, 50};
+  // Widths of the status bar panels.
+  static constexpr std::array<int, editing::kStatusPanelCount> kPanelWidths{80, 125, 80, 80, 50};
 
-  static constexpr int kMiniMapWidth = 100;
-  static constexpr int kMiniMapHeight = 300;
-  static constexpr int kLocatorSize = 21;
   // Milliseconds between the scroll steps of a drag held at the map panel's edge.
   static constexpr int kEdgeScrollInterval = 50;
 
@@ -348,7 +340,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   drawing::Surface m_paletteSurface;
   drawing::Surface m_invSurface;
   drawing::Surface m_miniMap;
-  std::array<bool, kLocatorSize * kLocatorSize> m_locator{};
+  view::LocatorMaskType m_locator{};
   std::unique_ptr<editing::ToolController> m_controller;
   view::CObjectPalette m_palette;
   bool m_syncingPalette = false;

@@ -42,7 +42,7 @@ void TfrmEnv::UpdateInventoryCommands() {
 
 void TfrmEnv::imgInvMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
-  m_controller->PickInventoryRow(mouse.y);
+  m_controller->SelectInventoryRow(mouse.y);
   if (mouse.button == Qt::RightButton) invPopup->popup(imgInv->mapToGlobal(QPoint(mouse.x, mouse.y)));
 }
 

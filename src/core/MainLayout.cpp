@@ -60,8 +60,8 @@ void TfrmEnv::LayOut(MapArea area) {
   MinimapPanel->setGeometry(shp->x() + shp->width() + kMargin, kMargin, kSidePanelWidth, kMiniMapUnfolded);
   Shape4->setGeometry(0, 0, kSidePanelWidth, kStripHeight);
   lblMM->setGeometry(5, 0, kSidePanelWidth - 10, kStripHeight);
-  Shape2->setGeometry(0, kStripHeight + 1, kSidePanelWidth, kMiniMapHeight + 2);
-  imgMiniMap->setGeometry(2, kStripHeight + 2, kMiniMapWidth, kMiniMapHeight);
+  Shape2->setGeometry(0, kStripHeight + 1, kSidePanelWidth, view::kMiniMapHeight + 2);
+  imgMiniMap->setGeometry(2, kStripHeight + 2, view::kMiniMapWidth, view::kMiniMapHeight);
   LayOutSidePanels();
 
   // The object panel from the map frame's bottom to the inventory panel's right edge less one.

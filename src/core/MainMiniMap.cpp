@@ -21,12 +21,8 @@ constexpr drawing::Point kMiniMapViewPoint{320, 240};
 
 }  // namespace
 
-// The window's picture and locator are the view layer's.
-static_assert(TfrmEnv::kMiniMapWidth == view::kMiniMapWidth && TfrmEnv::kMiniMapHeight == view::kMiniMapHeight &&
-              TfrmEnv::kLocatorSize == view::kLocatorSize);
-
 void TfrmEnv::BuildMiniMap() {
-  m_miniMap = drawing::Surface(kMiniMapWidth, kMiniMapHeight);
+  m_miniMap = drawing::Surface(view::kMiniMapWidth, view::kMiniMapHeight);
   imgMiniMap->SetSurface(&m_miniMap);
   if (!HasMap()) return;
   view::DrawMiniMap(m_miniMap, m_doc.Tiles(), m_mdi.FrmSet(), m_mdi.Pal());
@@ -55,7 +51,7 @@ void TfrmEnv::MoveLocator() {
 
 void TfrmEnv::MiniMapPress(int px, int py) {
   // A missing elevation cannot be looked at: the view stays where it is.
-  if (!HasMap() || py < 0 || !m_doc.Map().HasElevation(py / 100)) return;
+  if (!HasMap() || py < 0 || !m_doc.Map().HasElevation(py / gamedata::kTileRowsPerElevation)) return;
   const drawing::MiniMapTarget target = drawing::MiniMapToView(px, py);
   view::ViewState& view = View();
   const bool elevationChanged = target.elevation != view.elevation;
@@ -70,16 +66,17 @@ void TfrmEnv::MiniMapPress(int px, int py) {
 }
 
 void TfrmEnv::imgMiniMapMouseDown(const mainwindow::PanelMouse& mouse) {
-  if (!HasMap() || mouse.y < 0 || !m_doc.Map().HasElevation(mouse.y / 100)) return;
+  if (!HasMap() || mouse.y < 0 || !m_doc.Map().HasElevation(mouse.y / gamedata::kTileRowsPerElevation)) return;
   if (mouse.button == Qt::LeftButton) m_miniMapDragging = true;
   MiniMapPress(mouse.x, mouse.y);
 }
 
 void TfrmEnv::imgMiniMapMouseMove(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
-  const int px = std::clamp(mouse.x, 0, kMiniMapWidth - 1);
-  const int py = std::clamp(mouse.y, 0, kMiniMapHeight - 1);
-  SetPanelText(kTilePanel, "TILE: (" + std::to_string(kMiniMapWidth - 1 - px) + ", " + std::to_string(py % 100) + ")");
+  const int px = std::clamp(mouse.x, 0, view::kMiniMapWidth - 1);
+  const int py = std::clamp(mouse.y, 0, view::kMiniMapHeight - 1);
+  SetPanelText(editing::kTilePanel, "TILE: (" + std::to_string(view::kMiniMapWidth - 1 - px) + ", " +
+                                        std::to_string(py % gamedata::kTileRowsPerElevation) + ")");
   if (m_miniMapDragging) MiniMapPress(px, py);
 }
 

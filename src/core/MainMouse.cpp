@@ -110,8 +110,8 @@ void TfrmEnv::TextsChanged() {
 void TfrmEnv::DocumentChanged(unsigned changes) {
   if (!HasMap()) return;
   const mapdoc::CObjSet& objects = m_doc.Objects();
-  SetPanelText(kObjectsPanel, "Objects: " + std::to_string(objects.Total()));
-  SetPanelText(kSelectedPanel, "Selected: " + std::to_string(objects.SelectedCount()));
+  SetPanelText(editing::kObjectsPanel, "Objects: " + std::to_string(objects.Total()));
+  SetPanelText(editing::kSelectedPanel, "Selected: " + std::to_string(objects.SelectedCount()));
   // The properties window follows the selection and the records, shown or not
   // (the inventory panel is reset by the controller and drawn through InventoryChanged).
   if ((changes & (mapdoc::kChangeRecords | mapdoc::kChangeSelection)) != 0 && m_mdi.frmProperties != nullptr)
@@ -212,8 +212,8 @@ void TfrmEnv::imgMapMouseLeave() {
   if (!HasMap()) return;
   m_controller->Leave();
   // The tile and hex panels describe the point under the pointer: off the map, none.
-  SetPanelText(kTilePanel, "");
-  SetPanelText(kHexPanel, "");
+  SetPanelText(editing::kTilePanel, "");
+  SetPanelText(editing::kHexPanel, "");
 }
 
 // ---- Keys, from the focus holder and the preset list.

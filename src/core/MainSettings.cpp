@@ -19,7 +19,7 @@ void TfrmEnv::MapSettingsChanged() {
     // The objects were read afresh with the new layout: what the tools
     // remembered of them goes, as after an undo.
     Edit().lastSelected.reset();
-    Edit().lastSelectedKind = editing::kNoKind;
+    Edit().lastSelectedType = editing::kNoObjectType;
     BuildMiniMap();
   }
   ShowMapInfo();
@@ -29,7 +29,7 @@ void TfrmEnv::MapSettingsChanged() {
 void TfrmEnv::SetEntranceHere() {
   if (!HasMap()) return;
   const drawing::Point hex = View().HexAt(m_popupPoint);
-  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) {
+  if (!gamedata::HexOnGrid(hex.x, hex.y)) {
     m_mdi.Messages().Show("Zorvil", "The entrance must lie on the map; the place clicked is off it.");
     return;
   }

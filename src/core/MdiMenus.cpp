@@ -400,8 +400,8 @@ void TfrmMDI::UpdateMenuStates() {
       band->setStyleSheet("#frmShownElevation { border: 2px solid rgb(255, 220, 0); background: transparent; }");
       band->show();
     }
-    constexpr int kBand = mapdoc::CTileSet::kRowsPerElevation;  // one pixel per tile row
-    band->setGeometry(0, env->View().elevation * kBand, TfrmEnv::kMiniMapWidth, kBand);
+    constexpr int kBand = gamedata::kTileRowsPerElevation;  // one pixel per tile row
+    band->setGeometry(0, env->View().elevation * kBand, view::kMiniMapWidth, kBand);
   }
   setWindowTitle(title);
   if (dockHistory != nullptr && dockHistory->isVisible()) FillHistory();

@@ -24,11 +24,11 @@ void TfrmMDI::btnNewMapClick() {
     m_services.messages->Show("Error", "Internal error.\nSee zorvil.log for details");
     return;
   }
-  uint32_t version = mapdoc::CMap::kVersion1 + 1;
+  uint32_t version = gamedata::kMapVersion2;
   if (frmEnv != nullptr && frmEnv->HasMap()) {
-    version = frmEnv->Document().Map().Version() == mapdoc::CMap::kVersion1 ? mapdoc::CMap::kVersion1 : version;
+    version = frmEnv->Document().Map().Version() == gamedata::kMapVersion1 ? gamedata::kMapVersion1 : version;
   } else if (m_utilites->MasterDat && m_utilites->MasterDat->IsUsable() && m_utilites->MasterDat->IsDat1()) {
-    version = mapdoc::CMap::kVersion1;
+    version = gamedata::kMapVersion1;
   }
   if (frmNewMap == nullptr) frmNewMap = new mainwindow::TfrmNewMap(this);
   const std::optional<mainwindow::NewMapChoice> choice = frmNewMap->Ask(version);

@@ -5,23 +5,24 @@
 #include <array>
 #include <cstdint>
 
+#include "gamedata/MapTypes.h"
 #include "view/ViewState.h"
 
 namespace zorvil::editing {
 
 struct BlockerTool {
   view::Visibility markerFlag;  // the marker layer shown when the tool goes down
-  int kind;                     // 2 scenery, 3 walls
+  int type;                     // the object type placed: scenery or walls
   int32_t number;               // the prototype placed
 };
 
 // In tool bar order: scenery full block, scenery block, SAI move block, wall full block, wall block.
 inline constexpr std::array<BlockerTool, 5> kBlockerTools{{
-    {view::kShowSceneryBlockers, 2, 128},
-    {view::kShowSceneryBlockers, 2, 67},
-    {view::kShowSaiBlockers, 2, 344},
-    {view::kShowWallBlockers, 3, 621},
-    {view::kShowWallBlockers, 3, 622},
+    {view::kShowSceneryBlockers, gamedata::kScenery, 128},
+    {view::kShowSceneryBlockers, gamedata::kScenery, 67},
+    {view::kShowSaiBlockers, gamedata::kScenery, 344},
+    {view::kShowWallBlockers, gamedata::kWalls, 621},
+    {view::kShowWallBlockers, gamedata::kWalls, 622},
 }};
 
 }  // namespace zorvil::editing

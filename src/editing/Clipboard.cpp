@@ -52,7 +52,7 @@ std::vector<uint8_t> TakeRecord(gamedata::BeReader& r, const char* what) {
   return {bytes.begin(), bytes.end()};
 }
 
-std::string GameName(uint32_t mapVersion) { return mapVersion == mapdoc::CMap::kVersion1 ? "Cindral 1" : "Cindral 2"; }
+std::string GameName(uint32_t mapVersion) { return mapVersion == gamedata::kMapVersion1 ? "Cindral 1" : "Cindral 2"; }
 
 std::string Hex8(uint32_t value) {
   char text[12];
@@ -60,9 +60,7 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
-bool OnGrid(Point hex) {
-  return hex.x >= 0 && hex.x < gamedata::kMapHexes && hex.y >= 0 && hex.y < gamedata::kMapHexes;
-}
+bool OnGrid(Point hex) { return gamedata::HexOnGrid(hex.x, hex.y); }
 
 }  // namespace
 
@@ -133,8 +131,8 @@ std::optional<MapClip> DecodeClip(std::span<const uint8_t> bytes, std::string* e
     } else {
       const uint32_t width = r.U32("width");
       const uint32_t height = r.U32("height");
-      if (width == 0 || height == 0 || width > uint32_t(mapdoc::CTileSet::kColumns) ||
-          height > uint32_t(mapdoc::CTileSet::kRowsPerElevation))
+      if (width == 0 || height == 0 || width > uint32_t(gamedata::kTileColumns) ||
+          height > uint32_t(gamedata::kTileRowsPerElevation))
         throw gamedata::FormatError("tile rectangle " + std::to_string(width) + " x " + std::to_string(height),
                                     r.Offset());
       clip.width = int(width);
@@ -158,8 +156,8 @@ std::string ClipText(const MapClip& clip) {
     text = "Zorvil map clip: " + std::to_string(clip.objects.size()) + " object(s)" + from;
     for (const ClipObject& object : clip.objects) {
       text += "(" + std::to_string(object.dx) + ", " + std::to_string(object.dy) + "), prototype " +
-              Hex8(Word(object.record, kProtoField)) + ", direction " + std::to_string(Word(object.record, 0x1C)) +
-              "\n";
+              Hex8(Word(object.record, kProtoField)) + ", direction " +
+              std::to_string(Word(object.record, mapdoc::kDirectionField)) + "\n";
       for (const ClipEntry& entry : object.entries)
         text += "  " + std::to_string(entry.amount) + " x prototype " + Hex8(Word(entry.record, kProtoField)) + "\n";
     }
@@ -197,7 +195,7 @@ std::optional<MapClip> CopyObjects(const mapdoc::MapDocument& doc, int elevation
     if (r.Elevation() != elevation) return;
     if (!r.IsInventoryEntry()) {
       const int32_t hex = r.RawHex();
-      copying = r.IsSelected() && hex >= 0 && hex < gamedata::kMapHexes * gamedata::kMapHexes;
+      copying = r.IsSelected() && gamedata::HexNumberOnGrid(hex);
       if (!copying) return;
       ClipObject object;
       object.record = bytesOf(r);
@@ -229,13 +227,13 @@ std::optional<MapClip> CopyTiles(const mapdoc::MapDocument& doc) {
   const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
   const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
   const mapdoc::TileRect rect = roof ? tiles.RoofSelection() : tiles.FloorSelection();
-  const int elevation = std::max(rect.r1 - shiftY, 0) / mapdoc::CTileSet::kRowsPerElevation;
+  const int elevation = std::max(rect.r1 - shiftY, 0) / gamedata::kTileRowsPerElevation;
   if (!tiles.HasElevation(elevation)) return std::nullopt;
-  const int firstRow = elevation * mapdoc::CTileSet::kRowsPerElevation;
+  const int firstRow = elevation * gamedata::kTileRowsPerElevation;
   const int x1 = std::max(rect.x1, 0);
-  const int x2 = std::min(rect.x2, mapdoc::CTileSet::kColumns - 1);
+  const int x2 = std::min(rect.x2, gamedata::kTileColumns - 1);
   const int r1 = std::max(rect.r1, firstRow);
-  const int r2 = std::min(rect.r2, firstRow + mapdoc::CTileSet::kRowsPerElevation - 1);
+  const int r2 = std::min(rect.r2, firstRow + gamedata::kTileRowsPerElevation - 1);
   if (x1 > x2 || r1 > r2) return std::nullopt;
   MapClip clip;
   clip.mapVersion = doc.Map().Version();
@@ -255,7 +253,7 @@ std::optional<std::string> PasteRefusal(const MapClip& clip, const mapdoc::MapDo
   if (!doc.HasMap()) return "No map is open.";
   const uint32_t version = doc.Map().Version();
   // Record layouts (ladders) and the games' lists differ between the versions.
-  if ((clip.mapVersion == mapdoc::CMap::kVersion1) != (version == mapdoc::CMap::kVersion1)) {
+  if ((clip.mapVersion == gamedata::kMapVersion1) != (version == gamedata::kMapVersion1)) {
     return "The clipboard holds a copy from a " + GameName(clip.mapVersion) + " map; it cannot be pasted into a " +
            GameName(version) + " map.";
   }
@@ -295,8 +293,7 @@ bool TileInside(const MapClip& clip, int x, int y) {
   const bool roof = clip.kind == ClipKind::Roof;
   const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
   const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
-  return x + shiftX >= 0 && x + shiftX < mapdoc::CTileSet::kColumns && y + shiftY >= 0 &&
-         y + shiftY < mapdoc::CTileSet::kRowsPerElevation;
+  return gamedata::TileInLayer(x + shiftX, y + shiftY);
 }
 
 std::optional<std::string> TilesRefusal(const MapClip& clip, Point anchor) {

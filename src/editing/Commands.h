@@ -23,7 +23,7 @@ inline bool CanCopy(const mapdoc::MapDocument* doc, int elevation) {
   if (doc->Objects().SelectedCount() == 0) return false;
   bool any = false;
   doc->Objects().ForEachObject(elevation, [&any](const mapdoc::RecordView& r) {
-    any = any || (r.IsSelected() && r.RawHex() >= 0 && r.RawHex() < gamedata::kMapHexes * gamedata::kMapHexes);
+    any = any || (r.IsSelected() && gamedata::HexNumberOnGrid(r.RawHex()));
   });
   return any;
 }

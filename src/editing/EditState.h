@@ -10,32 +10,21 @@
 #include "editing/ToolMode.h"
 #include "mapdoc/ObjSet.h"
 #include "view/InventoryPanel.h"
+#include "view/Palette.h"
 
 namespace zorvil::editing {
 
 struct MapClip;
 
-// Palette tabs, which are also the kinds of the palette pick: 0 to 5 the object
-// types of the game's identifiers (4 being tile numbers), 6 the item
-// prototypes shown by their inventory pictures, which count as items when drawn.
-enum PaletteKind : int {
-  kPickItems = 0,
-  kPickCritters = 1,
-  kPickScenery = 2,
-  kPickWalls = 3,
-  kPickTiles = 4,
-  kPickMisc = 5,
-  kPickInventory = 6,
-};
-inline constexpr int kPaletteTabCount = 7;
+// The object type a pick from this palette tab places (view::kTabItems to
+// kTabMisc are the object types, 4 being tile numbers): inventory pictures
+// stand for items.
+inline constexpr int ObjectTypeOfPick(int tab) { return tab == view::kTabInventory ? view::kTabItems : tab; }
 
-// The object type a pick of this kind places: inventory pictures stand for items.
-inline constexpr int ObjectKindOfPick(int kind) { return kind == kPickInventory ? kPickItems : kind; }
-
-// What the palette hands the drawing tools: a kind (palette tab) and an entry
+// What the palette hands the drawing tools: the palette tab and an entry
 // number, -1 for none.
 struct PalettePick {
-  int kind = kPickItems;
+  int tab = view::kTabItems;
   int32_t number = -1;
   friend bool operator==(const PalettePick&, const PalettePick&) = default;
 };
@@ -81,8 +70,8 @@ enum KeyCode : int {
   kKeyF5 = 0x01000034,
 };
 
-// No object was picked last by a point click.
-inline constexpr int kNoKind = 255;
+// No object was selected last by a point click.
+inline constexpr int kNoObjectType = 255;
 
 // The inventory panel's state: whose entries it lists, the entries its rows
 // showed when last drawn, the row the user picked and the first entry listed
@@ -126,12 +115,12 @@ struct EditState {
   PalettePick pick;
   // The palette's own state that the pick returns to when random drawing ends:
   // the tab shown and the entry picked in the palette itself (-1: none).
-  int paletteTab = kPickItems;
+  int paletteTab = view::kTabItems;
   int32_t paletteEntry = -1;
   bool blockerToolActive = false;
-  // The object picked last by a point click: its record, art kind and prototype number.
+  // The object selected last by a point click: its record, art type and prototype number.
   std::optional<mapdoc::RecordKey> lastSelected;
-  int lastSelectedKind = kNoKind;
+  int lastSelectedType = kNoObjectType;
   uint32_t lastSelectedProto = 0;
   int presetIndex = -1;      // the draw preset in use; -1 while random drawing is off
   int drawingDirection = 0;  // 0 to 5

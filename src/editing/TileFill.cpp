@@ -8,8 +8,8 @@
 namespace zorvil::editing {
 
 int FloodFillTiles(mapdoc::CTileSet& tiles, TileLayer layer, int elevation, int x, int y, uint16_t n) {
-  constexpr int kColumns = mapdoc::CTileSet::kColumns;
-  constexpr int kRows = mapdoc::CTileSet::kRowsPerElevation;
+  constexpr int kColumns = gamedata::kTileColumns;
+  constexpr int kRows = gamedata::kTileRowsPerElevation;
   if (x < 0 || x >= kColumns || y < 0 || y >= kRows || !tiles.HasElevation(elevation)) return 0;
   const bool roof = layer == TileLayer::Roof;
   const int base = elevation * kRows;

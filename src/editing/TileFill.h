@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "gamedata/MapTypes.h"
+
 namespace zorvil::mapdoc {
 class CTileSet;
 }
 
 namespace zorvil::editing {
 
-enum class TileLayer { Floor, Roof };
+using gamedata::TileLayer;
 
 // Gives tile number `n` to the tile at (x, y) of `layer` on `elevation` (its
 // stored position: for roofs the shifted one) and to every tile reached from

@@ -21,9 +21,7 @@ namespace {
 
 std::string PointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
-bool OnGrid(int column, int row) {
-  return column >= 0 && column < gamedata::kMapHexes && row >= 0 && row < gamedata::kMapHexes;
-}
+bool OnGrid(int column, int row) { return gamedata::HexOnGrid(column, row); }
 
 }  // namespace
 
@@ -185,7 +183,7 @@ void ToolController::Move(const MouseInput& input) {
     }
     case kToolDrawRoof:
     case kToolDrawFloor:
-      if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) break;
+      if (m_state.pick.tab != view::kTabTiles || m_state.pick.number == -1) break;
       // Held and dragged, the button paints every tile the pointer crosses.
       // Only where the pointer is over the panel: tiles out of sight are never painted.
       if (m_state.leftDown && !m_state.dragCancelled && (input.modifiers & kModShift) == 0 &&
@@ -234,7 +232,7 @@ void ToolController::Click(Point at, unsigned modifiers) {
       // that a Ctrl click on a selected object takes it away rather than twice.
       if (m_state.downPoint == m_state.upPoint && !m_clickPicked) {
         m_clickPicked = true;
-        PickAtPoint(m_state.downPoint, modifiers);
+        SelectAtPoint(m_state.downPoint, modifiers);
         PlacementPreview(true, -1);
       }
       break;
@@ -488,7 +486,7 @@ void ToolController::ClearRoofSelection(bool redraw) {
 
 void ToolController::DeselectAll(bool refresh) {
   m_res.doc.Objects().DeselectAll();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   if (refresh) {
     RefreshAfterSelectionChange();
     m_host.Redraw(true);
@@ -543,14 +541,14 @@ std::optional<ToolController::Box> ToolController::ObjectBox(const mapdoc::Recor
   return Box{*look, view::ToViewBox(look->At(view.scrollX, view.scrollY), view.zoom, spriteZoom), spriteZoom};
 }
 
-void ToolController::PickAtPoint(Point at, unsigned modifiers) {
+void ToolController::SelectAtPoint(Point at, unsigned modifiers) {
   const bool add = (modifiers & kModCtrl) != 0;
   const bool remove = (modifiers & kModAlt) != 0;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const bool anySelected = objects.SelectedCount() > 0;
   if (!add && !remove) {
     objects.DeselectAll();
-    m_state.lastSelectedKind = kNoKind;
+    m_state.lastSelectedType = kNoObjectType;
   }
   // Among overlapping objects the one walked last wins; a transparent pixel of
   // the frame drawn (at the size it is drawn) is no hit.
@@ -562,7 +560,7 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
       return;
     }
     candidate = record.Pos();
-    m_state.lastSelectedKind = int(gamedata::ArtType(record.RawFrmId()));
+    m_state.lastSelectedType = int(gamedata::ArtType(record.RawFrmId()));
     m_state.lastSelectedProto = record.GetProtoId().index;
     SetDrawingDirection(view::ObjectFields::Of(record).Direction());
   });
@@ -573,11 +571,11 @@ void ToolController::PickAtPoint(Point at, unsigned modifiers) {
     const bool alreadySelected = objects.View(*candidate) && objects.View(*candidate)->IsSelected();
     if (remove || (add && alreadySelected)) {
       objects.Deselect(*candidate);
-      m_state.lastSelectedKind = kNoKind;
+      m_state.lastSelectedType = kNoObjectType;
     } else {
       objects.Select(*candidate);
       m_state.lastSelected = objects.KeyOf(*candidate);
-      const int kind = m_state.lastSelectedKind;
+      const int kind = m_state.lastSelectedType;
       if (kind < int(sprites::CFrmSet::kIntrface) && kind != int(sprites::CFrmSet::kTiles)) {
         m_host.SetPanelText(kNamePanel,
                             ObjectName(int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
@@ -593,14 +591,14 @@ void ToolController::SelectObjects(const std::vector<mapdoc::RecordKey>& keys) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   objects.DeselectAll();
   m_state.lastSelected.reset();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   for (const mapdoc::RecordKey key : keys) {
     const std::optional<mapdoc::RecordView> record = objects.Find(key);
     if (!record) continue;
     objects.Select(record->Pos());
     objects.SetCurrent(record->Pos());
     m_state.lastSelected = key;
-    m_state.lastSelectedKind = int(gamedata::ArtType(record->RawFrmId()));
+    m_state.lastSelectedType = int(gamedata::ArtType(record->RawFrmId()));
     m_state.lastSelectedProto = record->GetProtoId().index;
   }
   if (const std::optional<mapdoc::RecordView> last = LastSelectedRecord()) {
@@ -637,7 +635,7 @@ void ToolController::BandSelect(int minX, int minY, int maxX, int maxY, unsigned
   if (objects.SelectedCount() != before) RefreshAfterSelectionChange();
   m_state.lastSelected.reset();
   m_state.lastSelectedProto = 0;
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
 }
 
 void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2) {
@@ -650,9 +648,9 @@ void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2)
   const int shiftX = roof ? mapdoc::CTileSet::kRoofShiftX : 0;
   const int shiftY = roof ? mapdoc::CTileSet::kRoofShiftY : 0;
   const int x1 = std::max(std::min(a.x, b.x), -shiftX);
-  const int x2 = std::min(std::max(a.x, b.x), mapdoc::CTileSet::kColumns - 1 - shiftX);
+  const int x2 = std::min(std::max(a.x, b.x), gamedata::kTileColumns - 1 - shiftX);
   const int y1 = std::max(std::min(a.y, b.y), -shiftY);
-  const int y2 = std::min(std::max(a.y, b.y), mapdoc::CTileSet::kRowsPerElevation - 1 - shiftY);
+  const int y2 = std::min(std::max(a.y, b.y), gamedata::kTileRowsPerElevation - 1 - shiftY);
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   if (x1 > x2 || y1 > y2) {
     // Wholly outside the layer: nothing is selected.
@@ -663,8 +661,8 @@ void ToolController::SelectTileRect(ToolMode tool, Point corner1, Point corner2)
     }
     return;
   }
-  const int base = view.elevation * mapdoc::CTileSet::kRowsPerElevation;
-  tiles.SelectArea(roof ? 1 : mapdoc::CTileSet::kSelectFloor, x1, base + y1, x2, base + y2);
+  const int base = view.elevation * gamedata::kTileRowsPerElevation;
+  tiles.SelectArea(roof ? gamedata::TileLayer::Roof : gamedata::TileLayer::Floor, x1, base + y1, x2, base + y2);
 }
 
 bool ToolController::MoveSelected(int dx, int dy) { return MoveSelected({0, 0}, {dx, dy}); }
@@ -677,7 +675,7 @@ bool ToolController::MoveSelected(Point from, Point to) {
     if (!record.IsSelected()) return;
     const int32_t hex = record.RawHex();
     // An object that is not on the grid stays where it is.
-    if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+    if (!gamedata::HexNumberOnGrid(hex)) return;
     // Each object goes the same screen distance, so the selection keeps its shape.
     const Point target = drawing::ShiftHex({gamedata::HexColumn(hex), gamedata::HexRow(hex)}, from, to);
     if (!OnGrid(target.x, target.y)) fits = false;
@@ -702,11 +700,11 @@ std::string ToolController::ObjectName(int kind, uint32_t number) const {
 bool ToolController::CanAddToInventory() const {
   const mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() != 1 || m_state.pick.number == -1) return false;
-  if (m_state.pick.kind != kPickItems && m_state.pick.kind != kPickInventory) return false;
-  if (m_state.lastSelectedKind == kPickCritters) return true;
-  if (m_state.lastSelectedKind != kPickItems) return false;
-  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(kPickItems), m_state.lastSelectedProto);
-  return pro != nullptr && pro->Subtype() == mapdoc::CObjSet::kContainerSubtype;
+  if (m_state.pick.tab != view::kTabItems && m_state.pick.tab != view::kTabInventory) return false;
+  if (m_state.lastSelectedType == view::kTabCritters) return true;
+  if (m_state.lastSelectedType != view::kTabItems) return false;
+  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(view::kTabItems), m_state.lastSelectedProto);
+  return pro != nullptr && pro->Subtype() == gamedata::kContainer;
 }
 
 }  // namespace zorvil::editing

@@ -57,11 +57,6 @@ struct ToolResources {
 
 class ToolController {
  public:
-  // Status bar panels.
-  static constexpr int kTilePanel = 0;
-  static constexpr int kHexPanel = 1;
-  static constexpr int kSelectedPanel = 3;
-  static constexpr int kNamePanel = 4;
   // The preview outline around the tile under the pointer.
   static constexpr uint32_t kTilePreviewColour = 0xC0C0C0;
   // How far a drag held at the map panel's edge scrolls the view per pointer
@@ -118,7 +113,7 @@ class ToolController {
   // ---- Operations the tools are made of, also used by other commands.
   // Ctrl adds to the selection (a Ctrl click on a selected object takes it
   // away), Alt takes away; without either the pick or the band replaces it.
-  void PickAtPoint(drawing::Point at, unsigned modifiers = kModNone);
+  void SelectAtPoint(drawing::Point at, unsigned modifiers = kModNone);
   // The objects of `keys` become the selection (keys no longer found are
   // passed over), the last of them the picked object whose name the status
   // bar shows; the select-objects tool comes unless a tool that works on
@@ -204,7 +199,7 @@ class ToolController {
   // A mouse button went down at panel height y: the row's entry (none
   // beyond the listed entries) is picked, made the current record and its
   // description shown in the name panel.
-  void PickInventoryRow(int y);
+  void SelectInventoryRow(int y);
   // Adds an item of the palette pick (INVENTORY counting as ITEMS) to the
   // owner's inventory as its first entry, amount 1, when CanAddToInventory.
   void AddToInventory();

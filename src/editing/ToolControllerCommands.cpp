@@ -25,11 +25,11 @@ using mapdoc::kOffsetXField;
 using mapdoc::kOffsetYField;
 using mapdoc::kPortalOpenField;
 // An open portal lets everything through: "No Block", "LightThru" and "ShootThru".
-constexpr uint32_t kOpenPortalFlags = 0xA0000010;
-constexpr int kPortalKind = 8;
+constexpr uint32_t kOpenPortalFlags = mapdoc::kNoBlockFlag | mapdoc::kLightThruFlag | mapdoc::kShootThruFlag;
+constexpr int kPortalRecord = mapdoc::CObjSet::kSceneryRecords + gamedata::kPortal;
 
 // One rotation step among n directions; a direction beyond them is first brought into range.
-uint32_t Step(uint32_t d, int n, bool left) {
+uint32_t TurnDirection(uint32_t d, int n, bool left) {
   if (n <= 0) return d;
   const uint32_t count = uint32_t(n);
   d %= count;
@@ -47,10 +47,10 @@ bool ToolController::CanChangeMode() const {
 }
 
 bool ToolController::CanPickObjectToDraw() const {
-  return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1 && m_state.lastSelectedKind != kNoKind;
+  return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1 && m_state.lastSelectedType != kNoObjectType;
 }
 
-bool ToolController::CanShowTileInPalette() const { return m_state.paletteTab == kPickTiles; }
+bool ToolController::CanShowTileInPalette() const { return m_state.paletteTab == view::kTabTiles; }
 
 bool ToolController::CanShowProperties() const {
   return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1;
@@ -92,13 +92,13 @@ void ToolController::PickObjectToDraw() {
     m_state.blockerToolActive = false;
     m_state.presetIndex = -1;
   }
-  m_state.pick = {m_state.lastSelectedKind, int32_t(m_state.lastSelectedProto)};
+  m_state.pick = {m_state.lastSelectedType, int32_t(m_state.lastSelectedProto)};
   m_host.PressToolButton(kToolDrawObjects);
   m_host.PaletteChanged();
 }
 
 void ToolController::UseObject() {
-  if (m_state.lastSelectedKind != kPickItems && m_state.lastSelectedKind != kPickScenery) return;
+  if (m_state.lastSelectedType != view::kTabItems && m_state.lastSelectedType != view::kTabScenery) return;
   const std::optional<mapdoc::RecordView> record = LastSelectedRecord();
   if (!record) return;
   const sprites::CFrame* sprite = ObjectSprite(*record);
@@ -110,7 +110,7 @@ void ToolController::UseObject() {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const mapdoc::RecordPos pos = record->Pos();
   objects.SetCurrent(pos);
-  const bool portal = objects.RecordKind() == kPortalKind;
+  const bool portal = objects.RecordKind() == kPortalRecord;
   if (record->GetFrameNumber() != 0) {
     // Open: close it.
     objects.WriteField(pos, kFrameField, 0);
@@ -146,8 +146,8 @@ void ToolController::Rotate(bool left) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const int selected = objects.SelectedCount();
   // Selected objects turn whatever the palette shows; without them a tile pick has no direction.
-  if (selected == 0 && m_state.pick.kind == kPickTiles) return;
-  if (m_state.pick.kind > kPickMisc) m_state.pick.kind = kPickItems;
+  if (selected == 0 && m_state.pick.tab == view::kTabTiles) return;
+  if (m_state.pick.tab > view::kTabMisc) m_state.pick.tab = view::kTabItems;
   if (selected > 0) {
     // Nothing turned: Save keeps its state, the deletion snapshot is given up all the same.
     mapdoc::EditScope edit(m_res.doc, left ? "Turn left" : "Turn right");
@@ -158,7 +158,7 @@ void ToolController::Rotate(bool left) {
       const sprites::CFrame* sprite = ObjectSprite(record);
       const int n = sprite != nullptr ? sprite->Directions() : 0;
       const uint32_t d = record.GetDirection();
-      const uint32_t turned = Step(d, n, left);
+      const uint32_t turned = TurnDirection(d, n, left);
       direction = int(std::min<uint32_t>(turned, INT32_MAX));
       if (turned != d) turns.emplace_back(record.Pos(), turned);
     });
@@ -169,9 +169,9 @@ void ToolController::Rotate(bool left) {
   } else {
     int n = 6;
     if (m_state.pick.number != -1) {
-      n = view::EntrySprite(m_res.sources, ObjectKindOfPick(m_state.pick.kind), m_state.pick.number).Directions();
+      n = view::EntrySprite(m_res.sources, ObjectTypeOfPick(m_state.pick.tab), m_state.pick.number).Directions();
     }
-    m_state.drawingDirection = int(Step(uint32_t(m_state.drawingDirection), n, left));
+    m_state.drawingDirection = int(TurnDirection(uint32_t(m_state.drawingDirection), n, left));
     if (m_state.tool == kToolDrawObjects && m_state.pick.number != -1) PlacementPreview(true, m_state.pick.number);
   }
   m_host.ShowDirection(selected >= 2 ? "X" : std::to_string(m_state.drawingDirection));
@@ -186,7 +186,7 @@ void ToolController::Delete() {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() > 0) objects.DeleteSelected();
   m_state.lastSelected.reset();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
@@ -232,7 +232,7 @@ void ToolController::RestoreDeleteSnapshot() {
   // the saved state.
   m_res.doc.Objects().DeselectAll();
   m_state.lastSelected.reset();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
@@ -282,7 +282,7 @@ void ToolController::SelectAll() {
   });
   for (const mapdoc::RecordPos pos : picked) objects.Select(pos);
   m_state.lastSelected.reset();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   RefreshAfterSelectionChange();
   m_host.Redraw(true);
 }
@@ -293,7 +293,7 @@ void ToolController::SelectNone() {
   ClearRoofSelection(false);
   m_res.doc.Objects().DeselectAll();
   m_state.lastSelected.reset();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   RefreshAfterSelectionChange();
   m_host.Redraw(true);
 }
@@ -319,7 +319,7 @@ void ToolController::StepTaken(bool taken) {
   if (!taken) return;
   // The selection is what the step put back; the last picked object is no longer known.
   m_state.lastSelected.reset();
-  m_state.lastSelectedKind = kNoKind;
+  m_state.lastSelectedType = kNoObjectType;
   ResetInventoryPanel();
   m_host.Redraw(true);
 }

@@ -66,7 +66,7 @@ std::optional<mapdoc::RecordView> ToolController::SelectedInventoryEntry() const
   return m_res.doc.Objects().Find(*m_state.inventory.selectedEntry);
 }
 
-void ToolController::PickInventoryRow(int y) {
+void ToolController::SelectInventoryRow(int y) {
   if (!m_res.doc.HasMap() || y < 0) return;
   const int row = y / view::kInventoryRowHeight;
   InventoryPanelState& panel = m_state.inventory;
@@ -97,7 +97,7 @@ void ToolController::AddToInventory() {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const std::optional<mapdoc::RecordView> owner = view::InventoryOwner(objects, m_state.inventory.elevation);
   if (!owner) return;
-  const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
+  const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const uint32_t number = uint32_t(m_state.pick.number);
   // Made like a placed object: its prototype and sprite count as used by the map.
   gamedata::CProSet& protos = m_res.sources.protos;

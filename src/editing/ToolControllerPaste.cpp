@@ -56,8 +56,7 @@ std::optional<MapClip> ToolController::Cut() {
     objects.ForEachRecord([&](const mapdoc::RecordView& r) {
       if (r.IsInventoryEntry() || !r.IsSelected()) return;
       const int32_t hex = r.RawHex();
-      if (r.Elevation() != elevation || hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes)
-        kept.push_back(r.Key());
+      if (r.Elevation() != elevation || !gamedata::HexNumberOnGrid(hex)) kept.push_back(r.Key());
     });
     for (const mapdoc::RecordKey key : kept) objects.Deselect(objects.Find(key)->Pos());
     objects.DeleteSelected();
@@ -65,7 +64,7 @@ std::optional<MapClip> ToolController::Cut() {
       if (const std::optional<mapdoc::RecordView> r = objects.Find(key)) objects.Select(r->Pos());
     }
     m_state.lastSelected.reset();
-    m_state.lastSelectedKind = kNoKind;
+    m_state.lastSelectedType = kNoObjectType;
   } else {
     m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   }
@@ -197,14 +196,14 @@ void ToolController::PastePreview(bool force) {
   if (tiles) {
     // Floor and roof tiles alike stand on the floor tiles they will cover.
     const Point origin = TileOrigin(clip, anchor);
-    const int last = mapdoc::CTileSet::kColumns - 1;
+    const int last = gamedata::kTileColumns - 1;
     for (int y = 0; y < clip.height; ++y) {
       for (int x = 0; x < clip.width; ++x) {
         const uint16_t n = clip.tiles[size_t(y * clip.width + x)];
         const Point tile{origin.x + x, origin.y + y};
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
-        const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, kPickTiles, n);
+        const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, view::kTabTiles, n);
         const view::SpritePlace place{int64_t{p.x} - view.scrollX, int64_t{p.y} - view.scrollY,
                                       sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)};
         if (why) {
@@ -223,7 +222,7 @@ void ToolController::PastePreview(bool force) {
     const std::vector<Point> targets = ObjectTargets(clip, anchor);
     for (size_t i = 0; i < clip.objects.size(); ++i) {
       const Point hex = targets[i];
-      if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes) continue;
+      if (!gamedata::HexOnGrid(hex.x, hex.y)) continue;
       BlitGhost(view::ObjectFields::Of(clip.objects[i].record), hex, why.has_value());
     }
   }

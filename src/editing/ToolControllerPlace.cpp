@@ -30,11 +30,11 @@ bool ToolController::HexBlocked(int32_t hex) const {
 }
 
 std::optional<std::string> ToolController::PlacementRefusal(Point hex, unsigned modifiers) const {
-  if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return "Nothing is picked to place.";
+  if (m_state.pick.tab == view::kTabTiles || m_state.pick.number == -1) return "Nothing is picked to place.";
   // Only hexes of the grid: a position outside it would name another hex.
-  if (hex.x < 0 || hex.x >= gamedata::kMapHexes || hex.y < 0 || hex.y >= gamedata::kMapHexes)
+  if (!gamedata::HexOnGrid(hex.x, hex.y))
     return "Off the map: objects stand on hexes 0 to 39999.";
-  const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
+  const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const gamedata::CPro* pro = m_res.sources.protos.Element(kind, uint32_t(m_state.pick.number));
   const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
   // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
@@ -48,10 +48,10 @@ std::optional<std::string> ToolController::PlacementRefusal(Point hex, unsigned 
 }
 
 bool ToolController::PlaceObject(unsigned modifiers) {
-  if (m_state.pick.kind == kPickTiles || m_state.pick.number == -1) return false;
+  if (m_state.pick.tab == view::kTabTiles || m_state.pick.number == -1) return false;
   const Point hex = m_state.downHex;
   const int elevation = m_res.renderer.View().elevation;
-  const uint32_t kind = uint32_t(ObjectKindOfPick(m_state.pick.kind));
+  const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const uint32_t number = uint32_t(m_state.pick.number);
   gamedata::CProSet& protos = m_res.sources.protos;
   protos.LoadPro(kind, number, true);
@@ -75,14 +75,14 @@ bool ToolController::PlaceObject(unsigned modifiers) {
 // ---- Previews --------------------------------------------------------------------
 
 void ToolController::PlacementPreview(bool force, int32_t number) {
-  if (m_state.pick.kind == kPickTiles) number = -1;
+  if (m_state.pick.tab == view::kTabTiles) number = -1;
   const view::ViewState& view = m_res.renderer.View();
   if (number == -1 && !view.Visible(view::kShowHexGrid)) {
     ShowWarning(std::nullopt);  // a ghost's warning left by another tool
     if (force) m_host.Redraw(true);
     return;
   }
-  const int spriteKind = number == -1 ? int(sprites::CFrmSet::kIntrface) : ObjectKindOfPick(m_state.pick.kind);
+  const int spriteKind = number == -1 ? int(sprites::CFrmSet::kIntrface) : ObjectTypeOfPick(m_state.pick.tab);
   const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, spriteKind, number);
   const Point hex = view.HexAt(m_state.pointerPoint);
   const Point centre = drawing::HexToScreen(hex.x, hex.y);
@@ -126,9 +126,9 @@ void ToolController::MoveWarning(Point from, Point to) {
   m_res.doc.Objects().ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
     if (!record.IsSelected()) return;
     const int32_t hex = record.RawHex();
-    if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+    if (!gamedata::HexNumberOnGrid(hex)) return;
     const Point target = drawing::ShiftHex({gamedata::HexColumn(hex), gamedata::HexRow(hex)}, from, to);
-    if (target.x < 0 || target.x >= gamedata::kMapHexes || target.y < 0 || target.y >= gamedata::kMapHexes) return;
+    if (!gamedata::HexOnGrid(target.x, target.y)) return;
     BlitGhost(view::ObjectFields::Of(record), target, true);
   });
   ShowWarning("The selection cannot go there: part of it would leave the map.");
@@ -138,7 +138,7 @@ void ToolController::MoveWarning(Point from, Point to) {
 // ---- Tile painting -----------------------------------------------------------------
 
 std::optional<ToolController::TileTarget> ToolController::PaintTarget(Point tile) const {
-  if (m_state.pick.kind != kPickTiles || m_state.pick.number == -1) return std::nullopt;
+  if (m_state.pick.tab != view::kTabTiles || m_state.pick.number == -1) return std::nullopt;
   if (m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) return std::nullopt;
   // The roof over the floor tile under the pointer is stored two columns and three rows on.
   if (m_state.tool == kToolDrawRoof)
@@ -156,12 +156,12 @@ bool ToolController::PaintTile(Point tile) {
   const int elevation = m_res.renderer.View().elevation;
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   // One that would land outside the layer is not drawn.
-  if (x < 0 || x >= mapdoc::CTileSet::kColumns || y < 0 || y >= mapdoc::CTileSet::kRowsPerElevation ||
+  if (x < 0 || x >= gamedata::kTileColumns || y < 0 || y >= gamedata::kTileRowsPerElevation ||
       !tiles.HasElevation(elevation)) {
     return false;
   }
   const uint16_t n = uint16_t(m_state.pick.number);
-  const int row = elevation * mapdoc::CTileSet::kRowsPerElevation + y;
+  const int row = elevation * gamedata::kTileRowsPerElevation + y;
   if ((roof ? tiles.GetRoof(x, row) : tiles.GetFloor(x, row)) == n) return false;
   mapdoc::EditScope edit(m_res.doc, roof ? "Draw roof" : "Draw floor", mapdoc::kChangeTiles);
   if (roof) {
@@ -194,9 +194,9 @@ void ToolController::TilePreview() {
   m_host.Redraw(true);
   // The preview stands on the floor tile under the pointer in both draw tools;
   // off the layer there is no tile to show.
-  if (tile.x >= 0 && tile.x < mapdoc::CTileSet::kColumns && tile.y >= 0 &&
-      tile.y < mapdoc::CTileSet::kRowsPerElevation) {
-    const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, kPickTiles, m_state.pick.number);
+  if (tile.x >= 0 && tile.x < gamedata::kTileColumns && tile.y >= 0 &&
+      tile.y < gamedata::kTileRowsPerElevation) {
+    const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, view::kTabTiles, m_state.pick.number);
     const Point corner = drawing::TileToScreen(tile.x, tile.y);
     m_res.renderer.BlitPlaced(sprite, 0, 0,
                               {int64_t{corner.x} - view.scrollX, int64_t{corner.y} - view.scrollY,
@@ -216,9 +216,9 @@ void ToolController::SelectBlockerTool(size_t index) {
   m_host.PressVisibilityButton(tool.markerFlag);
   SetDrawingDirection(0);
   m_state.presetIndex = -1;
-  m_state.pick = {tool.kind, tool.number};
-  m_res.sources.protos.LoadPro(uint32_t(tool.kind), uint32_t(tool.number), false);
-  view::EntrySprite(m_res.sources, tool.kind, tool.number);
+  m_state.pick = {tool.type, tool.number};
+  m_res.sources.protos.LoadPro(uint32_t(tool.type), uint32_t(tool.number), false);
+  view::EntrySprite(m_res.sources, tool.type, tool.number);
   m_host.PressToolButton(kToolDrawObjects);
   m_state.blockerToolActive = true;
   m_host.PaletteChanged();
@@ -243,12 +243,12 @@ int32_t ToolController::NextPresetObject(int index) {
   const std::string preset = "Preset " + std::to_string(index + 1);
   for (int draw = 0; draw < kDraws; ++draw) {
     const int32_t number = m_host.PickFromPreset(index);
-    if (number >= 1 && uint32_t(number) <= protos.ListCount(uint32_t(kPickScenery))) {
-      protos.LoadPro(uint32_t(kPickScenery), uint32_t(number), false);
-      const gamedata::CPro* pro = protos.Element(uint32_t(kPickScenery), uint32_t(number));
+    if (number >= 1 && uint32_t(number) <= protos.ListCount(uint32_t(view::kTabScenery))) {
+      protos.LoadPro(uint32_t(view::kTabScenery), uint32_t(number), false);
+      const gamedata::CPro* pro = protos.Element(uint32_t(view::kTabScenery), uint32_t(number));
       if (pro != nullptr && pro->Loaded()) {
-        view::EntrySprite(m_res.sources, kPickScenery, number);
-        m_state.pick = {kPickScenery, number};
+        view::EntrySprite(m_res.sources, view::kTabScenery, number);
+        m_state.pick = {view::kTabScenery, number};
         // The palette labels the pick it draws with.
         m_host.PaletteChanged();
         return number;
@@ -295,13 +295,13 @@ void ToolController::PresetChanged(int index) {
 // ---- The palette's pick ------------------------------------------------------------------
 
 void ToolController::PalettePicked(int tab, int32_t entry) {
-  if (tab < 0 || tab >= kPaletteTabCount || entry < 0) return;
-  if (m_state.pick.kind != kPickCritters) SetDrawingDirection(0);
+  if (tab < 0 || tab >= view::kPaletteTabCount || entry < 0) return;
+  if (m_state.pick.tab != view::kTabCritters) SetDrawingDirection(0);
   m_state.paletteTab = tab;
   m_state.pick = {tab, entry};
   m_state.paletteEntry = entry;
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
-  if (tab == kPickTiles) {
+  if (tab == view::kTabTiles) {
     m_host.SetPanelText(kNamePanel, "");
     // A picked tile fills the selected floor or roof rectangle.
     mapdoc::EditScope edit(m_res.doc,
@@ -320,14 +320,14 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
       m_host.PressToolButton(m_state.tool == kToolSelectRoof ? kToolDrawRoof : kToolDrawFloor);
     }
   } else {
-    const int kind = ObjectKindOfPick(tab);
+    const int kind = ObjectTypeOfPick(tab);
     std::string name = ObjectName(kind, uint32_t(entry));
-    if (kind == kPickItems || kind == kPickScenery) {
+    if (kind == view::kTabItems || kind == view::kTabScenery) {
       const uint32_t subtype = m_res.sources.protos.GetProSubtype(uint32_t(kind), uint32_t(entry));
       name = std::string(view::SubtypeLabel(view::SubtypeLabelIndex(kind, entry, subtype))) + " " + name;
     }
     m_host.SetPanelText(kNamePanel, name);
-    if (tab != kPickInventory) {
+    if (tab != view::kTabInventory) {
       if (m_state.blockerToolActive) {
         // The palette's pick replaces the blocker's: the blocker buttons go up.
         m_host.PressNone();
@@ -341,7 +341,7 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
 }
 
 void ToolController::PaletteTabChanged(int tab) {
-  if (tab < 0 || tab >= kPaletteTabCount) return;
+  if (tab < 0 || tab >= view::kPaletteTabCount) return;
   const PalettePick kept = m_state.pick;
   m_state.paletteTab = tab;
   m_state.paletteEntry = -1;
@@ -355,16 +355,14 @@ std::optional<uint16_t> ToolController::TileUnderPointer() const {
   const view::ViewState& view = m_res.renderer.View();
   const Point tile = view.TileAt(m_state.pointerPoint);
   const mapdoc::CTileSet& tiles = m_res.doc.Tiles();
-  const int base = view.elevation * mapdoc::CTileSet::kRowsPerElevation;
+  const int base = view.elevation * gamedata::kTileRowsPerElevation;
   if (m_state.tool == kToolDrawRoof) {
     const int x = tile.x + mapdoc::CTileSet::kRoofShiftX;
     const int y = tile.y + mapdoc::CTileSet::kRoofShiftY;
-    if (x < 0 || x >= mapdoc::CTileSet::kColumns || y < 0 || y >= mapdoc::CTileSet::kRowsPerElevation)
-      return std::nullopt;
+    if (!gamedata::TileInLayer(x, y)) return std::nullopt;
     return tiles.GetRoof(x, base + y);
   }
-  if (tile.x < 0 || tile.x >= mapdoc::CTileSet::kColumns || tile.y < 0 || tile.y >= mapdoc::CTileSet::kRowsPerElevation)
-    return std::nullopt;
+  if (!gamedata::TileInLayer(tile.x, tile.y)) return std::nullopt;
   return tiles.GetFloor(tile.x, base + tile.y);
 }
 

@@ -10,6 +10,16 @@
 
 namespace zorvil::editing {
 
+// The map window's status bar panels, left to right.
+enum StatusPanel : int {
+  kTilePanel = 0,
+  kHexPanel = 1,
+  kObjectsPanel = 2,
+  kSelectedPanel = 3,
+  kNamePanel = 4,
+};
+inline constexpr int kStatusPanelCount = 5;
+
 class ToolHost {
  public:
   virtual ~ToolHost() = default;
@@ -40,7 +50,7 @@ class ToolHost {
   virtual void Redraw(bool full) = 0;
   // Presents the map surface as drawn (after a preview was drawn over it).
   virtual void Present() = 0;
-  // The text of a status bar panel (0 tile, 1 hex, 4 name; the window writes the counts).
+  // The text of a status bar panel (tile, hex, name; the window writes the counts).
   virtual void SetPanelText(int panel, const std::string& text) = 0;
   // The pick or the inventory panel changed what commands may do: their
   // enabled states follow (the document's own changes come as its notices).

@@ -15,7 +15,7 @@ namespace {
 
 using mapdoc::HexPosition;
 
-constexpr int32_t kLastHex = gamedata::kMapHexes * gamedata::kMapHexes - 1;
+constexpr int32_t kLastHex = gamedata::kHexCount - 1;
 
 // Subtype names of items (type 0) and scenery (type 2), by subtype number.
 constexpr std::array<const char*, 7> kItemSubtypes{"armor", "container", "drug", "weapon", "ammo", "misc", "key"};

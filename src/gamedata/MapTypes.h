@@ -23,6 +23,35 @@ enum ObjectType : uint32_t {
 inline constexpr int kProtoTypeCount = 6;  // items to misc
 inline constexpr int kArtTypeCount = 8;    // items to intrface
 
+// Subtypes of item and scenery prototypes (prototype offset 0x20): they decide
+// the length of an object's record.
+enum ItemSubtype : uint32_t {
+  kArmor = 0,
+  kContainer = 1,
+  kDrug = 2,
+  kWeapon = 3,
+  kAmmo = 4,
+  kMiscItem = 5,
+  kKey = 6,
+};
+inline constexpr uint32_t kItemSubtypeCount = 7;
+enum ScenerySubtype : uint32_t {
+  kPortal = 0,
+  kStairs = 1,
+  kElevator = 2,
+  kLadderDown = 3,
+  kLadderUp = 4,
+  kGenericScenery = 5,
+};
+inline constexpr uint32_t kScenerySubtypeCount = 6;
+
+// Misc prototypes 16 to 23 are exit grids (their records are longer).
+constexpr bool IsExitGridNumber(uint32_t miscNumber) { return miscNumber >= 16 && miscNumber <= 23; }
+
+// Map versions: the first game's maps and the second's.
+inline constexpr uint32_t kMapVersion1 = 19;
+inline constexpr uint32_t kMapVersion2 = 20;
+
 // The type of an art identifier: its top byte, except that critter art keeps a
 // direction code in bits 28-30 (the animation file of one direction), so when
 // bits 24-27 name critters the type is critters whatever bits 28-31 hold. Any
@@ -37,7 +66,15 @@ constexpr uint32_t ArtType(uint32_t frmId) {
 // the 200 x 200 hexes of an elevation; -1 for an object that is not on the map
 // (an inventory entry).
 inline constexpr int32_t kMapHexes = 200;
+inline constexpr int32_t kHexCount = kMapHexes * kMapHexes;  // hexes 0 to 39999
 inline constexpr int32_t kNoHex = -1;
+
+// Whether (column, row) is a hex of an elevation's grid.
+constexpr bool HexOnGrid(int32_t column, int32_t row) {
+  return column >= 0 && column < kMapHexes && row >= 0 && row < kMapHexes;
+}
+// Whether a hex number names a hex of the grid (not -1, nothing off the map).
+constexpr bool HexNumberOnGrid(int32_t hex) { return hex >= 0 && hex < kHexCount; }
 
 // The hex number of (column, row); (-1, -1) gives -1. Worked modulo 2^32, so
 // that no position, however far off the map, overflows.
@@ -49,6 +86,18 @@ constexpr int32_t HexNumber(int32_t column, int32_t row) {
 // negative column or row).
 constexpr int32_t HexColumn(int32_t hex) { return hex % kMapHexes; }
 constexpr int32_t HexRow(int32_t hex) { return hex / kMapHexes; }
+
+// Tiles: 100 x 100 per elevation, each a word holding its roof and its floor
+// tile number.
+inline constexpr int kTileColumns = 100;
+inline constexpr int kTileRowsPerElevation = 100;
+// The two tile layers of an elevation.
+enum class TileLayer { Floor, Roof };
+
+// Whether (column, row) is a tile of one elevation's layer.
+constexpr bool TileInLayer(int column, int row) {
+  return column >= 0 && column < kTileColumns && row >= 0 && row < kTileRowsPerElevation;
+}
 
 // The elevations a map holds, from the elevation flags of its header (offset
 // 0x28): bit 0x02 leaves out elevation 0, bit 0x04 elevation 1 and bit 0x08

@@ -33,7 +33,8 @@ struct CPro {
   uint32_t Fid() const { return Field32(0x08); }
   uint16_t FidLow() const { return Field16(0x0A); }  // art index in bits 0-11
   uint32_t Flags() const { return Field32(0x14); }
-  uint32_t Subtype() const { return Field32(0x20); }                       // items, scenery
+  static constexpr size_t kSubtypeField = 0x20;  // items, scenery
+  uint32_t Subtype() const { return Field32(kSubtypeField); }
   uint32_t AiPacket() const { return Field32(0x24); }                      // critters
   uint32_t Team() const { return Field32(0x28); }                          // critters
   uint16_t InvenFidLow() const { return Field16(0x36); }                   // items

@@ -12,16 +12,9 @@
 
 namespace zorvil::mapcheck {
 
-// Exit grid fields after the common part of the record.
-inline constexpr size_t kExitMapField = 0x58;
-inline constexpr size_t kExitHexField = 0x5C;
-inline constexpr size_t kExitElevationField = 0x60;
-inline constexpr uint32_t kFirstExitGrid = 16;
-inline constexpr uint32_t kLastExitGrid = 23;
-
-inline constexpr int32_t kHexCount = gamedata::kMapHexes * gamedata::kMapHexes;  // hexes 0..39999
-inline constexpr uint32_t kMaxDirection = 5;
-inline constexpr uint32_t kPortalSubtype = 0;
+using mapdoc::kExitElevationField;
+using mapdoc::kExitHexField;
+using mapdoc::kExitMapField;
 
 // One record as the checks see it.
 struct CheckedRecord {

@@ -12,7 +12,6 @@ namespace zorvil::mapcheck {
 
 namespace {
 
-constexpr uint32_t kSubtypeOffset = 0x20;
 constexpr size_t kFrmHeaderBytes = 10;  // version, frames per second, action frame, frames per direction
 constexpr size_t kFramesPerDirectionAt = 8;
 
@@ -54,7 +53,7 @@ std::unique_ptr<CheckGame> CheckGame::Load(gamedata::CUtilites& utilites, const 
       if (pro == nullptr || !pro->Loaded()) continue;
       ProtoInfo& info = table[number - 1];
       info.found = true;
-      if ((type == gamedata::kItems || type == gamedata::kScenery) && pro->Holds(kSubtypeOffset, 4)) {
+      if ((type == gamedata::kItems || type == gamedata::kScenery) && pro->Holds(gamedata::CPro::kSubtypeField, 4)) {
         info.subtype = pro->Subtype();
       }
       info.flags = pro->Flags();

@@ -116,7 +116,7 @@ CheckContext::CheckContext(const MapParts& p, const CheckGame& g) : parts(p), ga
   byPlace.reserve(records.size());
   for (uint32_t i = 0; i < records.size(); ++i) {
     const CheckedRecord& r = records[i];
-    if (!r.view.IsInventoryEntry() && r.hex >= 0 && r.hex < kHexCount) byPlace.push_back(i);
+    if (!r.view.IsInventoryEntry() && gamedata::HexNumberOnGrid(r.hex)) byPlace.push_back(i);
   }
   std::sort(byPlace.begin(), byPlace.end(), [&](uint32_t a, uint32_t b) {
     const CheckedRecord& x = records[a];

@@ -32,7 +32,7 @@ Entrance EntranceOf(const mapdoc::CMap& map) {
 }
 bool OnMap(const mapdoc::CMap& map, const Entrance& e) {
   return e.elevation < uint32_t(gamedata::ElevationSet::kMaxElevations) && map.HasElevation(int(e.elevation)) &&
-         e.hex >= 0 && e.hex < kHexCount;
+         gamedata::HexNumberOnGrid(e.hex);
 }
 // Where a problem of the entrance is reported: its elevation and hex where they exist.
 int ElevationOrNone(const mapdoc::CMap& map, const Entrance& e) {
@@ -46,7 +46,7 @@ int32_t HexUnderTile(int x, int y) {
   return gamedata::HexNumber(hex.x, hex.y);
 }
 
-int32_t HexOrNone(const Entrance& e) { return e.hex >= 0 && e.hex < kHexCount ? e.hex : kNoHexGiven; }
+int32_t HexOrNone(const Entrance& e) { return gamedata::HexNumberOnGrid(e.hex) ? e.hex : kNoHexGiven; }
 
 }  // namespace
 
@@ -87,14 +87,14 @@ void CheckEntranceOffMap(const CheckContext& c, ProblemSink& sink) {
     sink.AddAt(kNoElevation, HexOrNone(e),
                {"elevation " + to_string(int32_t(e.elevation)) + " is not in the map, which has " +
                 mapdoc::ElevationListText(map.Elevations())});
-  } else if (e.hex < 0 || e.hex >= kHexCount) {
+  } else if (!gamedata::HexNumberOnGrid(e.hex)) {
     sink.AddAt(int(e.elevation), kNoHexGiven, {"hex " + to_string(e.hex) + " is outside 0 to 39999"});
   }
 }
 
 void CheckEntranceDirection(const CheckContext& c, ProblemSink& sink) {
   const Entrance e = EntranceOf(c.parts.map);
-  if (e.direction > kMaxDirection) {
+  if (e.direction > mapdoc::kMaxDirection) {
     sink.AddAt(ElevationOrNone(c.parts.map, e), HexOrNone(e), {to_string(int32_t(e.direction))});
   }
 }
@@ -112,9 +112,9 @@ void CheckTileArt(const CheckContext& c, ProblemSink& sink) {
     if (!tiles.HasElevation(e)) continue;
     for (const bool roof : {false, true}) {
       std::map<uint16_t, Use> missing;  // by tile number: where first met, how often
-      for (int y = 0; y < mapdoc::CTileSet::kRowsPerElevation; ++y) {
-        const int row = e * mapdoc::CTileSet::kRowsPerElevation + y;
-        for (int x = 0; x < mapdoc::CTileSet::kColumns; ++x) {
+      for (int y = 0; y < gamedata::kTileRowsPerElevation; ++y) {
+        const int row = e * gamedata::kTileRowsPerElevation + y;
+        for (int x = 0; x < gamedata::kTileColumns; ++x) {
           const uint16_t n = roof ? tiles.GetRoof(x, row) : tiles.GetFloor(x, row);
           if (n == mapdoc::CTileSet::kNoTile) continue;
           const ArtInfo* art = c.game.Art(gamedata::kTiles, n);

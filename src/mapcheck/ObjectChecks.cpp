@@ -82,7 +82,7 @@ void CheckRecordElevation(const CheckContext& c, ProblemSink& sink) {
 
 void CheckHexRange(const CheckContext& c, ProblemSink& sink) {
   for (const CheckedRecord& r : c.records) {
-    if (!r.view.IsInventoryEntry() && (r.hex < 0 || r.hex >= kHexCount)) sink.Add(r, {to_string(r.hex)});
+    if (!r.view.IsInventoryEntry() && !gamedata::HexNumberOnGrid(r.hex)) sink.Add(r, {to_string(r.hex)});
   }
 }
 
@@ -174,7 +174,7 @@ bool ExpectedBlock(const CheckContext& c, const CheckedRecord& r) {
   if (sprites::CFrmSet::BlockerKind(r.type, r.number) != sprites::CFrmSet::kNotBlocker) return true;
   if (r.type != gamedata::kScenery) return false;
   const ProtoInfo* proto = c.game.Proto(r.type, r.number);
-  return proto != nullptr && proto->subtype == kPortalSubtype;
+  return proto != nullptr && proto->subtype == gamedata::kPortal;
 }
 }  // namespace
 
@@ -194,14 +194,14 @@ void CheckBlockedHex(const CheckContext& c, ProblemSink& sink) {
 
 void CheckExitGrid(const CheckContext& c, ProblemSink& sink) {
   for (const CheckedRecord& r : c.records) {
-    if (r.type != gamedata::kMisc || r.number < kFirstExitGrid || r.number > kLastExitGrid) continue;
+    if (r.type != gamedata::kMisc || !gamedata::IsExitGridNumber(r.number)) continue;
     // A negative map number leads off the area maps (to the world); its place is not used.
     if (int32_t(r.view.Word(kExitMapField)) < 0) continue;
     const uint32_t elevation = r.view.Word(kExitElevationField);
     const int32_t hex = int32_t(r.view.Word(kExitHexField));
     if (elevation >= uint32_t(gamedata::ElevationSet::kMaxElevations)) {
       sink.Add(r, {"destination elevation " + Signed(elevation) + " (elevations are 0 to 2)"});
-    } else if (hex < 0 || hex >= kHexCount) {
+    } else if (!gamedata::HexNumberOnGrid(hex)) {
       sink.Add(r, {"destination hex " + to_string(hex) + " (hexes are 0 to 39999)"});
     }
   }
@@ -211,7 +211,7 @@ void CheckDoorFrame(const CheckContext& c, ProblemSink& sink) {
   for (const CheckedRecord& r : c.records) {
     if (r.type != gamedata::kScenery) continue;
     const ProtoInfo* proto = c.game.Proto(r.type, r.number);
-    if (proto == nullptr || proto->subtype != kPortalSubtype) continue;
+    if (proto == nullptr || proto->subtype != gamedata::kPortal) continue;
     const ArtRef art = ArtOf(r);
     const ArtInfo* info = art.type == gamedata::kScenery ? c.game.Art(art.type, art.index) : nullptr;
     if (info == nullptr || !info->found || info->framesPerDirection <= 0) continue;

@@ -14,7 +14,7 @@ std::string ItemListText(MapDocument& document, gamedata::CProSet& prototypes, c
     for (auto pos = objects.First(e, number); pos; pos = objects.Next(number, left, e)) {
       const TypedId pid = objects.GetProtoId();
       if (pid.type != CObjSet::kItems) continue;
-      if (prototypes.FindProSubtype(pid.type, pid.index) == CObjSet::kContainerSubtype) continue;
+      if (prototypes.FindProSubtype(pid.type, pid.index) == gamedata::kContainer) continue;
       const uint32_t amount = objects.GetAmount();
       text += objects.IsInventoryEntry() && amount != 0 ? "x" + std::to_string(amount) + "\t" : std::string("Ground\t");
       prototypes.LoadPro(pid.type, pid.index, false);

@@ -33,15 +33,15 @@ void CMap::Read(gamedata::BeReader& reader) {
   const auto header = reader.Bytes(kHeaderSize, "the map header");
   std::array<uint8_t, kHeaderSize> newHeader;
   std::copy(header.begin(), header.end(), newHeader.begin());
-  const uint32_t flags = gamedata::ReadBE32(newHeader.data() + 0x28) & kElevationMask;
+  const uint32_t flags = gamedata::ReadBE32(newHeader.data() + kElevationFlagsWord) & kElevationMask;
   const gamedata::ElevationSet elevations = gamedata::ElevationSet::FromFlags(flags);
   if (elevations.Empty())
     throw MapReadError("elevation flags " + Hex2(flags) +
                        " (header offset 0x28 masked with 0x0E) leave out every elevation, so the map has none");
 
   // The global variables come first although their count stands later in the header.
-  const uint32_t globalCount = gamedata::ReadBE32(newHeader.data() + 0x30);
-  const uint32_t localCount = gamedata::ReadBE32(newHeader.data() + 0x20);
+  const uint32_t globalCount = gamedata::ReadBE32(newHeader.data() + kGlobalCountWord);
+  const uint32_t localCount = gamedata::ReadBE32(newHeader.data() + kLocalCountWord);
   reader.RequireItems(globalCount, 4, "the global variables");
   const auto globals = reader.Bytes(size_t{globalCount} * 4, "the global variables");
   reader.RequireItems(localCount, 4, "the local variables");
@@ -77,7 +77,9 @@ std::string CMap::InfoLine() const {
 
 bool CMap::SetHeaderWord(size_t offset, uint32_t value) {
   if (offset % 4 != 0 || offset + 4 > kHeaderSize) return false;
-  if (offset < kNameOffset + kNameSize || offset == 0x20 || offset == 0x28 || offset == 0x30) return false;
+  if (offset < kNameOffset + kNameSize || offset == kLocalCountWord || offset == kElevationFlagsWord ||
+      offset == kGlobalCountWord)
+    return false;
   gamedata::WriteBE32(m_header.data() + offset, value);
   return true;
 }

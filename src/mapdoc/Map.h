@@ -16,9 +16,22 @@ namespace zorvil::mapdoc {
 class CMap {
  public:
   static constexpr size_t kHeaderSize = 236;
+  // Byte offsets of the header words (big-endian). The version, the name, the
+  // variable counts and the elevation flags decide the file's layout; the
+  // others are the map's settings (HeaderField in MapSettings.h).
+  static constexpr size_t kVersionWord = 0x00;
   static constexpr size_t kNameOffset = 0x04;
   static constexpr size_t kNameSize = 16;
-  static constexpr uint32_t kVersion1 = 19;  // the map version of the first game
+  static constexpr size_t kEntranceWord = 0x14;
+  static constexpr size_t kEntranceElevationWord = 0x18;
+  static constexpr size_t kEntranceDirectionWord = 0x1C;
+  static constexpr size_t kLocalCountWord = 0x20;
+  static constexpr size_t kScriptWord = 0x24;
+  static constexpr size_t kElevationFlagsWord = 0x28;
+  static constexpr size_t kLightWord = 0x2C;
+  static constexpr size_t kGlobalCountWord = 0x30;
+  static constexpr size_t kMapNumberWord = 0x34;
+  static constexpr size_t kTimeWord = 0x38;
   static constexpr uint32_t kElevationMask = gamedata::ElevationSet::kFlagMask;
 
   // Reads the header, the global and then the local variables; leaves the
@@ -27,20 +40,20 @@ class CMap {
   // flags that leave out every elevation.
   void Read(gamedata::BeReader& reader);
 
-  uint32_t Version() const { return Word(0x00); }
-  bool IsVersion1() const { return Version() == kVersion1; }
-  uint32_t LocalCount() const { return Word(0x20); }
-  uint32_t GlobalCount() const { return Word(0x30); }
-  // Header offset 0x28 masked with 0x0E: the elevations the map leaves out.
-  uint32_t ElevationFlags() const { return Word(0x28) & kElevationMask; }
+  uint32_t Version() const { return Word(kVersionWord); }
+  bool IsVersion1() const { return Version() == gamedata::kMapVersion1; }
+  uint32_t LocalCount() const { return Word(kLocalCountWord); }
+  uint32_t GlobalCount() const { return Word(kGlobalCountWord); }
+  // The elevation flags masked with 0x0E: the elevations the map leaves out.
+  uint32_t ElevationFlags() const { return Word(kElevationFlagsWord) & kElevationMask; }
   gamedata::ElevationSet Elevations() const { return m_elevations; }
   // The number of present elevations (1 to 3).
   int ElevationCount() const { return m_elevations.Count(); }
   // Whether elevation `elevation` (0 to 2) is in the map.
   bool HasElevation(int elevation) const { return m_elevations.Has(elevation); }
-  int TileColumns() const { return 100; }
+  int TileColumns() const { return gamedata::kTileColumns; }
   // The rows of tile words in the file: 100 per present elevation.
-  int TileRows() const { return 100 * ElevationCount(); }
+  int TileRows() const { return gamedata::kTileRowsPerElevation * ElevationCount(); }
 
   // The name field up to its first zero byte (at most 16 characters).
   std::string Name() const;

@@ -12,18 +12,18 @@ namespace {
 using gamedata::ElevationSet;
 
 constexpr std::array<HeaderFieldInfo, kHeaderFieldCount> kFields{{
-    {HeaderField::Entrance, "entrance", "Entrance hex", 0x14},
-    {HeaderField::EntranceElevation, "entrance-elevation", "Entrance elevation", 0x18},
-    {HeaderField::EntranceDirection, "entrance-direction", "Entrance direction", 0x1C},
-    {HeaderField::Script, "script", "Map script", 0x24},
-    {HeaderField::LocalVars, "local-vars", "Local variables", 0x20},
-    {HeaderField::GlobalVars, "global-vars", "Global variables", 0x30},
-    {HeaderField::Light, "light", "Light", 0x2C},
-    {HeaderField::MapNumber, "map-number", "Map number", 0x34},
-    {HeaderField::Time, "time", "Game time", 0x38},
+    {HeaderField::Entrance, "entrance", "Entrance hex", CMap::kEntranceWord},
+    {HeaderField::EntranceElevation, "entrance-elevation", "Entrance elevation", CMap::kEntranceElevationWord},
+    {HeaderField::EntranceDirection, "entrance-direction", "Entrance direction", CMap::kEntranceDirectionWord},
+    {HeaderField::Script, "script", "Map script", CMap::kScriptWord},
+    {HeaderField::LocalVars, "local-vars", "Local variables", CMap::kLocalCountWord},
+    {HeaderField::GlobalVars, "global-vars", "Global variables", CMap::kGlobalCountWord},
+    {HeaderField::Light, "light", "Light", CMap::kLightWord},
+    {HeaderField::MapNumber, "map-number", "Map number", CMap::kMapNumberWord},
+    {HeaderField::Time, "time", "Game time", CMap::kTimeWord},
 }};
 
-constexpr size_t kFlagsOffset = 0x28;
+constexpr size_t kFlagsOffset = CMap::kElevationFlagsWord;
 
 uint32_t HeaderWord(const CMap& map, size_t offset) { return gamedata::ReadBE32(map.Header().data() + offset); }
 
@@ -52,7 +52,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 void PutEmptyLayer(std::vector<uint8_t>& out) {
-  for (int i = 0; i < CTileSet::kColumns * CTileSet::kRowsPerElevation; ++i) Put32(out, kEmptyTileWord);
+  for (int i = 0; i < gamedata::kTileColumns * gamedata::kTileRowsPerElevation; ++i) Put32(out, kEmptyTileWord);
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ bool ElevationHasContent(const MapDocument& doc, int elevation) {
   if (doc.Objects().Count(elevation) > 0) return true;
   const std::span<const uint8_t> words = doc.Tiles().Words();
   const size_t layer = size_t(doc.Map().Elevations().IndexOf(elevation));
-  const size_t layerBytes = size_t(CTileSet::kColumns) * CTileSet::kRowsPerElevation * 4;
+  const size_t layerBytes = size_t(gamedata::kTileColumns) * gamedata::kTileRowsPerElevation * 4;
   for (size_t at = layer * layerBytes; at < (layer + 1) * layerBytes && at + 4 <= words.size(); at += 4) {
     if (gamedata::ReadBE32(words.data() + at) != kEmptyTileWord) return true;
   }
@@ -204,7 +204,7 @@ std::vector<uint8_t> FileWithElevations(const MapDocument& doc, ElevationSet ele
 
   // Tile layers in elevation order: kept ones as they are, added ones empty.
   const std::span<const uint8_t> words = doc.Tiles().Words();
-  const size_t layerBytes = size_t(CTileSet::kColumns) * CTileSet::kRowsPerElevation * 4;
+  const size_t layerBytes = size_t(gamedata::kTileColumns) * gamedata::kTileRowsPerElevation * 4;
   for (int e = 0; e < ElevationSet::kMaxElevations; ++e) {
     if (!elevations.Has(e)) continue;
     if (old.Has(e)) {
@@ -255,7 +255,7 @@ std::vector<uint8_t> NewMapBytes(const NewMapSettings& settings) {
   const ElevationSet elevations = settings.elevations.Empty() ? ElevationSet::FirstOf(1) : settings.elevations;
   std::vector<uint8_t> out(CMap::kHeaderSize, 0);
   auto set = [&out](size_t offset, uint32_t value) { gamedata::WriteBE32(out.data() + offset, value); };
-  set(0x00, settings.version);
+  set(CMap::kVersionWord, settings.version);
   set(InfoOf(HeaderField::Entrance).offset, uint32_t(kMiddleHex));
   set(InfoOf(HeaderField::EntranceElevation).offset, uint32_t(elevations.First()));
   set(InfoOf(HeaderField::EntranceDirection).offset, 0);

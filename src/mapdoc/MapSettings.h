@@ -48,7 +48,7 @@ std::optional<HeaderField> HeaderFieldAt(size_t offset);
 
 // Values the fields start from on a new map.
 inline constexpr int32_t kMiddleHex = 20100;  // column 100, row 100
-inline constexpr int32_t kMaxHex = gamedata::kMapHexes * gamedata::kMapHexes - 1;
+inline constexpr int32_t kMaxHex = gamedata::kHexCount - 1;
 inline constexpr uint32_t kMaxDirection = 5;
 // More variables than this would make a map no game reads (a megabyte of variables).
 inline constexpr uint32_t kMaxVariables = 65535;
@@ -90,7 +90,7 @@ std::optional<std::string> SetElevations(MapDocument& doc, gamedata::ElevationSe
 
 // The settings of a new map.
 struct NewMapSettings {
-  uint32_t version = 20;  // 19: the first game, 20: the second
+  uint32_t version = gamedata::kMapVersion2;  // kMapVersion1: the first game
   gamedata::ElevationSet elevations;
   std::string fileName;  // stored upper-cased in the name field, as a save does
 };

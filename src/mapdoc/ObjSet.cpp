@@ -8,9 +8,8 @@ namespace zorvil::mapdoc {
 namespace {
 
 // Record lengths by subtype; ladders (scenery 3 and 4) are 4 bytes shorter in a version-1 map.
-constexpr std::array<uint32_t, 7> kItemLengths{88, 88, 88, 96, 92, 92, 92};
-constexpr std::array<uint32_t, 6> kSceneryLengths{92, 96, 96, 96, 96, 88};
-constexpr uint32_t kVersion1 = 19;
+constexpr std::array<uint32_t, gamedata::kItemSubtypeCount> kItemLengths{88, 88, 88, 96, 92, 92, 92};
+constexpr std::array<uint32_t, gamedata::kScenerySubtypeCount> kSceneryLengths{92, 96, 96, 96, 96, 88};
 // In a version-1 map the 600th top-level object of an elevation, when it has
 // prototype number 146, holds one inventory entry more than its field 0x48 says.
 constexpr uint32_t kVersion1ExtraObject = 600;
@@ -33,8 +32,6 @@ constexpr std::array<const char*, CObjSet::kRecordKinds> kKindCaptions{"Type: IT
                                                                        "Type: WALLS",
                                                                        "Type: MISC; SubType: Exit Grid",
                                                                        "Type: MISC; SubType: Generic"};
-
-bool IsExitGrid(uint32_t number) { return number >= 16 && number <= 23; }
 
 std::string Hex8(uint32_t value) {
   char text[12];
@@ -81,7 +78,7 @@ std::optional<CObjSet::Shape> CObjSet::ShapeOf(uint32_t type, uint32_t number, s
       return Shape{88, type, number, 0};
     case kTiles:
     case kMisc:
-      return Shape{IsExitGrid(number) ? 104u : 88u, type, number, 0};
+      return Shape{gamedata::IsExitGridNumber(number) ? 104u : 88u, type, number, 0};
     case kItems:
     case kScenery: {
       const std::optional<uint32_t> subtype = m_prototypes.subtype ? m_prototypes.subtype(type, number) : std::nullopt;
@@ -93,8 +90,9 @@ std::optional<CObjSet::Shape> CObjSet::ShapeOf(uint32_t type, uint32_t number, s
       }
       if (*subtype >= kSceneryLengths.size())
         return fail("of scenery subtype " + std::to_string(*subtype) + ", which has no record layout");
-      const bool ladder = *subtype == 3 || *subtype == 4;
-      return Shape{ladder && m_version == kVersion1 ? 92u : kSceneryLengths[*subtype], type, number, *subtype};
+      const bool ladder = *subtype == gamedata::kLadderDown || *subtype == gamedata::kLadderUp;
+      return Shape{ladder && m_version == gamedata::kMapVersion1 ? 92u : kSceneryLengths[*subtype], type, number,
+                   *subtype};
     }
     default:
       return fail("of object type " + std::to_string(type) + ", which has no record layout");
@@ -163,23 +161,24 @@ bool CObjSet::EnterBlock(int elevation, size_t countPos, std::string* error) {
   return true;
 }
 
-CObjSet::Step CObjSet::Advance(WalkState& s, const Shape& current, std::string* error) {
+CObjSet::WalkResult CObjSet::Advance(WalkState& s, const Shape& current, std::string* error) {
   if (s.inventoryLeft > 0) --s.inventoryLeft;
   // A critter, or a container that is not followed by entries of an enclosing
   // inventory, is followed by as many entries as its field 0x48 says.
   s.tookInventory = current.type == kCritters ||
-                    (current.type == kItems && current.subtype == kContainerSubtype && s.inventoryLeft == 0);
+                    (current.type == kItems && current.subtype == gamedata::kContainer && s.inventoryLeft == 0);
   if (s.tookInventory) {
     s.inventoryLeft = WordAt(s.cursor + kInventoryField);
-    if (m_version == kVersion1 && s.objectNumber == kVersion1ExtraObject && current.number == kVersion1ExtraProto)
+    if (m_version == gamedata::kMapVersion1 && s.objectNumber == kVersion1ExtraObject &&
+        current.number == kVersion1ExtraProto)
       ++s.inventoryLeft;
     s.owner = s.cursor;
   }
   const size_t next = s.cursor + current.length + (s.inventoryLeft > 0 ? 4 : 0);
   if (s.objectNumber == m_blocks[size_t(s.elevation)].count && s.inventoryLeft == 0) {
     // The elevation is finished: `next` is the next elevation's count word.
-    if (!EnterBlock(s.elevation + 1, next, error)) return Step::Error;
-    return Step::End;
+    if (!EnterBlock(s.elevation + 1, next, error)) return WalkResult::Error;
+    return WalkResult::End;
   }
   if (s.inventoryLeft == 0) {
     ++s.objectNumber;
@@ -188,7 +187,7 @@ CObjSet::Step CObjSet::Advance(WalkState& s, const Shape& current, std::string* 
     ++s.entryNumber;
   }
   s.cursor = next;
-  return Step::Record;
+  return WalkResult::Record;
 }
 
 bool CObjSet::Scan(std::vector<RecordInfo>& records, std::string* error) {
@@ -207,10 +206,10 @@ bool CObjSet::Scan(std::vector<RecordInfo>& records, std::string* error) {
       const bool entry = s.inventoryLeft > 0;
       records.push_back({uint32_t(s.cursor), 0, shape->length, entry ? uint32_t(s.owner) : kNoOwner, s.objectNumber,
                          uint8_t(e), entry, false});
-      const Step step = Advance(s, *shape, error);
+      const WalkResult result = Advance(s, *shape, error);
       records.back().ownsInventory = s.tookInventory;
-      if (step == Step::Error) return false;
-      if (step == Step::End) break;
+      if (result == WalkResult::Error) return false;
+      if (result == WalkResult::End) break;
     }
   }
   return true;
@@ -238,11 +237,11 @@ std::optional<RecordPos> CObjSet::Next(uint32_t& objectNumber, uint32_t& invento
   s.objectNumber = objectNumber;
   s.inventoryLeft = inventoryLeft;
   const std::optional<Shape> shape = CheckedShape(s.cursor, s, nullptr);
-  Step step = Step::Error;
+  WalkResult step = WalkResult::Error;
   if (shape) step = Advance(s, *shape, nullptr);
   objectNumber = s.objectNumber;
   inventoryLeft = s.inventoryLeft;
-  if (step != Step::Record) {
+  if (step != WalkResult::Record) {
     m_cursor.reset();
     return std::nullopt;
   }
@@ -406,15 +405,15 @@ uint32_t CObjSet::CurrentLength() const {
 int CObjSet::KindOf(const Shape& shape) {
   switch (shape.type) {
     case kItems:
-      return int(shape.subtype);
+      return kItemRecords + int(shape.subtype);
     case kCritters:
-      return 7;
+      return kCritterRecord;
     case kScenery:
-      return 8 + int(shape.subtype);
+      return kSceneryRecords + int(shape.subtype);
     case kWalls:
-      return 14;
+      return kWallRecord;
     case kMisc:
-      return IsExitGrid(shape.number) ? 15 : 16;
+      return gamedata::IsExitGridNumber(shape.number) ? kExitGridRecord : kMiscRecord;
     default:
       return -1;
   }

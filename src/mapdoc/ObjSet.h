@@ -26,11 +26,20 @@ class CObjSet {
  public:
   static constexpr int kMaxElevations = gamedata::ElevationSet::kMaxElevations;
   static constexpr uint32_t kCommonSize = 0x58;  // fields shared by every record
+  // Record kinds: the layouts a record can have. Items take kinds 0 to 6 by
+  // their subtype, scenery 8 to 13 by theirs.
+  enum RecordKindNumber : int {
+    kItemRecords = 0,  // + the item subtype
+    kCritterRecord = 7,
+    kSceneryRecords = 8,  // + the scenery subtype
+    kWallRecord = 14,
+    kExitGridRecord = 15,
+    kMiscRecord = 16,
+  };
   static constexpr int kRecordKinds = 17;
 
   // Object types (top byte of prototype and art identifiers), also reachable as CObjSet::kItems and so on.
   using enum gamedata::ObjectType;
-  static constexpr uint32_t kContainerSubtype = 1;
 
   CObjSet(uint32_t mapVersion, gamedata::ElevationSet elevations, Prototypes prototypes);
   // Elevations 0 to elevationCount - 1.
@@ -271,7 +280,7 @@ class CObjSet {
     uint32_t number;
     uint32_t subtype;  // items and scenery only
   };
-  enum class Step { Record, End, Error };
+  enum class WalkResult { Record, End, Error };
 
   uint32_t Field(size_t offset) const;
   void SetField(size_t offset, uint32_t value);
@@ -285,7 +294,7 @@ class CObjSet {
   static int KindOf(const Shape& shape);
   // From the current record to the next one; at an elevation's end the block
   // of the next present elevation is noted and End returned.
-  Step Advance(WalkState& state, const Shape& current, std::string* error);
+  WalkResult Advance(WalkState& state, const Shape& current, std::string* error);
   // Enters elevation e at the count word at `countPos`.
   bool EnterBlock(int elevation, size_t countPos, std::string* error);
   // A complete walk of all present elevations: establishes the blocks and the

@@ -213,7 +213,7 @@ bool CObjSet::AddObject(int32_t column, int32_t row, int elevation, uint32_t typ
   // hex (after its predecessor's inventory), else at the end of the block.
   size_t at = BlockEnd(elevation);
   for (const RecordInfo& r : records) {
-    if (r.elevation == elevation && !r.entry && int32_t(WordAt(r.pos + 0x04)) > hex) {
+    if (r.elevation == elevation && !r.entry && int32_t(WordAt(r.pos + kHexField)) > hex) {
       at = r.pos;
       break;
     }

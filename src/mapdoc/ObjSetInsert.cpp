@@ -24,10 +24,10 @@ std::optional<std::vector<RecordPos>> CObjSet::InsertObjects(int elevation,
   std::vector<Placed> placed;
   placed.reserve(objects.size());
   for (size_t i = 0; i < objects.size(); ++i) {
-    const int32_t hex = int32_t(gamedata::ReadBE32(objects[i].data() + 0x04));
+    const int32_t hex = int32_t(gamedata::ReadBE32(objects[i].data() + kHexField));
     size_t at = BlockEnd(elevation);
     for (const RecordInfo& r : m_records) {
-      if (r.elevation == elevation && !r.entry && int32_t(WordAt(r.pos + 0x04)) > hex) {
+      if (r.elevation == elevation && !r.entry && int32_t(WordAt(r.pos + kHexField)) > hex) {
         at = r.pos;
         break;
       }

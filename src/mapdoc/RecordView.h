@@ -38,8 +38,16 @@ inline constexpr size_t kAiPacketField = 0x68;
 inline constexpr size_t kTeamField = 0x6C;
 inline constexpr size_t kCritterUnknownField = 0x70;  // set to none in a new record
 inline constexpr size_t kHitPointsField = 0x74;
-// Object flag (record word 0x24, prototype offset 0x14): the object does not block its hex.
-inline constexpr uint32_t kNoBlockFlag = 0x10;
+// A weapon's word after the common ones: its ammunition's prototype.
+inline constexpr size_t kAmmoProtoField = 0x5C;
+// Exit grid words after the common ones: where the grid leads.
+inline constexpr size_t kExitMapField = 0x58;
+inline constexpr size_t kExitHexField = 0x5C;
+inline constexpr size_t kExitElevationField = 0x60;
+// Object flags (record word 0x24, prototype offset 0x14).
+inline constexpr uint32_t kNoBlockFlag = 0x10;  // the object does not block its hex
+inline constexpr uint32_t kLightThruFlag = 0x20000000;
+inline constexpr uint32_t kShootThruFlag = 0x80000000;
 
 // A record's byte position in the section image. Positions are invalid after
 // any insertion or deletion.
@@ -90,26 +98,29 @@ class RecordView {
     return ImageWord(m_pos + offset);
   }
 
-  int32_t RawHex() const { return int32_t(Word(0x04)); }
+  int32_t RawHex() const { return int32_t(Word(kHexField)); }
   HexPosition GetHex() const {
     const int32_t hex = RawHex();
     return {gamedata::HexColumn(hex), gamedata::HexRow(hex)};
   }
-  int32_t GetOffsetX() const { return int32_t(Word(0x08)); }
-  int32_t GetOffsetY() const { return int32_t(Word(0x0C)); }
-  uint32_t GetFrameNumber() const { return Word(0x18); }
-  uint32_t GetDirection() const { return Word(0x1C); }
-  uint32_t RawFrmId() const { return Word(0x20); }
+  int32_t GetOffsetX() const { return int32_t(Word(kOffsetXField)); }
+  int32_t GetOffsetY() const { return int32_t(Word(kOffsetYField)); }
+  uint32_t GetFrameNumber() const { return Word(kFrameField); }
+  uint32_t GetDirection() const { return Word(kDirectionField); }
+  uint32_t RawFrmId() const { return Word(kFrmField); }
   TypedId GetFrmId() const { return SplitFrmId(RawFrmId()); }
-  uint32_t GetFlags() const { return Word(0x24); }
-  TypedId GetProtoId() const { return SplitProtoId(Word(0x2C)); }
-  uint32_t GetScriptId() const { return Word(0x40); }
-  uint32_t GetScriptListIndex() const { return Word(0x44); }
-  uint32_t GetInventoryCount() const { return Word(0x48); }
+  uint32_t GetFlags() const { return Word(kFlagsField); }
+  TypedId GetProtoId() const { return SplitProtoId(Word(kProtoField)); }
+  uint32_t GetScriptId() const { return Word(kScriptIdField); }
+  uint32_t GetScriptListIndex() const { return Word(kScriptIndexField); }
+  uint32_t GetInventoryCount() const { return Word(kInventoryField); }
   // The amount word before an inventory entry; 0 for a top-level record.
   uint32_t GetAmount() const { return m_entry && m_pos >= 4 ? ImageWord(m_pos - 4) : 0; }
   // The selection flag: the first byte of word 0x3C.
-  bool IsSelected() const { return m_length > 0x3C && m_pos + 0x3C < m_image->size() && (*m_image)[m_pos + 0x3C] != 0; }
+  bool IsSelected() const {
+    return m_length > kSelectionByte && m_pos + kSelectionByte < m_image->size() &&
+           (*m_image)[m_pos + kSelectionByte] != 0;
+  }
 
  private:
   friend class CObjSet;

@@ -4,8 +4,11 @@
 
 namespace zorvil::mapdoc {
 
+using gamedata::kTileColumns;
+using gamedata::kTileRowsPerElevation;
+
 void CTileSet::Read(gamedata::BeReader& reader, gamedata::ElevationSet elevations) {
-  const size_t wordCount = size_t(elevations.Count()) * kColumns * kRowsPerElevation;
+  const size_t wordCount = size_t(elevations.Count()) * kTileColumns * kTileRowsPerElevation;
   reader.RequireItems(wordCount, 4, "the tile layers");
   const auto words = reader.Bytes(wordCount * 4, "the tile layers");
   m_words.assign(words.begin(), words.end());
@@ -17,11 +20,11 @@ void CTileSet::Read(gamedata::BeReader& reader, gamedata::ElevationSet elevation
 }
 
 std::optional<size_t> CTileSet::WordOffset(int x, int r) const {
-  if (x < 0 || x >= kColumns || r < 0 || r >= gamedata::ElevationSet::kMaxElevations * kRowsPerElevation)
+  if (x < 0 || x >= kTileColumns || r < 0 || r >= gamedata::ElevationSet::kMaxElevations * kTileRowsPerElevation)
     return std::nullopt;
-  const int layer = m_layerOf[size_t(r / kRowsPerElevation)];
+  const int layer = m_layerOf[size_t(r / kTileRowsPerElevation)];
   if (layer < 0) return std::nullopt;
-  return ((size_t(layer) * kRowsPerElevation + size_t(r % kRowsPerElevation)) * kColumns + size_t(x)) * 4;
+  return ((size_t(layer) * kTileRowsPerElevation + size_t(r % kTileRowsPerElevation)) * kTileColumns + size_t(x)) * 4;
 }
 
 uint16_t CTileSet::Get(int x, int r, Half half) const {
@@ -41,28 +44,28 @@ void CTileSet::EnsureSprite(uint16_t n) const {
 }
 
 void CTileSet::SetFloor(int x, int y, int elevation, uint16_t n) {
-  if (x < 0 || x >= kColumns || y < 0 || y >= kRowsPerElevation) return;
+  if (!gamedata::TileInLayer(x, y)) return;
   if (!HasElevation(elevation)) return;
   EnsureSprite(n);
-  Store(x, elevation * kRowsPerElevation + y, Half::Floor, n);
+  Store(x, elevation * kTileRowsPerElevation + y, Half::Floor, n);
 }
 
 void CTileSet::SetRoof(int x, int y, int elevation, uint16_t n) {
   const int rx = x + kRoofShiftX;
   const int ry = y + kRoofShiftY;
-  if (rx < 0 || rx >= kColumns || ry < 0 || ry >= kRowsPerElevation) return;
+  if (!gamedata::TileInLayer(rx, ry)) return;
   if (!HasElevation(elevation)) return;
   EnsureSprite(n);
-  Store(rx, elevation * kRowsPerElevation + ry, Half::Roof, n);
+  Store(rx, elevation * kTileRowsPerElevation + ry, Half::Roof, n);
 }
 
 void CTileSet::Fill(TileRect rect, int elevation, Half half, uint16_t n) {
   if (!HasElevation(elevation)) return;
-  const int firstRow = elevation * kRowsPerElevation;
+  const int firstRow = elevation * kTileRowsPerElevation;
   const int x1 = std::max(rect.x1, 0);
-  const int x2 = std::min(rect.x2, kColumns - 1);
+  const int x2 = std::min(rect.x2, kTileColumns - 1);
   const int r1 = std::max(rect.r1, firstRow);
-  const int r2 = std::min(rect.r2, firstRow + kRowsPerElevation - 1);
+  const int r2 = std::min(rect.r2, firstRow + kTileRowsPerElevation - 1);
   if (x1 > x2 || r1 > r2) return;
   EnsureSprite(n);
   for (int r = r1; r <= r2; ++r) {
@@ -71,15 +74,15 @@ void CTileSet::Fill(TileRect rect, int elevation, Half half, uint16_t n) {
 }
 
 void CTileSet::FillFloor(int x1, int r1, int x2, int r2, uint16_t n) {
-  Fill({x1, r1, x2, r2}, std::max(r1, 0) / kRowsPerElevation, Half::Floor, n);
+  Fill({x1, r1, x2, r2}, std::max(r1, 0) / kTileRowsPerElevation, Half::Floor, n);
 }
 
 void CTileSet::FillRoof(int x1, int r1, int x2, int r2, uint16_t n) {
-  Fill({x1, r1, x2, r2}, std::max(r1 - kRoofShiftY, 0) / kRowsPerElevation, Half::Roof, n);
+  Fill({x1, r1, x2, r2}, std::max(r1 - kRoofShiftY, 0) / kTileRowsPerElevation, Half::Roof, n);
 }
 
-void CTileSet::SelectArea(int kind, int x1, int r1, int x2, int r2) {
-  if (kind == kSelectFloor) {
+void CTileSet::SelectArea(gamedata::TileLayer layer, int x1, int r1, int x2, int r2) {
+  if (layer == gamedata::TileLayer::Floor) {
     m_floorSelection = {x1, r1, x2, r2};
     m_selectionKind = kFloorSelection;
   } else {

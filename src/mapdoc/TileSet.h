@@ -25,14 +25,11 @@ struct TileRect {
 
 class CTileSet {
  public:
-  static constexpr int kColumns = 100;
-  static constexpr int kRowsPerElevation = 100;
   static constexpr uint16_t kNoTile = 1;  // tile number 1 is never drawn
   // Selection kinds.
   static constexpr int kNoSelection = -1;
   static constexpr int kFloorSelection = 4;
   static constexpr int kRoofSelection = 6;
-  static constexpr int kSelectFloor = 3;  // the SelectArea kind that selects floor tiles
   // A roof stored at (x + 2, y + 3) is drawn exactly over floor tile (x, y).
   static constexpr int kRoofShiftX = 2;
   static constexpr int kRoofShiftY = 3;
@@ -52,7 +49,7 @@ class CTileSet {
   uint32_t WordCount() const { return static_cast<uint32_t>(m_words.size() / 4); }
   // The absolute rows up to the end of the last present elevation (those of a
   // missing elevation among them read as no tile).
-  int RowCount() const { return (m_elevations.Last() + 1) * kRowsPerElevation; }
+  int RowCount() const { return (m_elevations.Last() + 1) * gamedata::kTileRowsPerElevation; }
   gamedata::ElevationSet Elevations() const { return m_elevations; }
   bool HasElevation(int elevation) const { return m_elevations.Has(elevation); }
 
@@ -78,7 +75,7 @@ class CTileSet {
   bool FillSelection(uint16_t n);
 
   // Kind 3 selects floor tiles, any other kind roof tiles (stored shifted by (+2, +3)).
-  void SelectArea(int kind, int x1, int r1, int x2, int r2);
+  void SelectArea(gamedata::TileLayer layer, int x1, int r1, int x2, int r2);
   void ClearFloorSelection();
   void ClearRoofSelection();
   int SelectionKind() const { return m_selectionKind; }

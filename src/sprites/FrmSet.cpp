@@ -161,8 +161,8 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
   };
   const auto loadTile = [&](uint16_t n) { load(kTiles, n, [&] { return m_utilites.ArtPath(kTiles, tileList[n]); }); };
   for (int r = 0; r < tiles.RowCount(); ++r) {
-    if (!tiles.HasElevation(r / mapdoc::CTileSet::kRowsPerElevation)) continue;
-    for (int x = 0; x < mapdoc::CTileSet::kColumns; ++x) {
+    if (!tiles.HasElevation(r / gamedata::kTileRowsPerElevation)) continue;
+    for (int x = 0; x < gamedata::kTileColumns; ++x) {
       const uint16_t floor = tiles.GetFloor(x, r);
       if (floor < entries) {
         loadTile(floor);

@@ -20,15 +20,16 @@ constexpr std::array<Point, 6> kDirectionSteps{{{16, -12}, {32, 0}, {16, 12}, {-
 
 std::optional<Entrance> EntranceOf(const mapdoc::CMap& map) {
   const uint8_t* header = map.Header().data();
-  const int32_t hex = int32_t(gamedata::ReadBE32(header + 0x14));
-  if (hex < 0 || hex >= gamedata::kMapHexes * gamedata::kMapHexes) return std::nullopt;
-  return Entrance{hex, int(int32_t(gamedata::ReadBE32(header + 0x18))),
-                  int(int32_t(gamedata::ReadBE32(header + 0x1C)))};
+  using mapdoc::CMap;
+  const int32_t hex = int32_t(gamedata::ReadBE32(header + CMap::kEntranceWord));
+  if (!gamedata::HexNumberOnGrid(hex)) return std::nullopt;
+  return Entrance{hex, int(int32_t(gamedata::ReadBE32(header + CMap::kEntranceElevationWord))),
+                  int(int32_t(gamedata::ReadBE32(header + CMap::kEntranceDirectionWord)))};
 }
 
 void DrawEntranceMarker(drawing::Surface& surface, const ViewState& view, const Entrance& entrance) {
   if (!view.Visible(kShowEntrance) || entrance.elevation != view.elevation) return;
-  if (entrance.hex < 0 || entrance.hex >= gamedata::kMapHexes * gamedata::kMapHexes) return;
+  if (!gamedata::HexNumberOnGrid(entrance.hex)) return;
   const Point centre = drawing::HexToScreen(gamedata::HexColumn(entrance.hex), gamedata::HexRow(entrance.hex));
   // The marker keeps its size at every zoom; its centre follows the hex.
   const int64_t cx = ToViewPixels(int64_t{centre.x} - view.scrollX, view.zoom);

@@ -19,11 +19,10 @@ using sprites::CFrame;
 using sprites::CFrmSet;
 
 // The screen grid that the hex grid pass draws covers the hexes that records are numbered on.
-static_assert(drawing::kMapHexes == gamedata::kMapHexes);
+static_assert(drawing::kMapHexes == gamedata::kMapHexes && drawing::kMapTiles == gamedata::kTileColumns);
 
 namespace {
 
-constexpr int kElevationRows = 100;
 constexpr int64_t kFarAway = int64_t{1} << 28;
 
 // Whether any point of the segment a-b lies inside the rectangle [x0, x1] x [y0, y1] (Liang-Barsky clipping).
@@ -159,16 +158,16 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
   return x + w > 0 && x < m_areaWidth && y + h > 0 && y < m_areaHeight;
 }
 
-void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
-  const int base = m_view.elevation * kElevationRows;
+void CMapRenderer::TilePass(gamedata::TileLayer layer, int raise, size_t limit) {
+  const int base = m_view.elevation * gamedata::kTileRowsPerElevation;
   const bool placeholders = m_view.Visible(kShowPlaceholders);
   // Image corners of the tiles whose art is missing (world pixels from the
   // scroll position), outlined once every tile is drawn, so that no neighbour
   // drawn later covers an outline.
   std::vector<std::pair<int64_t, int64_t>> missing;
-  for (int y = 0; y < kElevationRows; ++y) {
+  for (int y = 0; y < gamedata::kTileRowsPerElevation; ++y) {
     for (int x = 0; x < drawing::kMapTiles; ++x) {
-      const uint16_t n = half == TileHalf::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
+      const uint16_t n = layer == gamedata::TileLayer::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
       if (n == mapdoc::CTileSet::kNoTile) continue;
       const CFrame* sprite = n < limit ? &m_frames.Frame(gamedata::kTiles, n) : nullptr;
       const Point at = drawing::TileToScreen(x, y);
@@ -199,7 +198,7 @@ void CMapRenderer::TilePass(TileHalf half, int raise, size_t limit) {
 }
 
 void CMapRenderer::FloorPass() {
-  TilePass(TileHalf::Floor, 0, SIZE_MAX);
+  TilePass(gamedata::TileLayer::Floor, 0, SIZE_MAX);
   if (m_tiles->SelectionKind() == mapdoc::CTileSet::kFloorSelection) {
     const mapdoc::TileRect& r = m_tiles->FloorSelection();
     OutlineTileRect(r.x1, r.r1, r.x2, r.r2, kFloorSelectionColour, 1);
@@ -209,7 +208,7 @@ void CMapRenderer::FloorPass() {
 
 void CMapRenderer::RoofPass() {
   // Roof numbers must also name an entry of the tile list.
-  TilePass(TileHalf::Roof, drawing::kRoofRaise, m_lists.ArtLists[gamedata::kTiles].size());
+  TilePass(gamedata::TileLayer::Roof, drawing::kRoofRaise, m_lists.ArtLists[gamedata::kTiles].size());
   if (m_tiles->SelectionKind() == mapdoc::CTileSet::kRoofSelection) {
     // The roof rectangle is stored shifted by (+2, +3); outlined back over the floor tiles under those roofs.
     const mapdoc::TileRect& r = m_tiles->RoofSelection();
@@ -255,7 +254,7 @@ void CMapRenderer::HexGridPass() {
   // Every object's hex, except that blocking objects carry the hex-blocker zone marker while that layer is on.
   const bool zones = m_view.Visible(kShowSelfBlockZones);
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
-    if (!zones || (record.GetFlags() & kFlagNoBlock) != 0) DrawMarker(CFrmSet::kObjectHex, record);
+    if (!zones || (record.GetFlags() & mapdoc::kNoBlockFlag) != 0) DrawMarker(CFrmSet::kObjectHex, record);
   });
 }
 
@@ -304,7 +303,7 @@ void CMapRenderer::BlockerPass() {
   const bool zones = m_view.Visible(kShowSelfBlockZones);
   const bool placeholders = m_view.Visible(kShowPlaceholders);
   m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
-    if (zones && (record.GetFlags() & kFlagNoBlock) == 0) DrawMarker(CFrmSet::kSelfBlockZone, record);
+    if (zones && (record.GetFlags() & mapdoc::kNoBlockFlag) == 0) DrawMarker(CFrmSet::kSelfBlockZone, record);
     const ObjectFields object = ObjectFields::Of(record);
     const int kind = object.BlockerKind();
     if (kind == CFrmSet::kNotBlocker || !m_view.Visible(kind)) return;
@@ -319,7 +318,8 @@ void CMapRenderer::BlockerPass() {
 
 void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
   const uint32_t flags = record.GetFlags();
-  const bool variant = (kind != CFrmSet::kObjectHex && (flags & kFlagShootThru) != 0) || (flags & kFlagLightThru) != 0;
+  const bool variant =
+      (kind != CFrmSet::kObjectHex && (flags & mapdoc::kShootThruFlag) != 0) || (flags & mapdoc::kLightThruFlag) != 0;
   const std::optional<size_t> slot = CFrmSet::MarkerSprite(kind, variant);
   if (!slot) return;
   const CFrame& sprite = m_frames.Frame(CFrmSet::kIntrface, *slot);

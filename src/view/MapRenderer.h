@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "drawing/Surface.h"
+#include "gamedata/MapTypes.h"
 #include "view/ObjectLook.h"
 #include "view/ViewState.h"
 
@@ -150,14 +151,13 @@ class CMapRenderer {
   void MarkHex(drawing::Point hex);
 
  private:
-  enum class TileHalf { Floor, Roof };
   void FloorPass();
   void RoofPass();
   // Every tile of one half of the shown elevation's tile words, drawn `raise`
   // pixels above its floor position. A tile whose sprite is missing (not
   // loaded, or a number from `limit` on) is outlined in its diamond's shape
   // while placeholders are shown.
-  void TilePass(TileHalf half, int raise, size_t limit);
+  void TilePass(gamedata::TileLayer layer, int raise, size_t limit);
   void HexGridPass();
   // The hex grid below 1/2: a dot at every `stride`-th hex centre of every `stride`-th row.
   void HexDots(const sprites::CFrame& cell, int stride);

@@ -30,14 +30,14 @@ void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int r
   rows = std::min({rows, tiles.RowCount(), surface.Height()});
   const int width = std::min(kMiniMapWidth, surface.Width());
   for (int r = 0; r < rows; ++r) {
-    if (!tiles.HasElevation(r / mapdoc::CTileSet::kRowsPerElevation)) {
+    if (!tiles.HasElevation(r / gamedata::kTileRowsPerElevation)) {
       // Diagonal hatching: nothing of this elevation can be shown or reached.
       for (int x = 0; x < width; ++x) {
         if ((x + r) % 6 == 0) surface.SetPixel(x, r, kMissingElevationColour);
       }
       continue;
     }
-    for (int x = 0; x < mapdoc::CTileSet::kColumns; ++x) {
+    for (int x = 0; x < gamedata::kTileColumns; ++x) {
       const uint16_t n = tiles.GetFloor(x, r);
       if (n == mapdoc::CTileSet::kNoTile) continue;
       // The colour at the centre of the tile's picture; a tile without one shows colour 0.

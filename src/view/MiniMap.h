@@ -7,6 +7,7 @@
 #include <array>
 
 #include "drawing/Surface.h"
+#include "gamedata/MapTypes.h"
 
 namespace zorvil::gamedata {
 class CPal;
@@ -20,8 +21,9 @@ class CFrmSet;
 
 namespace zorvil::view {
 
-inline constexpr int kMiniMapWidth = 100;
-inline constexpr int kMiniMapHeight = 300;
+// One pixel per tile: the columns of a layer across, the rows of three elevations down.
+inline constexpr int kMiniMapWidth = gamedata::kTileColumns;
+inline constexpr int kMiniMapHeight = gamedata::ElevationSet::kMaxElevations * gamedata::kTileRowsPerElevation;
 inline constexpr int kLocatorSize = 21;
 
 // Set pixels of the locator, row by row.

@@ -69,7 +69,7 @@ bool ObjectShown(const ObjectFields& object, const ViewState& view) {
 const CFrame* ObjectSprite(CFrmSet& frames, const ObjectFields& object) {
   const int kind = object.BlockerKind();
   if (kind != CFrmSet::kNotBlocker) {
-    const bool variant = (object.flags & (kFlagShootThru | kFlagLightThru)) != 0;
+    const bool variant = (object.flags & (mapdoc::kShootThruFlag | mapdoc::kLightThruFlag)) != 0;
     const std::optional<size_t> slot = CFrmSet::MarkerSprite(kind, variant);
     return slot ? &frames.Frame(CFrmSet::kIntrface, *slot) : nullptr;
   }

@@ -21,10 +21,6 @@ class CFrmSet;
 
 namespace zorvil::view {
 
-// Object flags (record word 0x24) that change how an object is drawn.
-inline constexpr uint32_t kFlagNoBlock = 0x10;  // the object does not block its hex
-inline constexpr uint32_t kFlagLightThru = 0x20000000;
-inline constexpr uint32_t kFlagShootThru = 0x80000000;
 
 // Where frame (d, f) of a sprite standing on a hex lands on the map surface:
 // its bottom centre at the hex centre plus the direction's shift plus the

@@ -8,6 +8,7 @@
 #include "gamedata/ListFiles.h"
 #include "gamedata/ProSet.h"
 #include "gamedata/Utilites.h"
+#include "mapdoc/ObjSet.h"
 #include "sprites/FrmSet.h"
 #include "sprites/Markers.h"
 
@@ -18,8 +19,6 @@ using sprites::CFrmSet;
 
 namespace {
 
-constexpr uint32_t kItemsType = 0;
-constexpr uint32_t kInvenType = 6;
 // Low 16 bits of an identifier; critter art identifiers name their list entry in bits 0-11.
 constexpr uint32_t kLowHalf = 0xFFFF;
 constexpr uint32_t kCritterListIndexMask = 0xFFF;
@@ -28,8 +27,10 @@ constexpr std::array<const char*, kSubtypeLabelCount> kSubtypeLabels{
     "[Armor]", "[Container]", "[Drug]",   "[Weapon]",   "[Ammo]",        "[Misc]",      "[Key]",
     "",        "[Portal]",    "[Stairs]", "[Elevator]", "[Ladder Down]", "[Ladder Up]", "[Generic]",
     "",        "[Exit Grid]", "[Generic]"};
-constexpr int kExitGridLabel = 15;
-constexpr int kGenericLabel = 16;
+// The labels follow the record kinds.
+static_assert(kSubtypeLabelCount == mapdoc::CObjSet::kRecordKinds);
+constexpr int kExitGridLabel = mapdoc::CObjSet::kExitGridRecord;
+constexpr int kGenericLabel = mapdoc::CObjSet::kMiscRecord;
 
 // The loaded prototype (kind, number), or nullptr: no such kind or number, or its file was not read.
 const gamedata::CPro* LoadedPro(const gamedata::CProSet& protos, int kind, int32_t number) {
@@ -55,8 +56,8 @@ void LoadArt(const PaletteSources& sources, uint32_t type, size_t index, size_t 
 }
 
 const CFrame& Fallback(const PaletteSources& sources) {
-  LoadArt(sources, kItemsType, 0, 0);
-  return sources.frames.Frame(kItemsType, 0);
+  LoadArt(sources, gamedata::kItems, 0, 0);
+  return sources.frames.Frame(gamedata::kItems, 0);
 }
 
 // The sprite of (type, slot); when it is still without a surface, "badimage.frm" is loaded into that slot.
@@ -97,13 +98,13 @@ const CFrame& CritterSprite(const PaletteSources& sources, int32_t number) {
 }
 
 const CFrame& InventorySprite(const PaletteSources& sources, int32_t number) {
-  LoadUnmarked(sources.protos, int(kItemsType), number);
-  const gamedata::CPro* pro = LoadedPro(sources.protos, int(kItemsType), number);
+  LoadUnmarked(sources.protos, int(gamedata::kItems), number);
+  const gamedata::CPro* pro = LoadedPro(sources.protos, int(gamedata::kItems), number);
   // The inventory picture is the low half of the word at 0x34.
   if (pro == nullptr || !pro->Holds(0x34, 4)) return Fallback(sources);
   const uint32_t sprite = pro->InvenFidLow();
   if (sprite == kNoSprite) return Fallback(sources);
-  return ListSprite(sources, kInvenType, sprite);
+  return ListSprite(sources, gamedata::kInven, sprite);
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ uint32_t PaletteSprite(int kind, int32_t number, const gamedata::CProSet& protos
   };
   static constexpr Fixed kFixed[] = {{2, 49, 915}, {2, 67, 22},  {2, 128, 23},
                                      {2, 141, 24}, {2, 344, 25}, {3, 621, 22},
-                                     {3, 622, 23}, {5, 12, 12},  {kMarkerKind, kHexCursorEntry, 19}};
+                                     {3, 622, 23}, {5, 12, 12},  {int(gamedata::kIntrface), kHexCursorEntry, 19}};
   for (const Fixed& f : kFixed) {
     if (f.kind == kind && f.number == number) return f.sprite;
   }
@@ -146,7 +147,7 @@ PictureSize FitPicture(int w0, int h0) {
 }
 
 const CFrame& EntrySprite(const PaletteSources& sources, int kind, int32_t number) {
-  if (kind == kMarkerKind && number == kHexCursorEntry) {
+  if (kind == int(gamedata::kIntrface) && number == kHexCursorEntry) {
     if (!sources.frames.Frame(CFrmSet::kIntrface, CFrmSet::kHexCursorSlot).Loaded()) {
       sources.frames.LoadSprite(sprites::kMarkerFiles.back().file, CFrmSet::kIntrface, CFrmSet::kHexCursorSlot, false);
     }
@@ -187,9 +188,10 @@ const char* SubtypeLabel(int index) {
 }
 
 int SubtypeLabelIndex(int kind, int32_t number, uint32_t subtype) {
-  if (kind == kTabItems && subtype <= 6) return int(subtype);
-  if (kind == kTabScenery && subtype <= 5) return 8 + int(subtype);
-  return number >= 16 && number <= 23 ? kExitGridLabel : kGenericLabel;
+  if (kind == kTabItems && subtype < gamedata::kItemSubtypeCount) return mapdoc::CObjSet::kItemRecords + int(subtype);
+  if (kind == kTabScenery && subtype < gamedata::kScenerySubtypeCount)
+    return mapdoc::CObjSet::kSceneryRecords + int(subtype);
+  return gamedata::IsExitGridNumber(uint32_t(number)) ? kExitGridLabel : kGenericLabel;
 }
 
 // ---- CObjectPalette
@@ -213,7 +215,7 @@ void CObjectPalette::Setup(int tab, const PaletteSources& sources) {
     // Tiles are numbered from 0: the list's last line is entries - 1.
     m_entryLimit = entries - 1;
   } else {
-    const int kind = tab == kTabInventory ? int(kItemsType) : tab;
+    const int kind = tab == kTabInventory ? int(gamedata::kItems) : tab;
     const int entries = count(sources.protos.ListCount(uint32_t(kind)));
     m_lastEntry = m_worldMode ? entries : sources.protos.UsedCount[size_t(kind)];
     m_entryLimit = entries;
@@ -229,7 +231,7 @@ void CObjectPalette::SetScrollPosition(int position) {
 
 bool CObjectPalette::InUse(const PaletteSources& sources, int32_t n) const {
   if (m_tab == kTabTiles) return sources.frames.InUse(CFrmSet::kTiles, size_t(n));
-  const int kind = m_tab == kTabInventory ? int(kItemsType) : m_tab;
+  const int kind = m_tab == kTabInventory ? int(gamedata::kItems) : m_tab;
   const gamedata::CPro* pro = sources.protos.Element(uint32_t(kind), uint32_t(n));
   return pro != nullptr && pro->Used;
 }

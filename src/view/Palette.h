@@ -52,8 +52,7 @@ inline constexpr int kPaletteTabCount = 7;
 inline constexpr std::array<const char*, kPaletteTabCount> kPaletteTabNames{"ITEMS", "CRITTERS", "SCENERY",  "WALLS",
                                                                             "TILES", "MISC",     "INVENTORY"};
 
-// The art kind of the editor's marker sprites; entry -1 of it is the hex cursor.
-inline constexpr int kMarkerKind = 7;
+// Entry -1 of the editor's marker sprites (art type intrface) is the hex cursor.
 inline constexpr int32_t kHexCursorEntry = -1;
 
 // Colours of the labels.

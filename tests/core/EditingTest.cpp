@@ -45,9 +45,9 @@ struct EditingFixture : EditorFixture {
 };
 
 TEST_F(EditingFixture, APickedSceneryObjectIsPlacedWhereTheMapIsClickedAndSaved) {
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   PickCell(0);
-  EXPECT_EQ(Env().Edit().pick, (editing::PalettePick{editing::kPickScenery, 1}));
+  EXPECT_EQ(Env().Edit().pick, (editing::PalettePick{view::kTabScenery, 1}));
   EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
   EXPECT_TRUE(mdi->toolButtons[editing::kToolDrawObjects]->isChecked());
   EXPECT_FALSE(mdi->btnSave->isEnabled());
@@ -57,7 +57,7 @@ TEST_F(EditingFixture, APickedSceneryObjectIsPlacedWhereTheMapIsClickedAndSaved)
   ASSERT_GT(gamedata::HexNumber(hex.x, hex.y), gamedata::HexNumber(102, 100));  // placed after the map's two objects
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
   EXPECT_TRUE(mdi->btnSave->isEnabled());
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 3");
   mdi->btnSave->click();
   EXPECT_FALSE(mdi->btnSave->isEnabled());
 
@@ -90,7 +90,7 @@ TEST_F(EditingFixture, ObjectsWithoutArtArePlaceholdersPickedDeletedAndHiddenByT
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, item);
   EXPECT_EQ(Env().Document().Objects().SelectedCount(), 1);
   QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 1");
   EXPECT_EQ(pixel(item), grass);
 
   // Hidden by their button, placeholders are neither drawn nor picked; shown again, both.
@@ -105,7 +105,7 @@ TEST_F(EditingFixture, ObjectsWithoutArtArePlaceholdersPickedDeletedAndHiddenByT
 }
 
 TEST_F(EditingFixture, APickedTileIsDrawnWithThePreviewAndExactlyOneFloorWordChanges) {
-  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  Env().tabc->setCurrentIndex(view::kTabTiles);
   EXPECT_EQ(Env().sb->minimum(), 0);
   PickCell(3);  // tile 3, stone
   EXPECT_EQ(Env().Edit().tool, editing::kToolDrawFloor);
@@ -130,14 +130,14 @@ TEST_F(EditingFixture, APickedTileIsDrawnWithThePreviewAndExactlyOneFloorWordCha
 TEST_F(EditingFixture, ThePaletteTabsModesAndScrollBarFollowTheMap) {
   // In map-entries mode a tab the map does not use shows nothing.
   Env().btnLocal->click();
-  Env().tabc->setCurrentIndex(editing::kPickWalls);
+  Env().tabc->setCurrentIndex(view::kTabWalls);
   EXPECT_FALSE(Env().sb->isEnabled());
   EXPECT_EQ(Env().Palette().EntryAt(45), -1);
   // The map's scenery prototype is listed in that mode.
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   EXPECT_EQ(Env().Palette().EntryAt(45), 1);
   Env().btnWorld->click();
-  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  Env().tabc->setCurrentIndex(view::kTabTiles);
   EXPECT_EQ(Env().Palette().EntryAt(45 + 85 * 2), 2);
   // Clicking right of the last cell does nothing.
   PickCell(7);
@@ -147,7 +147,7 @@ TEST_F(EditingFixture, ThePaletteTabsModesAndScrollBarFollowTheMap) {
 
 TEST_F(EditingFixture, KeyPShowsTheTileUnderThePointerAmongAllTiles) {
   Env().btnLocal->click();
-  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  Env().tabc->setCurrentIndex(view::kTabTiles);
   const QPoint at(330, 250);
   QTest::mouseMove(Env().imgMap, at);
   const drawing::Point tile = drawing::ScreenToTile(at.x(), at.y(), Env().View().scrollX, Env().View().scrollY);
@@ -182,10 +182,10 @@ TEST_F(EditingFixture, PropertiesDeleteAndUndoThroughTheWindows) {
   EXPECT_TRUE(mdi->btnSave->isEnabled());
   // Delete the item with its key, then Undo brings it back.
   QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 1");
   mdi->btnUndo->click();
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kSelectedPanel), "Selected: 0");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 0");
   mdi->btnSave->click();
   gamekit::MapBuilder moved(20);
   moved.Name("TWO.MAP").Elevations(2).GlobalVars({7}).LocalVars({1, 2});
@@ -208,10 +208,10 @@ TEST_F(EditingFixture, CtrlZUndoesEditsToTheLoadedBytesAndCtrlYRedoesThem) {
   };
   const std::vector<uint8_t> loaded = bytes();
   // A scenery object placed, a tile drawn, a field applied in the properties window, the item deleted.
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   PickCell(0);
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 350));
-  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  Env().tabc->setCurrentIndex(view::kTabTiles);
   PickCell(3);
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 250));
   mapdoc::CObjSet& objects = doc.Objects();
@@ -232,27 +232,27 @@ TEST_F(EditingFixture, CtrlZUndoesEditsToTheLoadedBytesAndCtrlYRedoesThem) {
   for (int i = 0; i < 4; ++i) QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(bytes(), loaded);
   EXPECT_FALSE(mdi->btnSave->isEnabled());
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");
   for (int i = 0; i < 4; ++i) QTest::keyClick(Env().KeyControl, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(bytes(), edited);
   EXPECT_TRUE(mdi->btnSave->isEnabled());
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");  // one placed, one deleted
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");  // one placed, one deleted
 }
 
 TEST_F(EditingFixture, CtrlCountsAsHeldOnlyWhileTheMouseSaysSo) {
   // The boulder's hex takes no other blocking object unless Ctrl is held.
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   PickCell(0);
   const drawing::Point at = drawing::HexToScreen(102, 100);
   const QPoint boulder(at.x - Env().View().scrollX, at.y - Env().View().scrollY);
   // Ctrl went down on the map, but its release went to a dialog opened meanwhile.
   QTest::keyPress(Env().KeyControl, Qt::Key_Control, Qt::ControlModifier);
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, boulder);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");
   EXPECT_FALSE(mdi->btnSave->isEnabled());
   // Held while clicking, it lets the object onto the hex.
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, Qt::ControlModifier, boulder);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 3");
 }
 
 TEST_F(EditingFixture, AShiftMoveWhoseReleaseWasLostEndsAtTheNextPress) {
@@ -280,7 +280,7 @@ TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
 }
 
 TEST_F(EditingFixture, CtrlSSavesAModifiedMapFromTheMapsKeys) {
-  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  Env().tabc->setCurrentIndex(view::kTabTiles);
   PickCell(3);
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 250));
   ASSERT_TRUE(mdi->btnSave->isEnabled());
@@ -363,7 +363,7 @@ TEST_F(EditingFixture, RotateTurnsTheSelectionWhileThePickIsATile) {
   MakeEditor();
   Open(path);
   ASSERT_TRUE(Env().HasMap());
-  Env().tabc->setCurrentIndex(editing::kPickTiles);
+  Env().tabc->setCurrentIndex(view::kTabTiles);
   PickCell(2);
   mapdoc::CObjSet& objects = Env().Document().Objects();
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
@@ -399,7 +399,7 @@ TEST_F(EditingFixture, ThePresetListTakesItsOwnKeysAndTheMapTheRest) {
   objects.Select();
   Env().Controller().RefreshAfterSelectionChange();
   QTest::keyClick(mdi->PresetObj, Qt::Key_Delete);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 1");
 }
 
 // The map window offers no close, minimise or maximise of its own (the main
@@ -417,7 +417,7 @@ TEST_F(EditingFixture, TheMapWindowHasNoTitleBarButtonsOfItsOwn) {
 // The palette's "Map" mode follows placements and deletions: the scenery
 // object deleted leaves nothing to list, Ctrl+Z brings its prototype back.
 TEST_F(EditingFixture, MapModeFollowsDeletionsAndUndo) {
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   Env().btnLocal->click();
   ASSERT_FALSE(Env().Palette().WorldMode());
   EXPECT_EQ(Env().Palette().LastEntry(), 1);
@@ -455,7 +455,7 @@ TEST_F(EditingFixture, ThePropertiesWindowKeepsTypedTextAndAnUnchangedApplyIsNoE
   mapdoc::MapDocument& doc = Env().Document();
   mapdoc::CObjSet& objects = doc.Objects();
   // A scenery object placed, not selected.
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   PickCell(0);
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 350));
   // The fixture's scenery object deleted: a deletion snapshot is kept.

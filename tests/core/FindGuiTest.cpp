@@ -112,7 +112,7 @@ TEST_F(FindGuiTest, ADoubleClickShowsTheObjectOnItsElevationAndSelectsIt) {
   EXPECT_TRUE(SelectedHexes(0).empty());
   EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   EXPECT_EQ(OnPanel(19906 % 200, 19906 / 200), PanelCentre());
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kSelectedPanel), "Selected: 1");
+  EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 1");
   // The list stays as it was, so the next hit is one double click away.
   EXPECT_EQ(Listed(find).size(), 2u);
 }

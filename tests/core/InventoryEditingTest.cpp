@@ -37,7 +37,7 @@ struct InventoryFixture : EditorFixture {
   void SelectChest() {
     mapdoc::CObjSet& objects = Env().Document().Objects();
     objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
-    Env().Edit().lastSelectedKind = editing::kPickItems;
+    Env().Edit().lastSelectedType = view::kTabItems;
     Env().Edit().lastSelectedProto = 2;
     Env().Controller().RefreshAfterSelectionChange();
   }
@@ -47,7 +47,7 @@ TEST_F(InventoryFixture, AddCountRemoveAndUndoThroughThePanel) {
   SelectChest();
   EXPECT_FALSE(Env().btnAdd->isEnabled());
   EXPECT_FALSE(Env().sbINV->isEnabled());
-  Env().tabc->setCurrentIndex(editing::kPickInventory);
+  Env().tabc->setCurrentIndex(view::kTabInventory);
   QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));  // item 1
   EXPECT_EQ(Env().Edit().tool, editing::kToolHand);                     // the INVENTORY tab switches no tool
   ASSERT_TRUE(Env().btnAdd->isEnabled());
@@ -93,30 +93,30 @@ TEST_F(InventoryFixture, ThePickedEntrysDescriptionGoesWithThePick) {
   Open(path);
   ASSERT_TRUE(Env().HasMap());
   SelectChest();
-  Env().tabc->setCurrentIndex(editing::kPickInventory);
+  Env().tabc->setCurrentIndex(view::kTabInventory);
   QTest::mouseDClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
   ASSERT_EQ(Env().Document().Objects().InventoryEntryCount(), 1u);
   const auto pick = [&] {
     QTest::mouseClick(Env().imgInv, Qt::LeftButton, {}, QPoint(40, 20));
-    return Env().PanelText(TfrmEnv::kNamePanel);
+    return Env().PanelText(editing::kNamePanel);
   };
   ASSERT_EQ(pick(), "A grey rock.");
   Env().btnRemove->click();
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), "");
+  EXPECT_EQ(Env().PanelText(editing::kNamePanel), "");
   mdi->btnUndo->click();
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), "");
+  EXPECT_EQ(Env().PanelText(editing::kNamePanel), "");
   SelectChest();
   ASSERT_EQ(pick(), "A grey rock.");
   Env().Document().Objects().DeselectAll();
   Env().Controller().RefreshAfterSelectionChange();
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), "");
+  EXPECT_EQ(Env().PanelText(editing::kNamePanel), "");
 }
 
 TEST_F(InventoryFixture, ADoubleClickOnTheItemsTabOnlyPicks) {
   SelectChest();
-  Env().tabc->setCurrentIndex(editing::kPickItems);
+  Env().tabc->setCurrentIndex(view::kTabItems);
   QTest::mouseDClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
-  EXPECT_EQ(Env().Edit().pick, (editing::PalettePick{editing::kPickItems, 1}));
+  EXPECT_EQ(Env().Edit().pick, (editing::PalettePick{view::kTabItems, 1}));
   EXPECT_EQ(Env().Document().Objects().InventoryEntryCount(), 0u);
 }
 

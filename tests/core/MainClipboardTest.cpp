@@ -68,8 +68,8 @@ TEST_F(ClipboardFixture, SelectedObjectsAreCopiedAndPastedIntoThisMapAndAnother)
   EXPECT_FALSE(mdi->btnSave->isEnabled());
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, HexPoint(target));
   EXPECT_FALSE(Env().Controller().Pasting());
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 4");
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kSelectedPanel), "Selected: 2");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 4");
+  EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 2");
   mdi->btnSave->click();
   gamekit::MapBuilder expected = Expected("FIRST.MAP");
   expected.Add(0, Rock().At(target.x - 1, target.y)).Add(0, Boulder().At(target.x + 1, target.y));
@@ -97,7 +97,7 @@ TEST_F(ClipboardFixture, SelectedObjectsAreCopiedAndPastedIntoThisMapAndAnother)
   mapdoc::CObjSet& pasted = Env().Document().Objects();
   pasted.ForEachObject(1, [&](const mapdoc::RecordView& r) { pasted.Select(r.Pos()); });
   Key(Qt::Key_X);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");
   EXPECT_TRUE(mdi->btnUndo->isEnabled());
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -118,15 +118,15 @@ TEST_F(ClipboardFixture, ADroppedPasteIsOneStepThatCtrlZTakesBackAndCtrlYRedoes)
   QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, HexPoint(target));
   QTest::mouseMove(Env().imgMap, HexPoint(target) + QPoint(1, 0));
   QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, HexPoint(target) + QPoint(1, 0));
-  ASSERT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 4");
+  ASSERT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 4");
   // The step ends with the release, so the next edit (deleting the copies) is a step of its own.
   EXPECT_EQ(doc.History().Position(), 1u);
   const std::vector<uint8_t> pasted = doc.Snapshot();
   QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");
 
   Key(Qt::Key_Z);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 4");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 4");
   EXPECT_EQ(doc.Snapshot(), pasted);
   Key(Qt::Key_Z);
   EXPECT_FALSE(doc.CanUndo());

@@ -69,7 +69,7 @@ TEST_F(EditorFixture, OpeningTwoMapsLogsBothPassesAndShowsTheMap) {
 
   EXPECT_EQ(Env().windowTitle(), QString::fromStdString(first.string()));
   EXPECT_EQ(Env().lblInfo->text().toStdString(), Env().Document().Map().InfoLine());
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 2");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 2");
   EXPECT_EQ(mdi->frmPBar, nullptr);  // the progress window is gone
   EXPECT_TRUE(mdi->findChildren<mainwindow::TfrmPBar*>().isEmpty());
   EXPECT_FALSE(mdi->btnSave->isEnabled());

@@ -60,9 +60,9 @@ TEST_F(MoveAroundFixture, HandToolDragsTheMapWithThePointer) {
 
 TEST_F(MoveAroundFixture, PointerTextsNameTheTileAndHexUnderIt) {
   QTest::mouseMove(Env().imgMap, QPoint(320, 240));
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (50, 49)");
+  EXPECT_EQ(Env().PanelText(editing::kTilePanel), "TILE: (50, 49)");
   const drawing::Point hex = drawing::ScreenToHex(320, 240, 3640, 1560);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kHexPanel),
+  EXPECT_EQ(Env().PanelText(editing::kHexPanel),
             QStringLiteral("HEX: %1 (%2, %3)").arg(hex.x + 200 * hex.y).arg(hex.x).arg(hex.y));
   // Beyond the map's edge the numbers run outside the map, signed.
   Env().View().scrollX = -500;
@@ -70,12 +70,12 @@ TEST_F(MoveAroundFixture, PointerTextsNameTheTileAndHexUnderIt) {
   QTest::mouseMove(Env().imgMap, QPoint(1, 1));
   const drawing::Point tile = drawing::ScreenToTile(1, 1, -500, -500);
   EXPECT_LT(tile.y, 0);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), QStringLiteral("TILE: (%1, %2)").arg(tile.x).arg(tile.y));
+  EXPECT_EQ(Env().PanelText(editing::kTilePanel), QStringLiteral("TILE: (%1, %2)").arg(tile.x).arg(tile.y));
   // Off the map the two panels describe nothing.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(Env().imgMap, &leave);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "");
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kHexPanel), "");
+  EXPECT_EQ(Env().PanelText(editing::kTilePanel), "");
+  EXPECT_EQ(Env().PanelText(editing::kHexPanel), "");
 }
 
 TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
@@ -197,7 +197,7 @@ TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
   EXPECT_TRUE(Env().View().visible[view::kShowSaiBlockers]);
   EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
   EXPECT_TRUE(mdi->toolButtons[editing::kToolDrawObjects]->isChecked());
-  EXPECT_EQ(Env().Edit().pick.kind, 2);
+  EXPECT_EQ(Env().Edit().pick.tab, 2);
   EXPECT_EQ(Env().Edit().pick.number, 344);
   EXPECT_TRUE(Env().Edit().blockerToolActive);
   mdi->blockerButtons[0]->click();
@@ -241,13 +241,13 @@ TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {
   Send(mini, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(Env().View().elevation, 0);
   Send(mini, QEvent::MouseMove, {-40, 30}, Qt::NoButton, Qt::LeftButton);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (99, 30)");
+  EXPECT_EQ(Env().PanelText(editing::kTilePanel), "TILE: (99, 30)");
   const drawing::MiniMapTarget edge = drawing::MiniMapToView(0, 30);
   EXPECT_EQ(Scroll(), (drawing::Point{edge.scrollX, edge.scrollY}));
   Send(mini, QEvent::MouseButtonRelease, {-40, 30}, Qt::LeftButton, Qt::NoButton);
   Send(mini, QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(Scroll(), (drawing::Point{edge.scrollX, edge.scrollY}));
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kTilePanel), "TILE: (39, 60)");
+  EXPECT_EQ(Env().PanelText(editing::kTilePanel), "TILE: (39, 60)");
 }
 
 // A map with elevations 0 and 2 only: the mini map's middle band takes no

@@ -42,7 +42,7 @@ struct RecoveryFixture : EditorFixture {
   }
   // Draws a stone tile with the palette and a click on the map.
   void DrawTile(QPoint at = QPoint(330, 250)) {
-    Env().tabc->setCurrentIndex(editing::kPickTiles);
+    Env().tabc->setCurrentIndex(view::kTabTiles);
     QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45 + 85 * 3, 40));
     QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
     ASSERT_TRUE(mdi->btnSave->isEnabled());

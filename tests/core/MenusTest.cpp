@@ -27,7 +27,7 @@ struct MenusFixture : EditorFixture {
   void PickCell(int c) { QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45 + 85 * c, 40)); }
   // Places the fixture's rock (items, entry 1) at a map panel point.
   void PlaceRock(QPoint at) {
-    Env().tabc->setCurrentIndex(editing::kPickItems);
+    Env().tabc->setCurrentIndex(view::kTabItems);
     PickCell(0);
     QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
   }
@@ -159,7 +159,7 @@ TEST_F(MenusFixture, MenuEntriesAndKeysDoWhatTheButtonsDo) {
   mdi->acSelectAll->trigger();
   EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
   EXPECT_EQ(Env().Document().Objects().SelectedCount(), 2);  // the map's item and the rock
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kSelectedPanel), "Selected: 2");
+  EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 2");
   QTest::keyClick(Env().KeyControl, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Env().Document().Objects().SelectedCount(), 0);
   QTest::keyClick(Env().KeyControl, Qt::Key_A, Qt::ControlModifier);
@@ -167,11 +167,11 @@ TEST_F(MenusFixture, MenuEntriesAndKeysDoWhatTheButtonsDo) {
 
   // Delete from the menu is the Del key's deletion, snapshot and all.
   mdi->acDelete->trigger();
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 1");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 1");
   EXPECT_EQ(mdi->acUndo->text(), "&Undo Delete 2 objects");
   EXPECT_TRUE(mdi->btnUndo->isEnabled());
   mdi->acRestoreDeleted->trigger();
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 3");
 
   // The Find key and its menu entry open the one Find window.
   QTest::keyClick(Env().KeyControl, Qt::Key_F, Qt::ControlModifier);

@@ -33,7 +33,7 @@ TEST_F(EditorFixture, TheChosenTextCodePageShowsAtOnceAndIsStored) {
   Env().Controller().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   editing::TfrmProperties& props = *mdi->frmProperties;
-  Env().SetPanelText(TfrmEnv::kNamePanel, "\xC4\xEE\xEC");
+  Env().SetPanelText(editing::kNamePanel, "\xC4\xEE\xEC");
   // The default page is windows-1252.
   EXPECT_EQ(props.lblMSG1->text(), QString::fromUtf16(u"\u00C4\u00EE\u00EC"));
 
@@ -48,7 +48,7 @@ TEST_F(EditorFixture, TheChosenTextCodePageShowsAtOnceAndIsStored) {
   mdi->btnConfig->click();
   EXPECT_EQ(props.lblMSG1->text(), QString::fromUtf16(u"\u0414\u043E\u043C"));
   EXPECT_EQ(props.lblMSG2->toPlainText(), QString::fromUtf16(u"\u041A\u0430\u043C\u0435\u043D\u044C"));
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kNamePanel), QString::fromUtf16(u"\u0414\u043E\u043C"));
+  EXPECT_EQ(Env().PanelText(editing::kNamePanel), QString::fromUtf16(u"\u0414\u043E\u043C"));
 
   // Stored: the next editor starts with it.
   mdi.reset();

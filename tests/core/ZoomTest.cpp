@@ -37,7 +37,7 @@ struct ZoomFixture : EditorFixture {
 };
 
 TEST_F(ZoomFixture, CtrlWheelZoomsAroundThePointerAndAClickPlacesThere) {
-  Env().tabc->setCurrentIndex(editing::kPickScenery);
+  Env().tabc->setCurrentIndex(view::kTabScenery);
   QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
   ASSERT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
   EXPECT_EQ(Env().zoomBox->currentText(), "100%");
@@ -61,11 +61,11 @@ TEST_F(ZoomFixture, CtrlWheelZoomsAroundThePointerAndAClickPlacesThere) {
   const QPoint at(420, 260);
   const Point hex = Env().View().HexAt({at.x(), at.y()});
   QTest::mouseMove(Env().imgMap, at);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kHexPanel).toStdString(),
+  EXPECT_EQ(Env().PanelText(editing::kHexPanel).toStdString(),
             "HEX: " + std::to_string(gamedata::HexNumber(hex.x, hex.y)) + " (" + std::to_string(hex.x) + ", " +
                 std::to_string(hex.y) + ")");
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, at);
-  EXPECT_EQ(Env().PanelText(TfrmEnv::kObjectsPanel), "Objects: 3");
+  EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 3");
   std::vector<int32_t> hexes;
   Env().Document().Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { hexes.push_back(r.RawHex()); });
   EXPECT_NE(std::find(hexes.begin(), hexes.end(), gamedata::HexNumber(hex.x, hex.y)), hexes.end());

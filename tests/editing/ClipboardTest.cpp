@@ -270,9 +270,9 @@ TEST(ClipboardTest, TileRectanglesPasteAtAnOffsetAndClipAtTheEdge) {
   }
   LoadedDoc doc(source);
   mapdoc::CTileSet& tiles = doc.doc.Tiles();
-  tiles.SelectArea(mapdoc::CTileSet::kSelectFloor, 10, 20, 12, 21);
+  tiles.SelectArea(gamedata::TileLayer::Floor, 10, 20, 12, 21);
   const std::optional<MapClip> floor = CopyTiles(doc.doc);
-  tiles.SelectArea(1, 10, 20, 12, 21);  // the roofs over the same floor tiles
+  tiles.SelectArea(gamedata::TileLayer::Roof, 10, 20, 12, 21);  // the roofs over the same floor tiles
   const std::optional<MapClip> roof = CopyTiles(doc.doc);
   ASSERT_TRUE(floor && roof);
   EXPECT_EQ(floor->tiles, (std::vector<uint16_t>{100, 101, 102, 110, 111, 112}));

@@ -139,7 +139,7 @@ TEST_F(CommandsTest, DeleteWritesTheSnapshotAndUndoBringsTheMapBack) {
   tools->RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(Objects().SelectedCount(), 0);
-  EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: 0");
+  EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 0");
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
   // A floor rectangle.
@@ -167,7 +167,7 @@ TEST_F(CommandsTest, OnlyEditsGiveTheSnapshotUp) {
     SelectAt({Hex(100, 100)});
     tools->Delete();
     if (std::string(c.after) == "place") {
-      tools->PalettePicked(kPickScenery, 1);
+      tools->PalettePicked(view::kTabScenery, 1);
       LeftClick(HexCentre(90, 100));
     } else if (std::string(c.after) == "scroll and select") {
       tools->KeyDown(kKeyLeft, kModNone);
@@ -279,7 +279,7 @@ TEST_F(CommandsTest, KeysSwitchToolsScrollAndToggleLayers) {
   EXPECT_TRUE(AllHexes().empty());
   // Del on a floor rectangle alone clears it, as the popup's Delete does.
   session.doc->Tiles().SetFloor(10, 20, 0, 7);
-  session.doc->Tiles().SelectArea(mapdoc::CTileSet::kSelectFloor, 10, 20, 11, 21);
+  session.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 10, 20, 11, 21);
   ASSERT_TRUE(tools->CanDelete());
   tools->KeyDown(kKeyDelete, kModNone);
   EXPECT_EQ(session.doc->Tiles().GetFloor(10, 20), mapdoc::CTileSet::kNoTile);
@@ -312,7 +312,7 @@ TEST_F(CommandsTest, PopupPredicatesFollowTheSelection) {
   EXPECT_EQ(State().tool, kToolSelectObjects);
   ClickOn(100, 100);
   tools->PickObjectToDraw();
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));
   EXPECT_EQ(State().tool, kToolDrawObjects);
 }
 

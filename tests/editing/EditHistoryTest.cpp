@@ -87,7 +87,7 @@ struct Edit {
 const std::vector<Edit> kEdits{
     {"floor tile drawn",
      [](EditHistoryTest& t) {
-       t.tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+       t.tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
        t.LeftClick(TilePoint(t.session.View(), 50, 50));
      }, "Draw floor"},
     {"roof tile drawn",
@@ -97,7 +97,7 @@ const std::vector<Edit> kEdits{
      }, "Draw roof"},
     {"object placed",
      [](EditHistoryTest& t) {
-       t.tools->PalettePicked(kPickScenery, testing::render::kTreeProto);
+       t.tools->PalettePicked(view::kTabScenery, testing::render::kTreeProto);
        t.LeftClick(t.HexCentre(90, 100));
      }, "Place object"},
     {"object dragged over three hexes",
@@ -130,7 +130,7 @@ const std::vector<Edit> kEdits{
     {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->RestoreDeleteSnapshot(); }, "Restore deleted"},
     {"inventory entry added",
      [](EditHistoryTest& t) {
-       t.tools->PalettePicked(kPickItems, testing::render::kCrateProto);
+       t.tools->PalettePicked(view::kTabItems, testing::render::kCrateProto);
        t.ClickOn(96, 100);
        ASSERT_TRUE(t.tools->CanAddToInventory());
        t.tools->AddToInventory();
@@ -138,13 +138,13 @@ const std::vector<Edit> kEdits{
     {"inventory entry recounted",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
-       t.tools->PickInventoryRow(kRow + 5);
+       t.tools->SelectInventoryRow(kRow + 5);
        t.tools->ChangeAmount(12);
      }, "Change amount"},
     {"inventory entry removed",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
-       t.tools->PickInventoryRow(5);
+       t.tools->SelectInventoryRow(5);
        t.tools->RemoveInventoryEntry();
      }, "Remove from inventory"},
     {"field applied in the properties window",
@@ -161,7 +161,7 @@ const std::vector<Edit> kEdits{
      [](EditHistoryTest& t) {
        t.tools->ToolButton(kToolSelectFloor);
        t.LeftDrag(TilePoint(t.session.View(), 40, 40), TilePoint(t.session.View(), 42, 43));
-       t.tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+       t.tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
      }, "Fill floor"},
     {"objects cut",
      [](EditHistoryTest& t) {
@@ -229,7 +229,7 @@ TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
   const int redraws = host.fullRedraws;
   Key(kKeyZ, kModCtrl);
   EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(104, 100)});
-  EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: 1");
+  EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 1");
   EXPECT_GT(host.selectionChanges, selectionChanges);
   EXPECT_GT(host.fullRedraws, redraws);
   EXPECT_FALSE(State().lastSelected.has_value());
@@ -237,13 +237,13 @@ TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
   EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
   Key(kKeyY, kModCtrl);
   EXPECT_TRUE(SelectedHexes().empty());
-  EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: 0");
+  EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 0");
 }
 
 TEST_F(EditHistoryTest, SaveStateAndANewChangeAfterUndo) {
   OpenHistoryMap();
   const std::vector<uint8_t> loaded = Saved();
-  tools->PalettePicked(kPickScenery, testing::render::kTreeProto);
+  tools->PalettePicked(view::kTabScenery, testing::render::kTreeProto);
   LeftClick(HexCentre(90, 100));
   LeftClick(HexCentre(92, 100));
   ASSERT_FALSE(session.doc->Save(session.dir / "history.map"));

@@ -59,7 +59,7 @@ TEST_F(InventoryTest, AddPutsThePickFirstWithAmountOneInACritter) {
   ClickOwner();
   EXPECT_FALSE(tools->CanAddToInventory());  // nothing picked yet
   // An ITEMS pick takes the draw-objects tool, which drops the selection: the owner is selected again.
-  tools->PalettePicked(kPickItems, int32_t(kItem));
+  tools->PalettePicked(view::kTabItems, int32_t(kItem));
   EXPECT_FALSE(tools->CanAddToInventory());
   ClickOwner();
   ASSERT_TRUE(tools->CanAddToInventory());
@@ -79,7 +79,7 @@ TEST_F(InventoryTest, AContainerTakesTheInventoryPickAsAnItem) {
   WriteItem(ItemSubtype::Container);
   const MapObject box = MapObject::Item(ItemSubtype::Container, kItem).Frm(testing::render::kCrateFid);
   Open(InventoryMap(box));
-  tools->PalettePicked(kPickInventory, int32_t(kItem));
+  tools->PalettePicked(view::kTabInventory, int32_t(kItem));
   ClickOwner();
   ASSERT_TRUE(tools->CanAddToInventory());
   tools->AddToInventory();
@@ -91,7 +91,7 @@ TEST_F(InventoryTest, AContainerTakesTheInventoryPickAsAnItem) {
 TEST_F(InventoryTest, AnArmourItemTakesNoInventory) {
   WriteItem(ItemSubtype::Armor);
   Open(InventoryMap(MapObject::Item(ItemSubtype::Armor, kItem).Frm(testing::render::kCrateFid)));
-  tools->PalettePicked(kPickItems, int32_t(kItem));
+  tools->PalettePicked(view::kTabItems, int32_t(kItem));
   ClickOwner();
   EXPECT_FALSE(tools->CanAddToInventory());
   tools->AddToInventory();
@@ -105,17 +105,17 @@ TEST_F(InventoryTest, PickingARowShowsTheDescriptionAndEnablesChangeAndDel) {
   EXPECT_FALSE(tools->CanChangeAmount());
   // Below the last listed entry, and above the panel: nothing.
   for (int y : {2 * kRow + 5, -1, 30 * kRow}) {
-    tools->PickInventoryRow(y);
+    tools->SelectInventoryRow(y);
     EXPECT_FALSE(tools->CanRemoveInventoryEntry()) << y;
   }
-  tools->PickInventoryRow(kRow + 10);
+  tools->SelectInventoryRow(kRow + 10);
   EXPECT_EQ(State().inventory.selectedRow, 1);
   EXPECT_EQ(tools->SelectedAmount(), 7);
-  EXPECT_EQ(host.panels[ToolController::kNamePanel], "A plain wooden crate.");
+  EXPECT_EQ(host.panels[kNamePanel], "A plain wooden crate.");
   EXPECT_TRUE(tools->CanChangeAmount());
   EXPECT_TRUE(tools->CanRemoveInventoryEntry());
   // Picking nothing keeps the picked row; a selection change resets it.
-  tools->PickInventoryRow(2 * kRow + 5);
+  tools->SelectInventoryRow(2 * kRow + 5);
   EXPECT_EQ(State().inventory.selectedRow, 1);
   tools->DeselectAll(true);
   EXPECT_EQ(State().inventory.selectedRow, -1);
@@ -132,7 +132,7 @@ TEST_F(InventoryTest, ScrollingKeepsTheFrameOnThePickedEntryOrGivesThePickUp) {
   ClickOwner();
   ASSERT_TRUE(host.inventoryScroll.enabled);
   const int rows = view::InventoryRows(host.inventorySurface.Height());
-  tools->PickInventoryRow(kRow + 5);  // the second entry
+  tools->SelectInventoryRow(kRow + 5);  // the second entry
   const std::optional<int32_t> picked = tools->SelectedAmount();
   ASSERT_TRUE(picked);
   tools->ScrollInventory(rows + 1, rows);  // one entry down: the picked one is on the first row
@@ -149,7 +149,7 @@ TEST_F(InventoryTest, RemoveThenUndoBringsTheEntryBackWithItsAmount) {
   Open(InventoryMap(Holder()));
   const std::vector<uint8_t> before = Saved();
   ClickOwner();
-  tools->PickInventoryRow(kRow);  // the seven crates
+  tools->SelectInventoryRow(kRow);  // the seven crates
   tools->RemoveInventoryEntry();
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
@@ -168,7 +168,7 @@ TEST_F(InventoryTest, ChangeAmountStoresOnlyANewNonZeroValue) {
   ClickOwner();
   tools->ChangeAmount(12);  // no row picked
   EXPECT_FALSE(session.doc->Modified());
-  tools->PickInventoryRow(5);  // the three crates
+  tools->SelectInventoryRow(5);  // the three crates
   for (int same : {3, 0}) {
     tools->ChangeAmount(same);
     EXPECT_FALSE(session.doc->Modified()) << same;

@@ -48,7 +48,7 @@ struct TilePaintTest : ToolFixture {
     return count;
   }
   void PickTile(uint16_t n, ToolMode tool = kToolDrawFloor) {
-    tools->PalettePicked(kPickTiles, n);
+    tools->PalettePicked(view::kTabTiles, n);
     tools->ToolButton(tool);
   }
 };
@@ -216,12 +216,12 @@ struct WarningTest : TilePaintTest {
     ASSERT_FALSE(WarningShown());
   }
   bool WarningShown() { return Tinted(session.renderer->MapSurface(), tree); }
-  const std::string& NamePanel() { return host.panels[ToolController::kNamePanel]; }
+  const std::string& NamePanel() { return host.panels[editing::kNamePanel]; }
 };
 
 TEST_F(WarningTest, AGhostOverAHexItCannotTakeShowsTheWarningAndTheReason) {
   OpenWithTrees({{100, 100}});
-  tools->PalettePicked(kPickScenery, 1);
+  tools->PalettePicked(view::kTabScenery, 1);
   ASSERT_EQ(State().tool, kToolDrawObjects);
   tools->Move({Button::None, kModNone, HexCentre(104, 100)});
   EXPECT_FALSE(WarningShown());

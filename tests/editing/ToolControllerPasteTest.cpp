@@ -78,7 +78,7 @@ TEST_F(PasteTest, ACopyFollowsThePointerAndDropsWhereClicked) {
   EXPECT_FALSE(tools->Pasting());
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(110, 105), Hex(111, 105), Hex(112, 106)}));
-  EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: 3");
+  EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 3");
 
   // The same clip on elevation 1, which holds nothing.
   session.View().elevation = 1;
@@ -128,7 +128,7 @@ TEST_F(PasteTest, AnOccupiedHexRefusesTheWholeDropUnlessCtrlIsHeld) {
   EXPECT_EQ(session.doc->Snapshot(), before);
   EXPECT_FALSE(session.doc->Modified());
   EXPECT_TRUE(tools->Pasting());  // the paste goes on
-  EXPECT_EQ(host.panels[ToolController::kNamePanel], "Paste refused: hex 20100 (100, 100) is taken by another object.");
+  EXPECT_EQ(host.panels[kNamePanel], "Paste refused: hex 20100 (100, 100) is taken by another object.");
   LeftClick(HexCentre(101, 100), kModCtrl);
   EXPECT_FALSE(tools->Pasting());
   EXPECT_EQ(AllHexes().size(), 5u);
@@ -136,7 +136,7 @@ TEST_F(PasteTest, AnOccupiedHexRefusesTheWholeDropUnlessCtrlIsHeld) {
 
 TEST_F(PasteTest, EscAndARightClickCancelAndChangeNothing) {
   Open(Grove());
-  tools->PalettePicked(kPickScenery, 1);  // the draw-objects tool, where a right press selects
+  tools->PalettePicked(view::kTabScenery, 1);  // the draw-objects tool, where a right press selects
   SelectAt({{100, 100}});
   const std::optional<MapClip> clip = tools->Copy();
   ASSERT_TRUE(clip.has_value());
@@ -199,7 +199,7 @@ TEST_F(PasteTest, TheSelectTileToolsCopyTheirRectangle) {
   Open(Grove());
   SelectAt({{100, 100}});
   tools->ToolButton(kToolSelectFloor);  // keeps nothing but a floor rectangle
-  session.doc->Tiles().SelectArea(mapdoc::CTileSet::kSelectFloor, 10, 10, 11, 12);
+  session.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 10, 10, 11, 12);
   std::optional<MapClip> clip = tools->Copy();
   ASSERT_TRUE(clip.has_value());
   EXPECT_EQ(clip->kind, ClipKind::Floor);
@@ -252,7 +252,7 @@ TEST_F(PasteTest, CopyAndPasteAreEnabledByWhatIsSelectedAndOnTheClipboard) {
   EXPECT_TRUE(CanCut(doc, 0));
   EXPECT_FALSE(CanCopy(doc, 1));  // the selection is not on the shown elevation
   Objects().DeselectAll();
-  session.doc->Tiles().SelectArea(1, 5, 5, 6, 6);
+  session.doc->Tiles().SelectArea(gamedata::TileLayer::Roof, 5, 5, 6, 6);
   EXPECT_TRUE(CanCopy(doc, 1));
   EXPECT_FALSE(CanCopy(nullptr, 0));
   EXPECT_TRUE(CanPaste(doc, true));

@@ -70,7 +70,7 @@ TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
   for (const Case& k : cases) {
     LeftClick(k.at);
     EXPECT_EQ(SelectedTypes(), k.selected) << k.name;
-    EXPECT_EQ(host.panels[ToolController::kSelectedPanel], "Selected: " + std::to_string(k.selected.size())) << k.name;
+    EXPECT_EQ(host.panels[kSelectedPanel], "Selected: " + std::to_string(k.selected.size())) << k.name;
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(ToolControllerTest, BandsSelectWhatTheyTouchByTheKeysHeldAndNeverHiddenLa
   session.View().visible[view::kShowItems] = false;
   band(96, 104, kModAlt);
   EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(104, 100)}));
-  EXPECT_EQ(State().lastSelectedKind, kNoKind);
+  EXPECT_EQ(State().lastSelectedType, kNoObjectType);
 }
 
 TEST_F(ToolControllerTest, ABandNeedsBothCoordinatesToChange) {
@@ -161,7 +161,7 @@ TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderTh
   Open(BaseMap());
   const drawing::Point p = TilePoint(session.View(), 50, 50);
   ASSERT_EQ(drawing::ScreenToTile(p.x, p.y, session.View().scrollX, session.View().scrollY), (drawing::Point{50, 50}));
-  tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+  tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   EXPECT_EQ(State().tool, kToolDrawFloor);  // no tile selection: the tile tool comes with the pick
   EXPECT_FALSE(session.doc->Modified());
   Use(kToolDrawRoof);
@@ -176,7 +176,7 @@ TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderTh
 
 TEST_F(ToolControllerTest, TilesOutsideTheLayerAreNeverWritten) {
   Open(BaseMap());
-  tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+  tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   // Floors off the layer, and roofs that the +2 columns, +3 rows would carry off it.
   struct Case {
     ToolMode tool;
@@ -200,7 +200,7 @@ TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
   Use(kToolSelectFloor);
   LeftDrag(TilePoint(session.View(), 10, 10), TilePoint(session.View(), 12, 11));
   ASSERT_EQ(session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection);
-  tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+  tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_EQ(State().tool, kToolSelectFloor);  // a tile selection keeps its tool
   MapBuilder expected = BaseMap();
@@ -215,7 +215,7 @@ TEST_F(ToolControllerTest, RightPressInTheBlockerToolReleasesItAndSelectsObjects
   tools->SelectBlockerTool(0);
   EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSceneryBlockers});
   EXPECT_EQ(State().tool, kToolDrawObjects);
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 128}));
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 128}));
   EXPECT_TRUE(State().blockerToolActive);
   tools->Press({Button::Right, kModNone, {100, 100}});
   tools->Release({Button::Right, kModNone, {100, 100}});
@@ -344,7 +344,7 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
     map.Add(0, Tree().At(100, 100).Flags(c.occupantNoBlock ? kNoBlock : 0));
     Open(map);
     host.allowBlocked = c.option;
-    tools->PalettePicked(kPickScenery, int32_t(c.proto));
+    tools->PalettePicked(view::kTabScenery, int32_t(c.proto));
     ASSERT_EQ(State().tool, kToolDrawObjects);
     EXPECT_EQ(PlaceAt(100, 100, c.ctrl ? kModCtrl : kModNone), c.placed)
         << "proto " << c.proto << " occupant no-block " << c.occupantNoBlock << " ctrl " << c.ctrl << " option "
@@ -357,10 +357,10 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
 
 TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
   Open(BaseMap());
-  tools->PalettePicked(kPickCritters, 1);
+  tools->PalettePicked(view::kTabCritters, 1);
   tools->SetDrawingDirection(3);
   ASSERT_EQ(PlaceAt(100, 100), 1u);
-  tools->PalettePicked(kPickScenery, 1);
+  tools->PalettePicked(view::kTabScenery, 1);
   ASSERT_EQ(PlaceAt(101, 100), 1u);
   const gamedata::CPro& critter = *protos->Element(1, 1);
   const gamedata::CPro& tree = *protos->Element(2, 1);
@@ -387,7 +387,7 @@ TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
 
 TEST_F(PlacementTest, ObjectsAreNeverPlacedOffTheGrid) {
   Open(BaseMap());
-  tools->PalettePicked(kPickScenery, 1);
+  tools->PalettePicked(view::kTabScenery, 1);
   session.View().scrollX = -2000;  // the panel looks at the left of the map's edge
   LeftClick({5, 5});
   EXPECT_TRUE(AllHexes().empty());
@@ -409,34 +409,34 @@ TEST_F(PlacementTest, TheBlockerToolsPlaceTheirPrototypeUntilReleased) {
 
 TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack) {
   Open(BaseMap());
-  tools->PalettePicked(kPickItems, 1);
+  tools->PalettePicked(view::kTabItems, 1);
   tools->SetDrawingDirection(4);
   host.chosenPreset = 1;
   host.presetNumbers = {2, 1};
   tools->SetRandomDrawing(true);
   EXPECT_EQ(State().presetIndex, 1);
   EXPECT_EQ(State().drawingDirection, 0);
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 2}));
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 2}));
   EXPECT_EQ(State().tool, kToolDrawObjects);
   ASSERT_EQ(PlaceAt(100, 100), 1u);
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));  // the next one, drawn after the placement
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));  // the next one, drawn after the placement
   ASSERT_EQ(PlaceAt(101, 100), 1u);
   EXPECT_EQ(State().pick.number, -1);  // the preset gave nothing more
   EXPECT_EQ(PlaceAt(102, 100), 0u);
   // A tab change keeps the random pick.
   host.presetNumbers = {1};
   tools->PresetChanged(1);
-  tools->PaletteTabChanged(kPickWalls);
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));
+  tools->PaletteTabChanged(view::kTabWalls);
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));
   tools->SetRandomDrawing(false);
   EXPECT_EQ(State().presetIndex, -1);
-  EXPECT_EQ(State().pick, (PalettePick{kPickWalls, -1}));
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabWalls, -1}));
   // Off after a palette pick: that pick comes back.
-  tools->PalettePicked(kPickItems, 1);
+  tools->PalettePicked(view::kTabItems, 1);
   host.presetNumbers = {2};
   tools->SetRandomDrawing(true);
   tools->SetRandomDrawing(false);
-  EXPECT_EQ(State().pick, (PalettePick{kPickItems, 1}));
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabItems, 1}));
 }
 
 // A preset number that cannot be placed (0, past the list, negative) is
@@ -447,10 +447,10 @@ TEST_F(PlacementTest, RandomDrawingSkipsNumbersThatCannotBePlaced) {
   host.chosenPreset = 1;
   host.presetNumbers = {0, 9999, -5, 2, 0, 1};
   tools->SetRandomDrawing(true);
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 2}));
-  EXPECT_EQ(host.panels[ToolController::kNamePanel], "Preset 2: -5 is no scenery prototype that can be placed");
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 2}));
+  EXPECT_EQ(host.panels[kNamePanel], "Preset 2: -5 is no scenery prototype that can be placed");
   ASSERT_EQ(PlaceAt(100, 100), 1u);
-  EXPECT_EQ(State().pick, (PalettePick{kPickScenery, 1}));  // 0 skipped again, logged once
+  EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));  // 0 skipped again, logged once
   ASSERT_EQ(PlaceAt(101, 100), 1u);
   const std::string log = testing::ReadText(session.dir / "zorvil.log");
   for (const char* n : {"0", "9999", "-5"}) {
@@ -461,7 +461,7 @@ TEST_F(PlacementTest, RandomDrawingSkipsNumbersThatCannotBePlaced) {
   }
   // Nothing more to draw: the preset says so and nothing is placed.
   EXPECT_EQ(State().pick.number, -1);
-  EXPECT_EQ(host.panels[ToolController::kNamePanel], "Preset 2 has no number that can be placed");
+  EXPECT_EQ(host.panels[kNamePanel], "Preset 2 has no number that can be placed");
   EXPECT_EQ(PlaceAt(102, 100), 0u);
 }
 
@@ -520,7 +520,7 @@ TEST_F(PlacementTest, ADoubleClickPlacesOnce) {
   for (const Case& c : cases) {
     Open(BaseMap());
     host.allowBlocked = c.option;
-    tools->PalettePicked(kPickScenery, int32_t(c.proto));
+    tools->PalettePicked(view::kTabScenery, int32_t(c.proto));
     const drawing::Point at = HexCentre(100, 100);
     LeftClick(at, c.mods);
     tools->Press({Button::Left, c.mods, at, true});
@@ -669,7 +669,7 @@ TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
       EXPECT_FALSE(State().blockerToolActive) << c.name;
       EXPECT_EQ(host.noneCount, 0) << c.name;  // the group raised the blocker button itself
       // A palette pick now leaves the random button down and random drawing on.
-      tools->PalettePicked(kPickScenery, 1);
+      tools->PalettePicked(view::kTabScenery, 1);
       EXPECT_EQ(host.noneCount, 0) << c.name;
       EXPECT_EQ(State().presetIndex, 1) << c.name;
     } else {

@@ -122,7 +122,7 @@ TEST_F(ToolZoomTest, TileRectanglesDrawingPlacingAndThePointerTextsFollowThePoin
   for (const Zoom zoom : kZooms) {
     Open(FloorMap());
     ZoomTo(zoom);
-    tools->PalettePicked(kPickTiles, testing::render::kRoofTile);
+    tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
     ASSERT_EQ(State().tool, kToolDrawFloor);
     LeftClick(OnTile(47, 52));
     EXPECT_EQ(session.doc->Tiles().GetFloor(47, 52), testing::render::kRoofTile) << ZoomName(zoom);
@@ -132,12 +132,12 @@ TEST_F(ToolZoomTest, TileRectanglesDrawingPlacingAndThePointerTextsFollowThePoin
     const mapdoc::TileRect& r = session.doc->Tiles().FloorSelection();
     EXPECT_EQ((std::array{r.x1, r.r1, r.x2, r.r2}), (std::array{48, 50, 51, 53})) << ZoomName(zoom);
 
-    tools->PalettePicked(kPickScenery, 1);
+    tools->PalettePicked(view::kTabScenery, 1);
     ASSERT_EQ(State().tool, kToolDrawObjects);
     tools->Move({Button::None, kModNone, OnHex(103, 98)});
-    EXPECT_EQ(host.panels[ToolController::kHexPanel], "HEX: 19703 (103, 98)") << ZoomName(zoom);
+    EXPECT_EQ(host.panels[editing::kHexPanel], "HEX: 19703 (103, 98)") << ZoomName(zoom);
     const Point tile = session.View().TileAt(OnHex(103, 98));
-    EXPECT_EQ(host.panels[ToolController::kTilePanel],
+    EXPECT_EQ(host.panels[editing::kTilePanel],
               "TILE: (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) + ")");
     LeftClick(OnHex(103, 98));
     EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(103, 98)})) << ZoomName(zoom);

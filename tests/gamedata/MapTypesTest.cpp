@@ -28,6 +28,55 @@ TEST(MapTypesTest, HexNumbersAndBack) {
   static_assert(HexNumber(3, 2) == 403);
 }
 
+TEST(MapTypesTest, GridTestsTakeExactlyTheHexesAndTilesOfAnElevation) {
+  struct Case {
+    int32_t column, row;
+    bool hex, tile;
+  } const cases[] = {
+      {0, 0, true, true},      {99, 99, true, true},         {100, 0, true, false},  {0, 100, true, false},
+      {199, 199, true, false}, {200, 0, false, false},       {0, 200, false, false}, {-1, 0, false, false},
+      {0, -1, false, false},   {INT32_MIN, 5, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HexOnGrid(c.column, c.row), c.hex) << c.column << "," << c.row;
+    EXPECT_EQ(TileInLayer(c.column, c.row), c.tile) << c.column << "," << c.row;
+  }
+  for (const int32_t hex : {0, 39999}) EXPECT_TRUE(HexNumberOnGrid(hex)) << hex;
+  for (const int32_t hex : {kNoHex, 40000, INT32_MIN, INT32_MAX}) EXPECT_FALSE(HexNumberOnGrid(hex)) << hex;
+  // The exit grids among the misc prototypes.
+  for (const uint32_t n : {16u, 23u}) EXPECT_TRUE(IsExitGridNumber(n)) << n;
+  for (const uint32_t n : {0u, 15u, 24u}) EXPECT_FALSE(IsExitGridNumber(n)) << n;
+}
+
+// The file format's own numbers, which the names stand for.
+TEST(MapTypesTest, NamedNumbersHaveTheFormatsValues) {
+  struct Case {
+    uint32_t named, value;
+  } const cases[] = {
+      {kItems, 0},
+      {kCritters, 1},
+      {kScenery, 2},
+      {kWalls, 3},
+      {kTiles, 4},
+      {kMisc, 5},
+      {kInven, 6},
+      {kIntrface, 7},
+      {kContainer, 1},
+      {kWeapon, 3},
+      {kKey, 6},
+      {kPortal, 0},
+      {kStairs, 1},
+      {kLadderDown, 3},
+      {kLadderUp, 4},
+      {kGenericScenery, 5},
+      {kMapVersion1, 19},
+      {kMapVersion2, 20},
+      {kItemSubtypeCount, 7},
+      {kScenerySubtypeCount, 6},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].named, cases[i].value) << "case " << i;
+}
+
 TEST(MapTypesTest, ArtTypeKeepsCritterDirectionCodesOutOfTheType) {
   struct Case {
     uint32_t frmId, type;

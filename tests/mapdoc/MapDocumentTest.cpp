@@ -157,7 +157,7 @@ TEST(MapDocumentTest, SaveWritesTheNameAndNoSelectionAndKeepsTheSelection) {
   uint32_t number = 0;
   doc.Objects().First(0, number);
   doc.Objects().Select();
-  doc.Tiles().SelectArea(3, 0, 0, 5, 5);
+  doc.Tiles().SelectArea(gamedata::TileLayer::Floor, 0, 0, 5, 5);
   TempDir dir;
   ASSERT_FALSE(doc.Save(dir / "village.map"));
   EXPECT_EQ(doc.Objects().SelectedCount(), 1);

@@ -116,7 +116,7 @@ TEST(TileSetTest, FillsAreClippedToOneElevation) {
 
   // A roof selection of floor rows 95..99 of elevation 0 is held shifted to
   // rows 98..102: only rows 98 and 99 belong to elevation 0.
-  tiles.SelectArea(5, 96, 95, 99, 99);
+  tiles.SelectArea(gamedata::TileLayer::Roof, 96, 95, 99, 99);
   const TileRect roof = tiles.RoofSelection();
   EXPECT_EQ(roof, (TileRect{98, 98, 101, 102}));
   tiles.FillRoof(roof.x1, roof.r1, roof.x2, roof.r2, 1234);
@@ -136,10 +136,10 @@ TEST(TileSetTest, FillsAreClippedToOneElevation) {
 TEST(TileSetTest, SelectionKindsAndClearing) {
   CTileSet tiles = ReadTiles(MapBuilder(20).Elevations(1));
   EXPECT_EQ(tiles.SelectionKind(), CTileSet::kNoSelection);
-  tiles.SelectArea(3, 1, 2, 3, 4);
+  tiles.SelectArea(gamedata::TileLayer::Floor, 1, 2, 3, 4);
   EXPECT_EQ(tiles.SelectionKind(), CTileSet::kFloorSelection);
   EXPECT_EQ(tiles.FloorSelection(), (TileRect{1, 2, 3, 4}));
-  tiles.SelectArea(0, 1, 2, 3, 4);
+  tiles.SelectArea(gamedata::TileLayer::Roof, 1, 2, 3, 4);
   EXPECT_EQ(tiles.SelectionKind(), CTileSet::kRoofSelection);
   EXPECT_EQ(tiles.RoofSelection(), (TileRect{3, 5, 5, 7}));
   tiles.ClearFloorSelection();  // not the active kind: the kind stays

@@ -122,8 +122,8 @@ TEST_F(MapRendererTest, ObjectsStandOnTheirHexWithShiftAndOffsets) {
   MapBuilder map;
   map.Elevations(1);
   map.Add(0, render::Tree().At(100, 100).Offset(20, -10).Flags(0));
-  map.Add(0, render::Critter().At(110, 96).Flags(kFlagNoBlock));
-  map.Add(0, render::Crate().At(90, 100).Flags(kFlagNoBlock));
+  map.Add(0, render::Critter().At(110, 96).Flags(mapdoc::kNoBlockFlag));
+  map.Add(0, render::Crate().At(90, 100).Flags(mapdoc::kNoBlockFlag));
   Open(map);
   s.View().visible[kShowSelfBlockZones] = true;
   Draw();
@@ -166,8 +166,8 @@ TEST_F(MapRendererTest, CritterFromTheFileOfOneDirection) {
   constexpr uint32_t kFalling = render::kCritterFid | (4u << 28) | (20u << 16);
   MapBuilder map;
   map.Elevations(1);
-  map.Add(0, render::Critter().Frm(kFalling).At(100, 100).Facing(3).Flags(kFlagNoBlock));
-  map.Add(0, render::Tree().Frm(0x12000000).At(110, 96).Flags(kFlagNoBlock));  // scenery with bit 28: no art of its own
+  map.Add(0, render::Critter().Frm(kFalling).At(100, 100).Facing(3).Flags(mapdoc::kNoBlockFlag));
+  map.Add(0, render::Tree().Frm(0x12000000).At(110, 96).Flags(mapdoc::kNoBlockFlag));  // scenery with bit 28: no art of its own
   Open(map);
   Draw();
   const Point hex = HexInView(100, 100);
@@ -232,7 +232,7 @@ TEST_F(MapRendererTest, HexGridLiesOverTheFloorAndUnderObjects) {
   MapBuilder map;
   map.Elevations(1).Floor(0, 50, 50, render::kFloorTile);
   map.Add(0, render::Tree().At(100, 100));
-  map.Add(0, render::Misc().At(100, 110).Flags(kFlagNoBlock));
+  map.Add(0, render::Misc().At(100, 110).Flags(mapdoc::kNoBlockFlag));
   Open(map);
   s.View().visible[kShowHexGrid] = true;
   Draw();
@@ -264,16 +264,16 @@ TEST_F(MapRendererTest, BlockersFollowTheirOwnFlagsAndVariants) {
       {2, 344, 0, 8, 8},
       {3, 621, 0, 9, 9},
       {2, 67, 0, 10, 10},
-      {2, 141, kFlagShootThru, 11, 11},  // the light marker has no variant
+      {2, 141, mapdoc::kShootThruFlag, 11, 11},  // the light marker has no variant
       {5, 12, 0, 12, 12},
-      {3, 622, kFlagShootThru, 9, 14},
-      {2, 128, kFlagLightThru, 10, 16},
+      {3, 622, mapdoc::kShootThruFlag, 9, 14},
+      {2, 128, mapdoc::kLightThruFlag, 10, 16},
   };
   MapBuilder map;
   map.Elevations(1);
   int row = 100;
   for (const Blocker& b : blockers) {
-    map.Add(0, render::Blocker(b.type, b.number).At(100, row).Flags(b.flags | kFlagNoBlock));
+    map.Add(0, render::Blocker(b.type, b.number).At(100, row).Flags(b.flags | mapdoc::kNoBlockFlag));
     row += 2;
   }
   Open(map);
@@ -305,9 +305,9 @@ TEST_F(MapRendererTest, BlockersFollowTheirOwnFlagsAndVariants) {
 TEST_F(MapRendererTest, SelectionOverlays) {
   MapBuilder map;
   map.Elevations(1);
-  map.Add(0, render::Tree().At(100, 100));                              // 1
-  map.Add(0, render::Blocker(2, 49).At(100, 106).Flags(kFlagNoBlock));  // 2: exit-grid blocker
-  map.Add(0, render::Misc().At(100, 112).Flags(kFlagNoBlock));          // 3
+  map.Add(0, render::Tree().At(100, 100));                                      // 1
+  map.Add(0, render::Blocker(2, 49).At(100, 106).Flags(mapdoc::kNoBlockFlag));  // 2: exit-grid blocker
+  map.Add(0, render::Misc().At(100, 112).Flags(mapdoc::kNoBlockFlag));          // 3
   Open(map);
   for (const uint32_t n : {1u, 2u, 3u}) SelectObject(s.doc->Objects(), 0, n);
   s.View().visible[kShowExitGrids] = true;
@@ -381,7 +381,7 @@ TEST_F(MapRendererTest, SelectionOutlinesFollowTheirLayers) {
   Open(map);
   mapdoc::CTileSet& tiles = s.doc->Tiles();
   // A floor selection made on elevation 0 is outlined on elevation 1 too.
-  tiles.SelectArea(mapdoc::CTileSet::kSelectFloor, 50, 50, 51, 52);
+  tiles.SelectArea(gamedata::TileLayer::Floor, 50, 50, 51, 52);
   s.View().elevation = 1;
   Draw();
   const Point top = TileInView(50, 50);
@@ -393,7 +393,7 @@ TEST_F(MapRendererTest, SelectionOutlinesFollowTheirLayers) {
   EXPECT_FALSE(Near(s, {top.x + 47, top.y}, view::kFloorSelectionColour));
 
   // A roof selection is outlined over the floor tiles under the selected roofs.
-  tiles.SelectArea(1, 50, 150, 50, 150);
+  tiles.SelectArea(gamedata::TileLayer::Roof, 50, 150, 50, 150);
   EXPECT_EQ(tiles.SelectionKind(), mapdoc::CTileSet::kRoofSelection);
   Draw();
   EXPECT_TRUE(Near(s, {top.x + 47, top.y}, view::kRoofSelectionColour));
@@ -406,7 +406,7 @@ TEST_F(MapRendererTest, DrawsFromAConstObjectSetWithoutMovingItsCursor) {
   MapBuilder map;
   map.Elevations(1);
   map.Add(0, render::Critter().At(100, 100).Holding(1, render::Crate()));
-  map.Add(0, render::Blocker(2, 49).At(100, 106).Flags(kFlagNoBlock));
+  map.Add(0, render::Blocker(2, 49).At(100, 106).Flags(mapdoc::kNoBlockFlag));
   Open(map);
   const mapdoc::CObjSet& objects = std::as_const(*s.doc).Objects();
   s.renderer->SetDocument(&std::as_const(*s.doc).Tiles(), &objects);

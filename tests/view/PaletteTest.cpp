@@ -307,7 +307,7 @@ TEST_F(PaletteTest, EntriesWithoutTheirPictureShowTheBadImageOrTheFirstItem) {
       {kTabTiles, 2, "floor.frm"},
       {kTabTiles, render::kPaletteTileEntries, "crate.frm"},
       {kTabTiles, -1, "crate.frm"},
-      {kMarkerKind, kHexCursorEntry, "cursorhex.frm"},
+      {int(gamedata::kIntrface), kHexCursorEntry, "cursorhex.frm"},
       {9, 1, "crate.frm"},
   };
   for (const Case& c : cases) {

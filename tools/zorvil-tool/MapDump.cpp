@@ -82,7 +82,7 @@ std::string ElevationList(const mapdoc::CMap& map) { return maptext::ElevationLi
 
 std::string RecordHeading(const mapdoc::CObjSet& objects, const mapdoc::RecordView& record) {
   return maptext::HeadingText(record.IsInventoryEntry(), record.GetAmount(), record.Elevation(), record.RawHex(),
-                              record.Word(0x2C), objects.RecordKind(record.Pos()));
+                              record.Word(mapdoc::kProtoField), objects.RecordKind(record.Pos()));
 }
 
 std::vector<mapdoc::RecordView> TopLevel(const mapdoc::CObjSet& objects, int elevation) {

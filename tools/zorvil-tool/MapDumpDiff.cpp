@@ -30,11 +30,11 @@ struct Matching {
 // Records of equal hex and prototype are matched, the first with the first.
 Matching MatchRecords(const Records& a, const Records& b) {
   std::map<std::pair<int32_t, uint32_t>, std::deque<size_t>> waiting;
-  for (size_t j = 0; j < b.size(); ++j) waiting[{b[j].RawHex(), b[j].Word(0x2C)}].push_back(j);
+  for (size_t j = 0; j < b.size(); ++j) waiting[{b[j].RawHex(), b[j].Word(mapdoc::kProtoField)}].push_back(j);
   Matching m;
   std::vector<bool> used(b.size(), false);
   for (size_t i = 0; i < a.size(); ++i) {
-    std::deque<size_t>& q = waiting[{a[i].RawHex(), a[i].Word(0x2C)}];
+    std::deque<size_t>& q = waiting[{a[i].RawHex(), a[i].Word(mapdoc::kProtoField)}];
     if (q.empty()) {
       m.removed.push_back(i);
       continue;
@@ -53,7 +53,7 @@ bool SameRecord(const mapdoc::CObjSet& oa, const mapdoc::RecordView& a, const ma
                 const mapdoc::RecordView& b, bool anyHex) {
   if (a.Length() != b.Length() || a.GetAmount() != b.GetAmount()) return false;
   for (size_t offset = 0; offset + 4 <= a.Length(); offset += 4)
-    if ((!anyHex || offset != 0x04) && a.Word(offset) != b.Word(offset)) return false;
+    if ((!anyHex || offset != mapdoc::kHexField) && a.Word(offset) != b.Word(offset)) return false;
   const Records ea = oa.Entries(a.Pos());
   const Records eb = ob.Entries(b.Pos());
   if (ea.size() != eb.size()) return false;
@@ -63,7 +63,7 @@ bool SameRecord(const mapdoc::CObjSet& oa, const mapdoc::RecordView& a, const ma
 }
 
 std::string EntryName(const mapdoc::RecordView& entry, size_t index) {
-  return "entry " + std::to_string(index + 1) + " (proto " + Hex32(entry.Word(0x2C)) + ")";
+  return "entry " + std::to_string(index + 1) + " (proto " + Hex32(entry.Word(mapdoc::kProtoField)) + ")";
 }
 
 // The changed fields of two matched records ("name: old -> new"), then their
@@ -104,7 +104,9 @@ void DiffObjects(const mapdoc::MapDocument& da, const mapdoc::MapDocument& db, i
     bool moved = false;
     for (size_t k = 0; k < m.added.size() && !moved; ++k) {
       const size_t j = m.added[k];
-      if (addedTaken[k] || b[j].Word(0x2C) != a[i].Word(0x2C) || !SameRecord(oa, a[i], ob, b[j], true)) continue;
+      if (addedTaken[k] || b[j].Word(mapdoc::kProtoField) != a[i].Word(mapdoc::kProtoField) ||
+          !SameRecord(oa, a[i], ob, b[j], true))
+        continue;
       addedTaken[k] = moved = true;
       m.pairs.emplace_back(i, j);
     }
@@ -129,14 +131,14 @@ struct TileRectangle {
 
 // The changed tiles of one layer of one elevation, as rectangles in row order.
 void DiffTiles(const mapdoc::CTileSet& ta, const mapdoc::CTileSet& tb, int elevation, bool roof, Lines& lines) {
-  constexpr int kSize = mapdoc::CTileSet::kColumns;
-  const int base = elevation * mapdoc::CTileSet::kRowsPerElevation;
+  constexpr int kSize = gamedata::kTileColumns;
+  const int base = elevation * gamedata::kTileRowsPerElevation;
   const auto tile = [&](const mapdoc::CTileSet& t, int x, int y) {
     return roof ? t.GetRoof(x, base + y) : t.GetFloor(x, base + y);
   };
   std::vector<TileRectangle> done;
   std::vector<TileRectangle> open;  // rectangles that reach the previous row
-  for (int y = 0; y < mapdoc::CTileSet::kRowsPerElevation; ++y) {
+  for (int y = 0; y < gamedata::kTileRowsPerElevation; ++y) {
     std::vector<TileRectangle> next;
     for (int x = 0; x < kSize;) {
       if (tile(ta, x, y) == tile(tb, x, y)) {
@@ -192,7 +194,8 @@ void DiffHeader(const mapdoc::CMap& a, const mapdoc::CMap& b, Lines& lines) {
     const uint32_t before = gamedata::ReadBE32(ha + offset);
     const uint32_t after = gamedata::ReadBE32(hb + offset);
     if (before == after) continue;
-    const bool number = offset == 0x00 || offset == 0x20 || offset == 0x30;
+    const bool number = offset == mapdoc::CMap::kVersionWord || offset == mapdoc::CMap::kLocalCountWord ||
+                        offset == mapdoc::CMap::kGlobalCountWord;
     lines.push_back("header " + HeaderWordName(offset) + ": " +
                     (number ? std::to_string(before) + " -> " + std::to_string(after)
                             : HeaderFieldText(offset, before) + " -> " + HeaderFieldText(offset, after)));

@@ -45,8 +45,7 @@ std::optional<int64_t> ParseValue(mapdoc::HeaderField field, const std::string& 
   if (field == mapdoc::HeaderField::Entrance && comma != std::string::npos) {
     const std::optional<int32_t> column = gamedata::ParseSignedInteger(text.substr(0, comma));
     const std::optional<int32_t> row = gamedata::ParseSignedInteger(text.substr(comma + 1));
-    if (!column || !row || *column < 0 || *column >= gamedata::kMapHexes || *row < 0 || *row >= gamedata::kMapHexes)
-      return std::nullopt;
+    if (!column || !row || !gamedata::HexOnGrid(*column, *row)) return std::nullopt;
     return int64_t{*column} + int64_t{gamedata::kMapHexes} * *row;
   }
   // Words read as unsigned (the counts, the time) take any 32-bit value; the others are signed.

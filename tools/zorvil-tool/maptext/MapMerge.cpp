@@ -12,10 +12,10 @@ namespace zorvil::maptext {
 namespace {
 
 constexpr uint32_t kNoTile = 0x00010001;  // roof 1, floor 1: no tile
-constexpr size_t kNameOffset = 0x04;
-constexpr size_t kNameSize = 16;
-constexpr size_t kLocalsWord = 0x20;
-constexpr size_t kGlobalsWord = 0x30;
+constexpr size_t kNameOffset = mapdoc::CMap::kNameOffset;
+constexpr size_t kNameSize = mapdoc::CMap::kNameSize;
+constexpr size_t kLocalsWord = mapdoc::CMap::kLocalCountWord;
+constexpr size_t kGlobalsWord = mapdoc::CMap::kGlobalCountWord;
 constexpr int kNone = -1;
 
 class Merger {

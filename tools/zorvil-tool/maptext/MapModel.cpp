@@ -13,7 +13,6 @@ namespace {
 
 using mapdoc::CScriptBuf;
 
-constexpr uint32_t kVersion1 = 19;
 // The first game's reader gives the 600th object of an elevation one entry
 // more than its field 0x48 says when its prototype number is 146.
 constexpr uint32_t kExtraEntryObject = 600;
@@ -280,12 +279,12 @@ bool HoldsInventory(const Record& record, bool topOrLast, const mapdoc::Prototyp
   const uint32_t type = pid >> 24;
   if (type == gamedata::kCritters) return true;
   if (type != gamedata::kItems || !topOrLast || !prototypes.subtype) return false;
-  return prototypes.subtype(type, pid & 0xFFFF) == mapdoc::CObjSet::kContainerSubtype;
+  return prototypes.subtype(type, pid & 0xFFFF) == gamedata::kContainer;
 }
 
 uint32_t CountedInventory(const Record& record, uint32_t version, uint32_t objectNumber) {
-  const bool extra =
-      version == kVersion1 && objectNumber == kExtraEntryObject && (record.ProtoId() & 0xFFFF) == kExtraEntryProto;
+  const bool extra = version == gamedata::kMapVersion1 && objectNumber == kExtraEntryObject &&
+                     (record.ProtoId() & 0xFFFF) == kExtraEntryProto;
   return uint32_t(record.entries.size()) - (extra ? 1u : 0u);
 }
 
@@ -342,8 +341,8 @@ std::optional<ModelError> MapBytes(const MapModel& model, const mapdoc::Prototyp
   try {
     Writer w{model, prototypes, mapdoc::CObjSet(model.Version(), elevations, prototypes), out, 0, {}};
     out.insert(out.end(), model.header.begin(), model.header.end());
-    gamedata::WriteBE32(out.data() + 0x20, uint32_t(model.locals.size()));
-    gamedata::WriteBE32(out.data() + 0x30, uint32_t(model.globals.size()));
+    gamedata::WriteBE32(out.data() + mapdoc::CMap::kLocalCountWord, uint32_t(model.locals.size()));
+    gamedata::WriteBE32(out.data() + mapdoc::CMap::kGlobalCountWord, uint32_t(model.globals.size()));
     for (const uint32_t v : model.globals) AppendWord(out, v);
     for (const uint32_t v : model.locals) AppendWord(out, v);
     for (int e = 0; e < kElevations; ++e) {

@@ -41,7 +41,7 @@ struct Record {
 
   uint32_t Word(size_t offset) const;
   void SetWord(size_t offset, uint32_t value);
-  uint32_t ProtoId() const { return Word(0x2C); }
+  uint32_t ProtoId() const { return Word(mapdoc::kProtoField); }
   friend bool operator==(const Record& a, const Record& b) {
     return a.bytes == b.bytes && a.amount == b.amount && a.entries == b.entries && a.fixedCount == b.fixedCount;
   }
@@ -94,8 +94,10 @@ struct MapModel {
 
   uint32_t HeaderWord(size_t offset) const;
   void SetHeaderWord(size_t offset, uint32_t value);
-  uint32_t Version() const { return HeaderWord(0x00); }
-  gamedata::ElevationSet Elevations() const { return gamedata::ElevationSet::FromFlags(HeaderWord(0x28)); }
+  uint32_t Version() const { return HeaderWord(mapdoc::CMap::kVersionWord); }
+  gamedata::ElevationSet Elevations() const {
+    return gamedata::ElevationSet::FromFlags(HeaderWord(mapdoc::CMap::kElevationFlagsWord));
+  }
 };
 
 // The model of a map read by `document` from `bytes` (the file as read: the

@@ -39,19 +39,20 @@ namespace {
 
 using mapdoc::CScriptBuf;
 
-constexpr size_t kNameOffset = 0x04;
-constexpr size_t kNameSize = 16;
-constexpr size_t kFirstCarriedWord = 0x14;
+using mapdoc::CMap;
+constexpr size_t kNameOffset = CMap::kNameOffset;
+constexpr size_t kNameSize = CMap::kNameSize;
+constexpr size_t kFirstCarriedWord = CMap::kEntranceWord;
 // Header words the dump names (the others are shown by offset when not zero).
 // The variable counts are worked out from the variables listed.
 struct HeaderField {
   const char* name;
   size_t offset;
 };
-constexpr HeaderField kVersionField{"version", 0x00};
-constexpr HeaderField kLocalsField{"local vars", 0x20};
-constexpr HeaderField kFlagsField{"flags", 0x28};
-constexpr HeaderField kGlobalsField{"global vars", 0x30};
+constexpr HeaderField kVersionField{"version", CMap::kVersionWord};
+constexpr HeaderField kLocalsField{"local vars", CMap::kLocalCountWord};
+constexpr HeaderField kFlagsField{"flags", CMap::kElevationFlagsWord};
+constexpr HeaderField kGlobalsField{"global vars", CMap::kGlobalCountWord};
 constexpr size_t kTrailingPerLine = 32;
 constexpr size_t kMaxTrailing = size_t{1} << 24;  // more than any map carries; bounds what a text can ask for
 constexpr uint32_t kMaxSlotRun = 1u << 16;
@@ -378,8 +379,9 @@ class Parser {
   int ElevationOf(std::string_view token, int line) {
     const uint32_t e = Number(token, line, "an elevation");
     if (!m_model.Elevations().Has(int(e)))
-      Fail(line, "elevation " + std::string(token) + " is not in the map (flags " + Hex32(m_model.HeaderWord(0x28)) +
-                     ": elevations " + ElevationList(m_model.Elevations()) + ")");
+      Fail(line, "elevation " + std::string(token) + " is not in the map (flags " +
+                     Hex32(m_model.HeaderWord(CMap::kElevationFlagsWord)) + ": elevations " +
+                     ElevationList(m_model.Elevations()) + ")");
     return int(e);
   }
 
@@ -686,8 +688,9 @@ class Parser {
       const gamedata::ElevationSet elevations = m_model.Elevations();
       if (elevations.Empty()) Fail(m_sectionLine, "the header flags leave out every elevation");
       if (!m_elevationsText.empty() && m_elevationsText != ElevationList(elevations))
-        Fail(m_elevationsLine, "the flags " + Hex32(m_model.HeaderWord(0x28)) + " give elevations " +
-                                   ElevationList(elevations) + ": the elevations follow from the flags");
+        Fail(m_elevationsLine, "the flags " + Hex32(m_model.HeaderWord(CMap::kElevationFlagsWord)) +
+                                   " give elevations " + ElevationList(elevations) +
+                                   ": the elevations follow from the flags");
     }
     if (m_section == Section::Tiles) {
       if (m_expect != 100)
@@ -817,9 +820,10 @@ std::string HeaderFieldText(size_t offset, uint32_t value) {
 }
 
 std::string FieldValue(int kind, size_t offset, uint32_t value) {
-  constexpr int kWeapon = 3;
-  const bool hex = offset == 0x20 || offset == 0x24 || offset == 0x2C || offset == 0x3C || offset == 0x40 ||
-                   (kind == kWeapon && offset == 0x5C);
+  constexpr int kWeaponRecord = mapdoc::CObjSet::kItemRecords + gamedata::kWeapon;
+  const bool hex = offset == mapdoc::kFrmField || offset == mapdoc::kFlagsField || offset == mapdoc::kProtoField ||
+                   offset == mapdoc::kSelectionByte || offset == mapdoc::kScriptIdField ||
+                   (kind == kWeaponRecord && offset == mapdoc::kAmmoProtoField);
   return hex ? Hex32(value) : Signed(value);
 }
 
@@ -835,7 +839,7 @@ std::string HeadingText(bool entry, uint32_t amount, int elevation, int32_t hex,
     text = "entry amount " + Signed(amount);
   } else {
     text = "object elevation " + std::to_string(elevation) + " hex " + std::to_string(hex);
-    if (hex >= 0 && hex < gamedata::kMapHexes * gamedata::kMapHexes)
+    if (gamedata::HexNumberOnGrid(hex))
       text += " (" + std::to_string(gamedata::HexColumn(hex)) + "," + std::to_string(gamedata::HexRow(hex)) + ")";
   }
   text += " proto " + Hex32(proto);

@@ -335,19 +335,21 @@ bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePl
 
 bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
                               drawing::Zoom spriteZoom) {
-  const ViewBox box = ToViewBox(place, m_view.zoom, spriteZoom);
-  if (!InArea(box.x, box.y, box.w, box.h)) return false;
-  // Inside the area, so both fit an int: x > -w and x < the area's width.
-  BlitBox(sprite, d, f, box, spriteZoom);
-  if (highlight) BlitHighlight(sprite, box.w, box.h, int(box.x), int(box.y));
-  return true;
+  return BlitPlacedTinted(sprite, d, f, place, highlight, spriteZoom, std::nullopt);
 }
 
 bool CMapRenderer::BlitPlacedWarning(const CFrame& sprite, int d, int f, const SpritePlace& place,
                                      drawing::Zoom spriteZoom) {
+  return BlitPlacedTinted(sprite, d, f, place, false, spriteZoom, kWarningTint);
+}
+
+bool CMapRenderer::BlitPlacedTinted(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
+                                    drawing::Zoom spriteZoom, std::optional<uint32_t> tint) {
   const ViewBox box = ToViewBox(place, m_view.zoom, spriteZoom);
   if (!InArea(box.x, box.y, box.w, box.h)) return false;
-  BlitBox(sprite, d, f, box, spriteZoom, kWarningTint);
+  // Inside the area, so both fit an int: x > -w and x < the area's width.
+  BlitBox(sprite, d, f, box, spriteZoom, tint);
+  if (highlight) BlitHighlight(sprite, box.w, box.h, int(box.x), int(box.y));
   return true;
 }
 

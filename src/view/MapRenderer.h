@@ -164,6 +164,10 @@ class CMapRenderer {
   void ObjectPass();
   void BlockerPass();
   bool InArea(int64_t x, int64_t y, int w, int h) const;
+  // BlitPlaced and BlitPlacedWarning: the box at the view's zoom, culled, drawn
+  // (mixed with `tint` when given) and highlighted when asked.
+  bool BlitPlacedTinted(const sprites::CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
+                        drawing::Zoom spriteZoom, std::optional<uint32_t> tint);
   // Draws frame (d, f) into the box at the sprite zoom, mixed with `tint` when given.
   void BlitBox(const sprites::CFrame& sprite, int d, int f, const ViewBox& box, drawing::Zoom spriteZoom,
                std::optional<uint32_t> tint = std::nullopt);

@@ -103,7 +103,6 @@ std::optional<ObjectLook> LookOf(CFrmSet& frames, const ObjectFields& object, bo
     // The placeholder marks the hex, wherever the object's offsets would have put its sprite.
     if (!placeholders || !frames.Placeholder().Loaded()) return std::nullopt;
     look.sprite = &frames.Placeholder();
-    look.placeholder = true;
     look.marker = true;
     place = PlaceOnHex(*look.sprite, 0, 0, object.hex, 0, 0, 0, 0);
   }

@@ -76,7 +76,6 @@ struct ObjectLook {
   int64_t top = 0;
   int w = 0;
   int h = 0;
-  bool placeholder = false;
   // Drawn as the editor's markers are (a blocker's marker, a placeholder):
   // kept at a readable size on a small picture.
   bool marker = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "drawing/Surface.h"
 #include "editing/ToolMode.h"
@@ -109,6 +110,8 @@ struct EditState {
   unsigned pointerModifiers = kModNone;  // the modifiers held with the last pointer event
   drawing::Point bandCorner;  // pointer point at the last rubber-band update
   bool objectBand = false;    // an object rubber band is being dragged
+  // The selection as it stood when the object band began: Esc puts it back.
+  std::vector<mapdoc::RecordPos> selectedBeforeBand;
   bool tileBand = false;      // a tile rubber band is being dragged
   // Where the last placement or tile preview was drawn; none after a redraw without one.
   std::optional<drawing::Point> previewPosition;

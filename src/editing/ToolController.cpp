@@ -35,6 +35,14 @@ void ToolController::CancelDrag() {
     m_state.dragCancelled = true;
     m_state.leftDown = false;
   }
+  if (m_state.objectBand) {
+    // A band given up leaves the selection as it found it.
+    mapdoc::CObjSet& objects = m_res.doc.Objects();
+    objects.DeselectAll();
+    for (const mapdoc::RecordPos pos : m_state.selectedBeforeBand) objects.Select(pos);
+    m_state.selectedBeforeBand.clear();
+    RefreshAfterSelectionChange();
+  }
   m_state.objectBand = false;
   m_state.tileBand = false;
   m_res.renderer.View().bandShown = false;
@@ -169,6 +177,13 @@ void ToolController::Move(const MouseInput& input) {
     case kToolSelectObjects: {
       const Point corner = m_state.bandCorner;
       if (at.x != down.x && at.y != down.y && at.x != corner.x && at.y != corner.y && m_state.leftDown) {
+        if (!m_state.objectBand) {
+          // The band selects as it goes; what it found selected comes back on Esc.
+          m_state.selectedBeforeBand.clear();
+          m_res.doc.Objects().ForEachRecord([&](const mapdoc::RecordView& r) {
+            if (r.IsSelected()) m_state.selectedBeforeBand.push_back(r.Pos());
+          });
+        }
         BandSelect(std::min(down.x, at.x), std::min(down.y, at.y), std::max(down.x, at.x), std::max(down.y, at.y),
                    input.modifiers);
         view.bandShown = true;

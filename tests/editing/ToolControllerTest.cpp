@@ -623,19 +623,27 @@ TEST_F(DragTest, AMoveHeldPastThePanelsEdgeScrollsAndStaysInSight) {
   EXPECT_FALSE(tools->AtPanelEdge() && State().leftDown);
 }
 
-TEST_F(DragTest, EscEndsABandAndItsReleasePicksNothing) {
+TEST_F(DragTest, EscEndsABandPutsTheSelectionBackAndItsReleasePicksNothing) {
   OpenWithSelectedTree();
+  // The tree outside the band is selected too: the band, which selects as it
+  // goes, takes it away while it is dragged.
+  Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == Hex(90, 100)) Objects().Select(r.Pos());
+  });
+  const std::vector<int32_t> before = SelectedHexes();
+  ASSERT_EQ(before.size(), 2u);
   const drawing::Point c = HexCentre(100, 100);
   tools->Press({Button::Left, kModNone, {c.x - 60, c.y - 40}});
   tools->Move({Button::None, kModNone, {c.x + 60, c.y + 5}});
   ASSERT_TRUE(session.View().bandShown);
+  ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
   tools->KeyDown(kKeyEscape, kModNone);
   EXPECT_FALSE(session.View().bandShown);
   EXPECT_FALSE(State().objectBand);
-  const size_t selected = SelectedHexes().size();
+  EXPECT_EQ(SelectedHexes(), before);
   tools->Click({c.x - 60, c.y - 40});
   tools->Release({Button::Left, kModNone, {c.x - 60, c.y - 40}});
-  EXPECT_EQ(SelectedHexes().size(), selected);
+  EXPECT_EQ(SelectedHexes(), before);
 }
 
 TEST_F(ToolControllerTest, APanEndsAtTheMiddleReleaseWhereverItHappens) {

@@ -17,7 +17,7 @@ int TfrmEnv::InventoryRowsShown() const { return view::InventoryRows(imgInv->hei
 
 void TfrmEnv::InventoryChanged() {
   if (!HasMap()) return;
-  const view::InventoryScroll scroll = m_controller->DrawInventory(m_invSurface, InventoryRowsShown());
+  const view::InventoryScroll scroll = m_controller->Inventory().DrawInventory(m_invSurface, InventoryRowsShown());
   // Setting the scroll bar from the panel is not a scroll by the user.
   m_syncingInventory = true;
   sbINV->setRange(scroll.minimum, scroll.maximum);
@@ -30,8 +30,8 @@ void TfrmEnv::InventoryChanged() {
 
 void TfrmEnv::UpdateInventoryCommands() {
   if (btnAdd == nullptr) return;
-  const bool add = HasMap() && m_controller->CanAddToInventory();
-  const bool entry = HasMap() && m_controller->CanChangeAmount();
+  const bool add = HasMap() && m_controller->Inventory().CanAddToInventory();
+  const bool entry = HasMap() && m_controller->Inventory().CanChangeAmount();
   btnAdd->setEnabled(add);
   piAdd->setEnabled(add);
   btnChange->setEnabled(entry);
@@ -42,34 +42,34 @@ void TfrmEnv::UpdateInventoryCommands() {
 
 void TfrmEnv::imgInvMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
-  m_controller->SelectInventoryRow(mouse.y);
+  m_controller->Inventory().SelectInventoryRow(mouse.y);
   if (mouse.button == Qt::RightButton) invPopup->popup(imgInv->mapToGlobal(QPoint(mouse.x, mouse.y)));
 }
 
 void TfrmEnv::sbINVScroll(int position) {
   if (!HasMap() || m_syncingInventory) return;
-  m_controller->ScrollInventory(position, InventoryRowsShown());
+  m_controller->Inventory().ScrollInventory(position, InventoryRowsShown());
 }
 
 void TfrmEnv::imgObjDblClick() {
   // On the INVENTORY tab a double click adds the picked item, when Add is offered.
-  if (HasMap() && tabc->currentIndex() == view::kTabInventory && m_controller->CanAddToInventory()) btnAddClick();
+  if (HasMap() && tabc->currentIndex() == view::kTabInventory && m_controller->Inventory().CanAddToInventory()) btnAddClick();
 }
 
 void TfrmEnv::btnAddClick() {
-  if (HasMap()) m_controller->AddToInventory();
+  if (HasMap()) m_controller->Inventory().AddToInventory();
 }
 
 void TfrmEnv::btnRemoveClick() {
-  if (HasMap()) m_controller->RemoveInventoryEntry();
+  if (HasMap()) m_controller->Inventory().RemoveInventoryEntry();
 }
 
 void TfrmEnv::btnChangeClick() {
   if (!HasMap()) return;
-  const std::optional<int32_t> amount = m_controller->SelectedAmount();
+  const std::optional<int32_t> amount = m_controller->Inventory().SelectedAmount();
   if (!amount) return;
   // The value change dialog gives 0 when cancelled; the controller ignores 0 and the same value.
-  m_controller->ChangeAmount(m_mdi.fmChange->Ask(*amount));
+  m_controller->Inventory().ChangeAmount(m_mdi.fmChange->Ask(*amount));
 }
 
 }  // namespace zorvil::core

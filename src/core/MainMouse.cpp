@@ -156,7 +156,7 @@ bool TfrmEnv::AllowBlockedPlacement() const { return m_mdi.Utilites().AllowBlock
 
 void TfrmEnv::ResetInventoryPanel() {
   if (!HasMap()) return;
-  m_controller->ResetInventoryPanel();
+  m_controller->Inventory().ResetInventoryPanel();
   InventoryChanged();
 }
 

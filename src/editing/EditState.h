@@ -10,7 +10,6 @@
 #include "drawing/Surface.h"
 #include "editing/ToolMode.h"
 #include "mapdoc/ObjSet.h"
-#include "view/InventoryPanel.h"
 #include "view/Palette.h"
 
 namespace zorvil::editing {
@@ -74,21 +73,6 @@ enum KeyCode : int {
 // No object was selected last by a point click.
 inline constexpr int kNoObjectType = 255;
 
-// The inventory panel's state: whose entries it lists, the entries its rows
-// showed when last drawn, the row the user picked and the first entry listed
-// (its scroll position). Entries and owner are held by key, so an edit that
-// rebuilds the objects section never leaves the panel pointing into it.
-struct InventoryPanelState {
-  std::optional<mapdoc::RecordKey> owner;
-  std::array<mapdoc::RecordKey, view::kInventoryMaxRows> rows{};
-  int selectedRow = -1;  // -1: none
-  // The entry of the picked row.
-  std::optional<mapdoc::RecordKey> selectedEntry;
-  int firstEntry = -1;     // -1 after a reset: from the first entry
-  int elevation = 0;       // the elevation the panel was reset for, where its owner is looked for
-  bool described = false;  // the status bar shows the picked entry's description
-};
-
 struct EditState {
   ToolMode tool = kToolHand;
   ToolMode savedTool = kToolHand;  // the tool in force when a middle-button pan began
@@ -127,7 +111,6 @@ struct EditState {
   uint32_t lastSelectedProto = 0;
   int presetIndex = -1;      // the draw preset in use; -1 while random drawing is off
   int drawingDirection = 0;  // 0 to 5
-  InventoryPanelState inventory;
   // The clip being pasted: it follows the pointer until a click drops it. A
   // left press made while pasting belongs to the drop, its release to nothing else.
   std::shared_ptr<const MapClip> paste;

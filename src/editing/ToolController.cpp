@@ -515,7 +515,7 @@ void ToolController::ClearAllSelections() {
 }
 
 void ToolController::RefreshAfterSelectionChange() {
-  ResetInventoryPanel();
+  m_inventory.ResetInventoryPanel();
   m_res.doc.AnnounceSelection();
 }
 
@@ -593,7 +593,7 @@ void ToolController::SelectAtPoint(Point at, unsigned modifiers) {
       const int kind = m_state.lastSelectedType;
       if (kind < int(sprites::CFrmSet::kIntrface) && kind != int(sprites::CFrmSet::kTiles)) {
         m_host.SetPanelText(kNamePanel,
-                            ObjectName(int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
+                            ObjectName(m_res, int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
       }
     }
   }
@@ -617,7 +617,7 @@ void ToolController::SelectObjects(const std::vector<mapdoc::RecordKey>& keys) {
     m_state.lastSelectedProto = record->GetProtoId().index;
   }
   if (const std::optional<mapdoc::RecordView> last = LastSelectedRecord()) {
-    m_host.SetPanelText(kNamePanel, ObjectName(int(last->GetProtoId().type), m_state.lastSelectedProto));
+    m_host.SetPanelText(kNamePanel, ObjectName(m_res, int(last->GetProtoId().type), m_state.lastSelectedProto));
   }
   RefreshAfterSelectionChange();
   m_host.Redraw(true);
@@ -701,25 +701,6 @@ bool ToolController::MoveSelected(Point from, Point to) {
   for (const auto& [pos, target] : moves) objects.SetHex(pos, target.x, target.y);
   edit.Commit();
   return true;
-}
-
-std::string ToolController::ObjectName(int kind, uint32_t number) const {
-  if (m_res.messages == nullptr) return {};
-  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(kind), number);
-  if (pro == nullptr) return {};
-  return m_res.messages->GetMsg(uint32_t(kind), pro->NameMsg());
-}
-
-// ---- Predicates ------------------------------------------------------------------
-
-bool ToolController::CanAddToInventory() const {
-  const mapdoc::CObjSet& objects = m_res.doc.Objects();
-  if (objects.SelectedCount() != 1 || m_state.pick.number == -1) return false;
-  if (m_state.pick.tab != view::kTabItems && m_state.pick.tab != view::kTabInventory) return false;
-  if (m_state.lastSelectedType == view::kTabCritters) return true;
-  if (m_state.lastSelectedType != view::kTabItems) return false;
-  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(view::kTabItems), m_state.lastSelectedProto);
-  return pro != nullptr && pro->Subtype() == gamedata::kContainer;
 }
 
 }  // namespace zorvil::editing

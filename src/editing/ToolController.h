@@ -22,8 +22,10 @@
 
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
+#include "editing/InventoryEditor.h"
 #include "editing/TileFill.h"
 #include "editing/ToolHost.h"
+#include "editing/ToolResources.h"
 #include "mapdoc/EditScope.h"
 #include "view/MapRenderer.h"
 #include "view/ObjectLook.h"
@@ -41,19 +43,6 @@ class CMapRenderer;
 }
 
 namespace zorvil::editing {
-
-// What the tools work on: the map document, the renderer (view state,
-// redraws and the primitives the previews draw with), the shared game
-// resources, the message texts for the names of picked objects, the log for
-// the selection report and the undo snapshot's file (messages and log may be null).
-struct ToolResources {
-  mapdoc::MapDocument& doc;
-  view::CMapRenderer& renderer;
-  view::PaletteSources sources;
-  const gamedata::CMsg* messages = nullptr;
-  const gamedata::CLog* log = nullptr;
-  std::filesystem::path undoFile;
-};
 
 class ToolController {
  public:
@@ -185,31 +174,9 @@ class ToolController {
   // Ends a drag going on as if it never was: its edits are put back.
   void CancelDrag();
 
-  // ---- The inventory panel and inventory editing.
-  // Forgets the panel's owner, rows, picked row and scroll position; the
-  // owner is then looked for on the shown elevation. Done after every
-  // selection change, add and remove.
-  void ResetInventoryPanel();
-  // Draws the panel of `rows` rows (InventoryRows of its height) from the
-  // panel state and keeps the entries its rows show; returns what the scroll
-  // bar shows.
-  view::InventoryScroll DrawInventory(drawing::Surface& surface, int rows);
-  // The scroll bar moved: the entries from position - rows on are listed.
-  void ScrollInventory(int position, int rows);
-  // A mouse button went down at panel height y: the row's entry (none
-  // beyond the listed entries) is picked, made the current record and its
-  // description shown in the name panel.
-  void SelectInventoryRow(int y);
-  // Adds an item of the palette pick (INVENTORY counting as ITEMS) to the
-  // owner's inventory as its first entry, amount 1, when CanAddToInventory.
-  void AddToInventory();
-  // Writes the undo snapshot, then removes the picked entry with its amount.
-  void RemoveInventoryEntry();
-  // The picked entry's amount, what the value change dialog starts from; nullopt without a picked entry.
-  std::optional<int32_t> SelectedAmount() const;
-  // Stores the amount the value change dialog gave for the picked entry; 0
-  // (the dialog cancelled) or the amount it has already changes nothing.
-  void ChangeAmount(int newAmount);
+  // The inventory panel and inventory editing.
+  InventoryEditor& Inventory() { return m_inventory; }
+  const InventoryEditor& Inventory() const { return m_inventory; }
 
   // ---- Copy and paste. The window puts clips on the application's clipboard
   // and hands them back for pasting.
@@ -255,16 +222,8 @@ class ToolController {
   bool CanRestoreDeleteSnapshot() const;
   bool CanUndo() const;
   bool CanRedo() const;
-  // Add to inventory: one object selected, the last one picked an item
-  // container or a critter, an item picked in the ITEMS or INVENTORY tab.
-  bool CanAddToInventory() const;
-  // Change count and Del: a row of the inventory panel picked and its entry still there.
-  bool CanChangeAmount() const;
-  bool CanRemoveInventoryEntry() const;
 
  private:
-  // Clears the status bar's description of the picked inventory entry, if shown.
-  void ForgetInventoryDescription();
   // How a record looks on the map as drawn, for picking and the band; nullopt
   // when it is not shown (its layer hidden, or no art with placeholders hidden).
   std::optional<view::ObjectLook> PickLook(const mapdoc::RecordView& record) const;
@@ -290,18 +249,12 @@ class ToolController {
   bool HexBlocked(int32_t hex) const;
   // The selected record (the last one picked), when it is still there.
   std::optional<mapdoc::RecordView> LastSelectedRecord() const;
-  // Delete, Cut and the removal of an inventory entry: the map as it stands
-  // goes to the deletion snapshot, which stays available after `edit`.
-  void WriteDeleteSnapshot(mapdoc::EditScope& edit);
   // The history's name of a deletion of the selection ("Delete 3 objects", "Cut floor tiles").
   std::string DeletionLabel(const std::string& verb) const;
   // The left release ends the drag's edit as one step.
   void EndDragEdit();
   // After an undo or redo of a step (`taken`: there was one).
   void StepTaken(bool taken);
-  // The picked inventory entry, when it is still there.
-  std::optional<mapdoc::RecordView> SelectedInventoryEntry() const;
-  std::string ObjectName(int kind, uint32_t number) const;
   // In the draw-floor and draw-roof tools with a tile picked: the layer they
   // paint and the stored position there of floor tile `tile`; nullopt otherwise.
   struct TileTarget {
@@ -322,6 +275,7 @@ class ToolController {
   ToolResources m_res;
   ToolHost& m_host;
   EditState m_state;
+  InventoryEditor m_inventory{m_res, m_host, m_state};
   int m_panelWidth = 0;
   int m_panelHeight = 0;
   bool m_atEdge = false;

@@ -104,7 +104,7 @@ void ToolController::UseObject() {
   const sprites::CFrame* sprite = ObjectSprite(*record);
   const int n = sprite != nullptr ? sprite->FramesPerDirection() : 0;
   if (n <= 1) return;
-  const std::string name = ObjectName(int(record->GetProtoId().type), record->GetProtoId().index);
+  const std::string name = ObjectName(m_res, int(record->GetProtoId().type), record->GetProtoId().index);
   mapdoc::EditScope edit(m_res.doc, (record->GetFrameNumber() != 0 ? "Close " : "Open ") +
                                         (name.empty() ? std::string("object") : name));
   mapdoc::CObjSet& objects = m_res.doc.Objects();
@@ -181,13 +181,13 @@ void ToolController::Delete() {
   if (!CanDelete()) return;
   mapdoc::EditScope edit(m_res.doc, DeletionLabel("Delete"),
                          mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
-  WriteDeleteSnapshot(edit);
+  WriteDeleteSnapshot(m_res, edit);
   m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() > 0) objects.DeleteSelected();
   m_state.lastSelected.reset();
   m_state.lastSelectedType = kNoObjectType;
-  ResetInventoryPanel();
+  m_inventory.ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
 }
@@ -201,14 +201,6 @@ std::string ToolController::DeletionLabel(const std::string& verb) const {
                                                                              : "";
   if (objects == 0) return verb + " " + (rectangle.empty() ? std::string("nothing") : rectangle);
   return mapdoc::CountedLabel(verb, objects) + (rectangle.empty() ? "" : " and " + rectangle);
-}
-
-void ToolController::WriteDeleteSnapshot(mapdoc::EditScope& edit) {
-  if (const std::optional<std::string> error = WriteUndoSnapshot(m_res.doc, m_res.undoFile)) {
-    // The deletion happens all the same; a later restore finds no snapshot.
-    if (m_res.log != nullptr) m_res.log->Write("Cannot write undofile: " + *error);
-  }
-  edit.KeepDeleteSnapshot();
 }
 
 void ToolController::RestoreDeleteSnapshot() {
@@ -233,7 +225,7 @@ void ToolController::RestoreDeleteSnapshot() {
   m_res.doc.Objects().DeselectAll();
   m_state.lastSelected.reset();
   m_state.lastSelectedType = kNoObjectType;
-  ResetInventoryPanel();
+  m_inventory.ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
 }
@@ -320,7 +312,7 @@ void ToolController::StepTaken(bool taken) {
   // The selection is what the step put back; the last picked object is no longer known.
   m_state.lastSelected.reset();
   m_state.lastSelectedType = kNoObjectType;
-  ResetInventoryPanel();
+  m_inventory.ResetInventoryPanel();
   m_host.Redraw(true);
 }
 

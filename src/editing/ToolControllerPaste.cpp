@@ -46,7 +46,7 @@ std::optional<MapClip> ToolController::Cut() {
   mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
   edit.SetLabel(clip->kind == ClipKind::Objects ? mapdoc::CountedLabel("Cut", clip->objects.size())
                                                 : DeletionLabel("Cut"));
-  WriteDeleteSnapshot(edit);
+  WriteDeleteSnapshot(m_res, edit);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (clip->kind == ClipKind::Objects) {
     // Only what was copied goes: objects selected on other elevations (or off
@@ -68,7 +68,7 @@ std::optional<MapClip> ToolController::Cut() {
   } else {
     m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   }
-  ResetInventoryPanel();
+  m_inventory.ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
   return clip;
@@ -170,7 +170,7 @@ std::optional<std::string> ToolController::DropPaste(Point at, unsigned modifier
       }
       m_state.lastSelected.reset();
     }
-    ResetInventoryPanel();
+    m_inventory.ResetInventoryPanel();
   }
   m_host.SetPanelText(kNamePanel, "");
   m_warningShown = false;

@@ -60,7 +60,7 @@ bool ToolController::PlaceObject(unsigned modifiers) {
     m_host.SetPanelText(kNamePanel, *why);
     return false;
   }
-  const std::string name = ObjectName(int(kind), number);
+  const std::string name = ObjectName(m_res, int(kind), number);
   mapdoc::EditScope edit(m_res.doc, "Place " + (name.empty() ? std::string("object") : name));
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (!objects.AddObject(hex.x, hex.y, elevation, kind, number, uint32_t(m_state.drawingDirection))) return false;
@@ -321,7 +321,7 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
     }
   } else {
     const int kind = ObjectTypeOfPick(tab);
-    std::string name = ObjectName(kind, uint32_t(entry));
+    std::string name = ObjectName(m_res, kind, uint32_t(entry));
     if (kind == view::kTabItems || kind == view::kTabScenery) {
       const uint32_t subtype = m_res.sources.protos.GetProSubtype(uint32_t(kind), uint32_t(entry));
       name = std::string(view::SubtypeLabel(view::SubtypeLabelIndex(kind, entry, subtype))) + " " + name;

@@ -132,20 +132,20 @@ const std::vector<Edit> kEdits{
      [](EditHistoryTest& t) {
        t.tools->PalettePicked(view::kTabItems, testing::render::kCrateProto);
        t.ClickOn(96, 100);
-       ASSERT_TRUE(t.tools->CanAddToInventory());
-       t.tools->AddToInventory();
+       ASSERT_TRUE(t.tools->Inventory().CanAddToInventory());
+       t.tools->Inventory().AddToInventory();
      }, "Add item to inventory"},
     {"inventory entry recounted",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
-       t.tools->SelectInventoryRow(kRow + 5);
-       t.tools->ChangeAmount(12);
+       t.tools->Inventory().SelectInventoryRow(kRow + 5);
+       t.tools->Inventory().ChangeAmount(12);
      }, "Change amount"},
     {"inventory entry removed",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
-       t.tools->SelectInventoryRow(5);
-       t.tools->RemoveInventoryEntry();
+       t.tools->Inventory().SelectInventoryRow(5);
+       t.tools->Inventory().RemoveInventoryEntry();
      }, "Remove from inventory"},
     {"field applied in the properties window",
      [](EditHistoryTest& t) {

@@ -57,20 +57,20 @@ TEST_F(InventoryTest, AddPutsThePickFirstWithAmountOneInACritter) {
   WriteItem(ItemSubtype::Misc);
   Open(InventoryMap(Critter().Holding(3, Crate())));
   ClickOwner();
-  EXPECT_FALSE(tools->CanAddToInventory());  // nothing picked yet
+  EXPECT_FALSE(tools->Inventory().CanAddToInventory());  // nothing picked yet
   // An ITEMS pick takes the draw-objects tool, which drops the selection: the owner is selected again.
   tools->PalettePicked(view::kTabItems, int32_t(kItem));
-  EXPECT_FALSE(tools->CanAddToInventory());
+  EXPECT_FALSE(tools->Inventory().CanAddToInventory());
   ClickOwner();
-  ASSERT_TRUE(tools->CanAddToInventory());
+  ASSERT_TRUE(tools->Inventory().CanAddToInventory());
   const int changes = host.inventoryChanges;
-  tools->AddToInventory();
+  tools->Inventory().AddToInventory();
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_GT(host.inventoryChanges, changes);
   // The panel was reset and drawn again: the new entry in the first row, nothing picked.
-  EXPECT_EQ(State().inventory.selectedRow, -1);
-  EXPECT_TRUE(State().inventory.rows[1].Valid());
-  EXPECT_FALSE(tools->CanRemoveInventoryEntry());
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, -1);
+  EXPECT_TRUE(tools->Inventory().Panel().rows[1].Valid());
+  EXPECT_FALSE(tools->Inventory().CanRemoveInventoryEntry());
   ExpectSaved(InventoryMap(Critter().Word(0x4C, 10).Holding(1, NewEntry(ItemSubtype::Misc)).Holding(3, Crate())),
               "critter");
 }
@@ -81,8 +81,8 @@ TEST_F(InventoryTest, AContainerTakesTheInventoryPickAsAnItem) {
   Open(InventoryMap(box));
   tools->PalettePicked(view::kTabInventory, int32_t(kItem));
   ClickOwner();
-  ASSERT_TRUE(tools->CanAddToInventory());
-  tools->AddToInventory();
+  ASSERT_TRUE(tools->Inventory().CanAddToInventory());
+  tools->Inventory().AddToInventory();
   MapObject expected = box;
   expected.Word(0x4C, 10).Holding(1, NewEntry(ItemSubtype::Container));
   ExpectSaved(InventoryMap(expected), "container");
@@ -93,8 +93,8 @@ TEST_F(InventoryTest, AnArmourItemTakesNoInventory) {
   Open(InventoryMap(MapObject::Item(ItemSubtype::Armor, kItem).Frm(testing::render::kCrateFid)));
   tools->PalettePicked(view::kTabItems, int32_t(kItem));
   ClickOwner();
-  EXPECT_FALSE(tools->CanAddToInventory());
-  tools->AddToInventory();
+  EXPECT_FALSE(tools->Inventory().CanAddToInventory());
+  tools->Inventory().AddToInventory();
   EXPECT_FALSE(session.doc->Modified());
 }
 
@@ -102,24 +102,24 @@ TEST_F(InventoryTest, PickingARowShowsTheDescriptionAndEnablesChangeAndDel) {
   WriteItem(ItemSubtype::Misc);
   Open(InventoryMap(Holder()));
   ClickOwner();
-  EXPECT_FALSE(tools->CanChangeAmount());
+  EXPECT_FALSE(tools->Inventory().CanChangeAmount());
   // Below the last listed entry, and above the panel: nothing.
   for (int y : {2 * kRow + 5, -1, 30 * kRow}) {
-    tools->SelectInventoryRow(y);
-    EXPECT_FALSE(tools->CanRemoveInventoryEntry()) << y;
+    tools->Inventory().SelectInventoryRow(y);
+    EXPECT_FALSE(tools->Inventory().CanRemoveInventoryEntry()) << y;
   }
-  tools->SelectInventoryRow(kRow + 10);
-  EXPECT_EQ(State().inventory.selectedRow, 1);
-  EXPECT_EQ(tools->SelectedAmount(), 7);
+  tools->Inventory().SelectInventoryRow(kRow + 10);
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, 1);
+  EXPECT_EQ(tools->Inventory().SelectedAmount(), 7);
   EXPECT_EQ(host.panels[kNamePanel], "A plain wooden crate.");
-  EXPECT_TRUE(tools->CanChangeAmount());
-  EXPECT_TRUE(tools->CanRemoveInventoryEntry());
+  EXPECT_TRUE(tools->Inventory().CanChangeAmount());
+  EXPECT_TRUE(tools->Inventory().CanRemoveInventoryEntry());
   // Picking nothing keeps the picked row; a selection change resets it.
-  tools->SelectInventoryRow(2 * kRow + 5);
-  EXPECT_EQ(State().inventory.selectedRow, 1);
+  tools->Inventory().SelectInventoryRow(2 * kRow + 5);
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, 1);
   tools->DeselectAll(true);
-  EXPECT_EQ(State().inventory.selectedRow, -1);
-  EXPECT_FALSE(tools->CanChangeAmount());
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, -1);
+  EXPECT_FALSE(tools->Inventory().CanChangeAmount());
 }
 
 // After a scroll the frame moves with the picked entry, and a pick scrolled
@@ -132,16 +132,16 @@ TEST_F(InventoryTest, ScrollingKeepsTheFrameOnThePickedEntryOrGivesThePickUp) {
   ClickOwner();
   ASSERT_TRUE(host.inventoryScroll.enabled);
   const int rows = view::InventoryRows(host.inventorySurface.Height());
-  tools->SelectInventoryRow(kRow + 5);  // the second entry
-  const std::optional<int32_t> picked = tools->SelectedAmount();
+  tools->Inventory().SelectInventoryRow(kRow + 5);  // the second entry
+  const std::optional<int32_t> picked = tools->Inventory().SelectedAmount();
   ASSERT_TRUE(picked);
-  tools->ScrollInventory(rows + 1, rows);  // one entry down: the picked one is on the first row
-  EXPECT_EQ(State().inventory.selectedRow, 0);
-  EXPECT_EQ(tools->SelectedAmount(), picked);
-  tools->ScrollInventory(rows + 2, rows);  // out of view: no pick
-  EXPECT_EQ(State().inventory.selectedRow, -1);
-  EXPECT_FALSE(tools->CanRemoveInventoryEntry());
-  EXPECT_FALSE(tools->CanChangeAmount());
+  tools->Inventory().ScrollInventory(rows + 1, rows);  // one entry down: the picked one is on the first row
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, 0);
+  EXPECT_EQ(tools->Inventory().SelectedAmount(), picked);
+  tools->Inventory().ScrollInventory(rows + 2, rows);  // out of view: no pick
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, -1);
+  EXPECT_FALSE(tools->Inventory().CanRemoveInventoryEntry());
+  EXPECT_FALSE(tools->Inventory().CanChangeAmount());
 }
 
 TEST_F(InventoryTest, RemoveThenUndoBringsTheEntryBackWithItsAmount) {
@@ -149,11 +149,11 @@ TEST_F(InventoryTest, RemoveThenUndoBringsTheEntryBackWithItsAmount) {
   Open(InventoryMap(Holder()));
   const std::vector<uint8_t> before = Saved();
   ClickOwner();
-  tools->SelectInventoryRow(kRow);  // the seven crates
-  tools->RemoveInventoryEntry();
+  tools->Inventory().SelectInventoryRow(kRow);  // the seven crates
+  tools->Inventory().RemoveInventoryEntry();
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
-  EXPECT_FALSE(tools->CanRemoveInventoryEntry());  // the panel was reset
+  EXPECT_FALSE(tools->Inventory().CanRemoveInventoryEntry());  // the panel was reset
   EXPECT_TRUE(std::filesystem::exists(session.dir / "Undo" / "undo.dat"));
   ExpectSaved(InventoryMap(Critter().Holding(3, Crate())), "removed");
   tools->RestoreDeleteSnapshot();
@@ -166,18 +166,18 @@ TEST_F(InventoryTest, ChangeAmountStoresOnlyANewNonZeroValue) {
   WriteItem(ItemSubtype::Misc);
   Open(InventoryMap(Holder()));
   ClickOwner();
-  tools->ChangeAmount(12);  // no row picked
+  tools->Inventory().ChangeAmount(12);  // no row picked
   EXPECT_FALSE(session.doc->Modified());
-  tools->SelectInventoryRow(5);  // the three crates
+  tools->Inventory().SelectInventoryRow(5);  // the three crates
   for (int same : {3, 0}) {
-    tools->ChangeAmount(same);
+    tools->Inventory().ChangeAmount(same);
     EXPECT_FALSE(session.doc->Modified()) << same;
   }
-  tools->ChangeAmount(12);
+  tools->Inventory().ChangeAmount(12);
   EXPECT_TRUE(session.doc->Modified());
   // The row stays picked, showing the new amount.
-  EXPECT_EQ(State().inventory.selectedRow, 0);
-  EXPECT_EQ(tools->SelectedAmount(), 12);
+  EXPECT_EQ(tools->Inventory().Panel().selectedRow, 0);
+  EXPECT_EQ(tools->Inventory().SelectedAmount(), 12);
   ExpectSaved(InventoryMap(Critter().Holding(12, Crate()).Holding(7, Crate())), "changed");
 }
 

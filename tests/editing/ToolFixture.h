@@ -86,7 +86,7 @@ class RecordingHost : public ToolHost {
   void InventoryChanged() override {
     ++inventoryChanges;
     if (controller)
-      inventoryScroll = controller->DrawInventory(inventorySurface, view::InventoryRows(inventorySurface.Height()));
+      inventoryScroll = controller->Inventory().DrawInventory(inventorySurface, view::InventoryRows(inventorySurface.Height()));
   }
   void ShowToolPressed(ToolMode tool) override { shownTools.push_back(tool); }
   void ToggleVisibilityButton(view::Visibility flag) override {

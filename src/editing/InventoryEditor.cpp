@@ -1,36 +1,38 @@
 // Inventory editing: the inventory panel's state, picking a row, adding the
 // palette pick to the selected object's inventory, removing an entry (with
-// the undo snapshot first) and changing an entry's amount.
-#include <algorithm>
+// the deletion snapshot first) and changing an entry's amount.
+#include "editing/InventoryEditor.h"
 
-#include "editing/ToolController.h"
-#include "editing/Undo.h"
-#include "gamedata/Log.h"
+#include "gamedata/MapTypes.h"
 #include "gamedata/Msg.h"
 #include "gamedata/ProSet.h"
+#include "mapdoc/EditScope.h"
 #include "mapdoc/MapDocument.h"
 #include "sprites/FrmSet.h"
 #include "view/MapRenderer.h"
 
 namespace zorvil::editing {
 
-void ToolController::ForgetInventoryDescription() {
-  if (!m_state.inventory.described) return;
-  m_state.inventory.described = false;
+InventoryEditor::InventoryEditor(const ToolResources& resources, ToolHost& host, const EditState& state)
+    : m_res(resources), m_host(host), m_state(state) {}
+
+void InventoryEditor::ForgetInventoryDescription() {
+  if (!m_panel.described) return;
+  m_panel.described = false;
   m_host.SetPanelText(kNamePanel, "");
 }
 
-void ToolController::ResetInventoryPanel() {
+void InventoryEditor::ResetInventoryPanel() {
   // The pick goes, and with it the status bar's description of its entry.
   ForgetInventoryDescription();
-  m_state.inventory = InventoryPanelState{};
-  m_state.inventory.elevation = m_res.renderer.View().elevation;
+  m_panel = InventoryPanelState{};
+  m_panel.elevation = m_res.renderer.View().elevation;
   m_host.InventoryChanged();
   m_host.CommandStatesChanged();
 }
 
-view::InventoryScroll ToolController::DrawInventory(drawing::Surface& surface, int rows) {
-  InventoryPanelState& panel = m_state.inventory;
+view::InventoryScroll InventoryEditor::DrawInventory(drawing::Surface& surface, int rows) {
+  InventoryPanelState& panel = m_panel;
   const auto draw = [&](int selectedRow) {
     return view::DrawInventoryPanel(surface, m_res.sources, m_res.doc.Objects(), panel.elevation, rows,
                                     panel.firstEntry, selectedRow);
@@ -56,20 +58,20 @@ view::InventoryScroll ToolController::DrawInventory(drawing::Surface& surface, i
   return shown.scroll;
 }
 
-void ToolController::ScrollInventory(int position, int rows) {
-  m_state.inventory.firstEntry = position - rows;
+void InventoryEditor::ScrollInventory(int position, int rows) {
+  m_panel.firstEntry = position - rows;
   m_host.InventoryChanged();
 }
 
-std::optional<mapdoc::RecordView> ToolController::SelectedInventoryEntry() const {
-  if (!m_res.doc.HasMap() || !m_state.inventory.selectedEntry) return std::nullopt;
-  return m_res.doc.Objects().Find(*m_state.inventory.selectedEntry);
+std::optional<mapdoc::RecordView> InventoryEditor::SelectedInventoryEntry() const {
+  if (!m_res.doc.HasMap() || !m_panel.selectedEntry) return std::nullopt;
+  return m_res.doc.Objects().Find(*m_panel.selectedEntry);
 }
 
-void ToolController::SelectInventoryRow(int y) {
+void InventoryEditor::SelectInventoryRow(int y) {
   if (!m_res.doc.HasMap() || y < 0) return;
   const int row = y / view::kInventoryRowHeight;
-  InventoryPanelState& panel = m_state.inventory;
+  InventoryPanelState& panel = m_panel;
   if (row >= view::kInventoryMaxRows || !panel.rows[size_t(row)].Valid()) return;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const std::optional<mapdoc::RecordView> entry = objects.Find(panel.rows[size_t(row)]);
@@ -92,17 +94,17 @@ void ToolController::SelectInventoryRow(int y) {
   m_host.CommandStatesChanged();
 }
 
-void ToolController::AddToInventory() {
+void InventoryEditor::AddToInventory() {
   if (!CanAddToInventory()) return;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
-  const std::optional<mapdoc::RecordView> owner = view::InventoryOwner(objects, m_state.inventory.elevation);
+  const std::optional<mapdoc::RecordView> owner = view::InventoryOwner(objects, m_panel.elevation);
   if (!owner) return;
   const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const uint32_t number = uint32_t(m_state.pick.number);
   // Made like a placed object: its prototype and sprite count as used by the map.
   gamedata::CProSet& protos = m_res.sources.protos;
   protos.LoadPro(kind, number, true);
-  const std::string name = ObjectName(int(kind), number);
+  const std::string name = ObjectName(m_res, int(kind), number);
   mapdoc::EditScope edit(m_res.doc, "Add " + (name.empty() ? std::string("item") : name) + " to inventory");
   if (!objects.AddToInventory(owner->Pos(), m_res.renderer.View().elevation, kind, number)) return;
   if (const gamedata::CPro* pro = protos.Element(kind, number); pro != nullptr && pro->Loaded()) {
@@ -112,23 +114,23 @@ void ToolController::AddToInventory() {
   edit.Commit();
 }
 
-void ToolController::RemoveInventoryEntry() {
+void InventoryEditor::RemoveInventoryEntry() {
   const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
   if (!entry) return;
   mapdoc::EditScope edit(m_res.doc, "Remove from inventory");
-  WriteDeleteSnapshot(edit);
+  WriteDeleteSnapshot(m_res, edit);
   if (!m_res.doc.Objects().RemoveInventoryEntry(entry->Pos())) return;
   ResetInventoryPanel();
   edit.Commit();
 }
 
-std::optional<int32_t> ToolController::SelectedAmount() const {
+std::optional<int32_t> InventoryEditor::SelectedAmount() const {
   const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
   if (!entry) return std::nullopt;
   return int32_t(entry->GetAmount());
 }
 
-void ToolController::ChangeAmount(int newAmount) {
+void InventoryEditor::ChangeAmount(int newAmount) {
   const std::optional<mapdoc::RecordView> entry = SelectedInventoryEntry();
   if (!entry) return;
   mapdoc::CObjSet& objects = m_res.doc.Objects();
@@ -140,8 +142,19 @@ void ToolController::ChangeAmount(int newAmount) {
   edit.Commit();
 }
 
-bool ToolController::CanChangeAmount() const { return SelectedInventoryEntry().has_value(); }
+bool InventoryEditor::CanAddToInventory() const {
+  const mapdoc::CObjSet& objects = m_res.doc.Objects();
+  if (objects.SelectedCount() != 1 || m_state.pick.number == -1) return false;
+  if (m_state.pick.tab != view::kTabItems && m_state.pick.tab != view::kTabInventory) return false;
+  if (m_state.lastSelectedType == view::kTabCritters) return true;
+  if (m_state.lastSelectedType != view::kTabItems) return false;
+  const gamedata::CPro* pro = m_res.sources.protos.Element(uint32_t(view::kTabItems), m_state.lastSelectedProto);
+  return pro != nullptr && pro->Subtype() == gamedata::kContainer;
+}
 
-bool ToolController::CanRemoveInventoryEntry() const { return SelectedInventoryEntry().has_value(); }
+
+bool InventoryEditor::CanChangeAmount() const { return SelectedInventoryEntry().has_value(); }
+
+bool InventoryEditor::CanRemoveInventoryEntry() const { return SelectedInventoryEntry().has_value(); }
 
 }  // namespace zorvil::editing

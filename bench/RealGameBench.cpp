@@ -1,7 +1,7 @@
 // The editor on a game of real size, through its real windows on Qt's
 // offscreen platform: the first opening of a big map after start (palette,
-// lists, prototypes, message files and every sprite included), opening the
-// same map again, and a pan step at the map area of a maximised 1600 x 1000
+// lists, prototypes, message files and every sprite included) beside a raw
+// read of exactly the files it reads, opening the same map again, and a pan step at the map area of a maximised 1600 x 1000
 // main window (1,470 x 760). Each reports the process's peak memory so far
 // (max RSS) as the counter "peak_MB": for one game's own figure run its
 // benchmarks alone (--benchmark_filter=installed). With
@@ -15,9 +15,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,18 +107,104 @@ void Report(benchmark::State& state, Editor& editor) {
     state.SkipWithError(("message box: " + editor.messages.messages.front().text).c_str());
 }
 
-// Paused: a fresh main window, as at start. Timed: the opening from the Open
-// command to the first picture.
-void FirstOpen(benchmark::State& state, const GameToOpen& game) {
+// One question to the game-file lookup: the path and whether it was found.
+struct Lookup {
+  std::string path;
+  bool found = false;
+};
+
+// Every lookup of the first opening after start, in order, recorded once per game.
+const std::vector<Lookup>& FirstOpeningLookups(Editor& editor) {
+  static std::map<std::string, std::vector<Lookup>> recorded;
+  auto [it, added] = recorded.try_emplace(editor.game.label);
+  if (!added) return it->second;
+  editor.mdi.reset();
+  editor.MakeWindow();
+  std::vector<Lookup>& lookups = it->second;
+  editor.mdi->Utilites().SetLookupRecorder(
+      [&lookups](const std::string& path, bool found) { lookups.push_back({path, found}); });
+  editor.Open();
+  editor.mdi->Utilites().SetLookupRecorder({});
+  return lookups;
+}
+
+// A lookup as a fresh main window has it: the editor's folders, nothing listed or opened yet.
+std::unique_ptr<zorvil::gamedata::CUtilites> FreshLookup(Editor& editor) {
+  const zorvil::gamedata::CUtilites& used = editor.mdi->Utilites();
+  auto files = std::make_unique<zorvil::gamedata::CUtilites>(editor.messages, editor.dir / "settings.ini");
+  files->StartDir = used.StartDir;
+  files->GameDir = used.GameDir;
+  files->DataDir = used.DataDir;
+  return files;
+}
+
+// The raw read: the map file, then every lookup of the opening through `files`
+// with all bytes of each file found read (an archive member unpacked), nothing
+// parsed. Returns the bytes read.
+size_t ReadRaw(zorvil::gamedata::CUtilites& files, const std::vector<Lookup>& lookups,
+               const std::filesystem::path& map) {
+  std::ifstream in(map, std::ios::binary);
+  size_t bytes = std::vector<char>(std::istreambuf_iterator<char>(in), {}).size();
+  for (const Lookup& lookup : lookups) {
+    if (const std::optional<std::vector<uint8_t>> file = files.ReadWholeGameFile(lookup.path)) bytes += file->size();
+  }
+  return bytes;
+}
+
+void ReportLookups(benchmark::State& state, const std::vector<Lookup>& lookups) {
+  state.counters["files"] =
+      double(1 + std::count_if(lookups.begin(), lookups.end(), [](const Lookup& l) { return l.found; }));
+  state.counters["lookups"] = double(lookups.size());
+}
+
+// Exactly what the first opening reads, raw, from a fresh lookup (made and
+// dropped outside the timing, as the main window is for the first opening).
+void RawRead(benchmark::State& state, const GameToOpen& game) {
   Editor& editor = EditorFor(game);
+  const std::vector<Lookup>& lookups = FirstOpeningLookups(editor);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<zorvil::gamedata::CUtilites> files = FreshLookup(editor);
+    state.ResumeTiming();
+    bytes = ReadRaw(*files, lookups, editor.game.map);
+    state.PauseTiming();
+    files.reset();
+    state.ResumeTiming();
+  }
+  ReportLookups(state, lookups);
+  state.counters["raw_MB"] = double(bytes) / (1024.0 * 1024.0);
+}
+
+// Paused: a fresh main window, as at start, and the raw read of the files the
+// opening reads (wall time, as "raw_ms"). Timed: the opening from the Open
+// command to the first picture. "per_raw" is the opening's wall time over the
+// raw read's, the two taken in turn in each iteration.
+void FirstOpen(benchmark::State& state, const GameToOpen& game) {
+  using Clock = std::chrono::steady_clock;
+  Editor& editor = EditorFor(game);
+  const std::vector<Lookup>& lookups = FirstOpeningLookups(editor);
+  Clock::duration opening{}, raw{};
   for (auto _ : state) {
     state.PauseTiming();
     editor.mdi.reset();
     editor.MakeWindow();
+    {
+      std::unique_ptr<zorvil::gamedata::CUtilites> files = FreshLookup(editor);
+      const Clock::time_point start = Clock::now();
+      benchmark::DoNotOptimize(ReadRaw(*files, lookups, editor.game.map));
+      raw += Clock::now() - start;
+    }
     state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
     editor.Open();
+    opening += Clock::now() - start;
   }
   if (!editor.Loaded()) state.SkipWithError("the map was not loaded");
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  state.counters["raw_ms"] = benchmark::Counter(ms(raw), benchmark::Counter::kAvgIterations);
+  if (raw.count() > 0) state.counters["per_raw"] = ms(opening) / ms(raw);
+  ReportLookups(state, lookups);
   Report(state, editor);
 }
 
@@ -237,6 +326,10 @@ double Best(const std::vector<double>& values) { return *std::min_element(values
 
 void Register(const GameToOpen& game) {
   const std::string suffix = "/" + game.label;
+  benchmark::RegisterBenchmark(("BM_RawRead" + suffix).c_str(), RawRead, game)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Best);
   benchmark::RegisterBenchmark(("BM_FirstOpen" + suffix).c_str(), FirstOpen, game)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "core/Main.h"
 #include "core/Mdi.h"
@@ -72,10 +73,14 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     stage(section == mapdoc::MapDocument::Section::Tiles ? "Load tileset ..." : "Load objects ...", 0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
+  // From here to the map's art, the loaders log a line or two per object and
+  // prototype: the lines are gathered and written in a few large writes.
+  std::optional<gamedata::CLog::Batch> batch(std::in_place, log);
   const std::optional<std::string> error = contents != nullptr
                                                ? m_doc.LoadBytes(contents->bytes, contents->from.string(), onSection)
                                                : m_doc.Load(file, onSection);
   if (error) {
+    batch.reset();
     endProgress();
     log.Write(*error);
     m_mdi.Messages().Show("Error", *error);
@@ -114,6 +119,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     frmSet->ResetUsage();
     frmSet->LoadMapArt(tiles, objects, advance);
   }
+  batch.reset();
 
   // The progress window goes.
   endProgress();

@@ -77,6 +77,12 @@ TDatFile* CUtilites::ArchiveOf(GameFileHandle h) const {
 }
 
 GameFileHandle CUtilites::OpenGameFile(const std::string& path) {
+  const GameFileHandle h = LookUpGameFile(path);
+  if (m_lookupRecorder) m_lookupRecorder(path, h != kInvalidGameFile);
+  return h;
+}
+
+GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
   if (!m_gameFiles) m_gameFiles.reset(new GameFileState);
   GameFileState& state = *m_gameFiles;
   // The archives come into being once, bound to the game folder of the first lookup.

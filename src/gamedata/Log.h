@@ -1,7 +1,9 @@
 #pragma once
 // CLog: the editor's plain-text log of whole lines, emptied at every start.
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace zorvil::gamedata {
@@ -30,12 +32,38 @@ class CLog {
   // should the editor stop abruptly).
   void Write(std::string_view text) const;
 
+  // Gathers the lines written while it lives and writes them in a few large
+  // writes (whenever kBatchBytes are gathered, and when the batch ends): for
+  // the stages of a map opening that log a line per object. Should the editor
+  // stop on a fatal signal meanwhile, what was gathered is written first, so
+  // the log still ends with the last line written. Batches may nest.
+  class Batch {
+   public:
+    explicit Batch(const CLog& log);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    const CLog& m_log;
+  };
+  static constexpr size_t kBatchBytes = 64 * 1024;
+
+  // Writes the lines a batch has gathered so far (before a message box, say).
+  void Flush() const;
+
   bool IsOpen() const { return m_fd >= 0; }
   const std::filesystem::path& Path() const { return m_path; }
 
  private:
+  void WriteLine(std::string_view text) const;
+
   std::filesystem::path m_path;
   int m_fd = -1;
+  // The open batches and the lines they gathered (kBatchBytes, made by the first batch).
+  mutable int m_batches = 0;
+  mutable std::unique_ptr<char[]> m_gathered;
+  mutable size_t m_gatheredBytes = 0;
 };
 
 }  // namespace zorvil::gamedata

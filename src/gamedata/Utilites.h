@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ class CUtilites {
   // with a ".." component are never found. One member per archive is open at a
   // time: read and close a game file before opening the next.
   GameFileHandle OpenGameFile(const std::string& path);
+  // Told every path OpenGameFile is asked for and whether it was found: the
+  // benchmarks record what an opening reads this way. Unset, it costs nothing.
+  using LookupRecorder = std::function<void(const std::string& path, bool found)>;
+  void SetLookupRecorder(LookupRecorder recorder) { m_lookupRecorder = std::move(recorder); }
   // Origin 0 begin, 1 current, 2 end.
   void SeekGameFile(GameFileHandle h, int32_t distance, int origin);
   // bytesRead tells the outcome; 0 for an unknown handle.
@@ -113,11 +118,13 @@ class CUtilites {
   // Deletes the archives (closing their files) and closes loose files still open.
   void CloseGameFiles();
   TDatFile* ArchiveOf(GameFileHandle h) const;
+  GameFileHandle LookUpGameFile(const std::string& path);
 
   UserMessages& m_messages;
   std::filesystem::path m_settingsFile;
   FolderPicker* m_folderPicker = nullptr;
   std::unique_ptr<GameFileState, GameFileDeleter> m_gameFiles;
+  LookupRecorder m_lookupRecorder;
 };
 
 }  // namespace zorvil::gamedata

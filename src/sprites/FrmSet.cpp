@@ -159,7 +159,13 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
     LoadInto(*frame, path());
     if (!frame->Loaded()) failed.insert(key);
   };
-  const auto loadTile = [&](uint16_t n) { load(kTiles, n, [&] { return m_utilites.ArtPath(kTiles, tileList[n]); }); };
+  // A map uses each tile number thousands of times: the first use marks and loads it, the rest change nothing.
+  std::vector<bool> tileDone(entries);
+  const auto loadTile = [&](uint16_t n) {
+    if (tileDone[n]) return;
+    tileDone[n] = true;
+    load(kTiles, n, [&] { return m_utilites.ArtPath(kTiles, tileList[n]); });
+  };
   for (int r = 0; r < tiles.RowCount(); ++r) {
     if (!tiles.HasElevation(r / gamedata::kTileRowsPerElevation)) continue;
     for (int x = 0; x < gamedata::kTileColumns; ++x) {
@@ -194,9 +200,15 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
         step();
         continue;
       }
-      std::string path = m_utilites.ArtPath(type, m_lists.ArtLists[type][index]);
-      size_t slot = index;
-      if (type != kCritters || CritterArtPath(path, frmId, slot)) load(type, slot, [&] { return path; });
+      const std::string& entry = m_lists.ArtLists[type][index];
+      if (type != kCritters) {
+        // The path is made only for a sprite that still needs loading.
+        load(type, index, [&] { return m_utilites.ArtPath(type, entry); });
+      } else {
+        std::string path = m_utilites.ArtPath(type, entry);
+        size_t slot = index;
+        if (CritterArtPath(path, frmId, slot)) load(type, slot, [&] { return path; });
+      }
       step();
     }
   }
@@ -343,7 +355,9 @@ bool CFrmSet::CritterArtPath(std::string& path, uint32_t frmId, size_t& slot) {
   const std::vector<std::string>& list = m_lists.ArtLists[kCritters];
   const uint32_t listIndex = CritterListIndex(frmId);
   const uint32_t animation = AnimationCode(frmId);
+  // The log holds every line written before a message box shows.
   const auto ignore = [&](const char* text) {
+    m_log.Flush();
     m_utilites.Messages().Show(kCaption, text);
     path.clear();
     return false;
@@ -372,6 +386,7 @@ bool CFrmSet::CritterArtPath(std::string& path, uint32_t frmId, size_t& slot) {
     slot = entrySlot + size_t(position);
   } else {
     // Kept apart from every listed suffix's slot, so it never shows another animation's sprite.
+    m_log.Flush();
     m_utilites.Messages().Show(kCaption, kBadSuffixText);
     slot = entrySlot;
   }

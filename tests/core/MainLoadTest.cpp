@@ -13,12 +13,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 
 #include "core/EditorFixture.h"
 #include "gamedata/ProSet.h"
 #include "gamekit/DemoGame.h"
 #include "mainwindow/Pbar.h"
 #include "mapdoc/Map.h"
+#include "sprites/FrmSet.h"
 
 namespace zorvil::core {
 namespace {
@@ -121,6 +123,76 @@ TEST_F(EditorFixture, OpeningAgainReadsNoPrototypeOrSpriteFileAgain) {
   EXPECT_EQ(count("Need PRO file", firstPass), 0);
   EXPECT_EQ(count("Load FRM file", firstPass), 0);
   EXPECT_EQ(count("CHECK: Object Num:", firstPass), 2);
+}
+
+// What the main window keeps between openings (prototypes, sprites, lists)
+// belongs to no map: a second map of the game marks only what it uses and
+// shows, logs and keeps its bytes as when it is the first map opened; only
+// the files read once are not read again.
+TEST_F(EditorFixture, ASecondMapOfTheGameShowsAndLogsAsWhenOpenedFirst) {
+  const auto first = WriteMap("first.map", TwoElevationMap());
+  gamekit::MapBuilder other(20);
+  other.Name("OTHER.MAP").Elevations(1);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) other.Floor(0, x, y, 3);
+  }
+  other.Add(0, gamekit::MapObject::Item(gamekit::ItemSubtype::Misc, 1).At(100, 101));
+  const auto second = WriteMap("second.map", other);
+  // The log from the map's "Load map" line on, without the lines of files read once per run.
+  const auto openingLines = [&] {
+    std::vector<std::string> lines = LogLines();
+    const size_t from = Find(lines, "Load map \"" + second.string() + "\".");
+    std::vector<std::string> kept;
+    for (size_t i = from; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      if (line.starts_with("Need PRO file") || line.starts_with("Loaded PRO file") || line.starts_with("Load FRM file") ||
+          line.empty())
+        continue;
+      kept.push_back(line);
+    }
+    return kept;
+  };
+  struct Shown {
+    std::vector<uint32_t> map, palette;
+    std::vector<std::string> log;
+    std::array<int, 6> usedPrototypes{};
+    std::vector<int> usedSprites;
+  };
+  const auto shown = [&] {
+    Shown s;
+    s.map.assign(Env().MapSurface().Pixels().begin(), Env().MapSurface().Pixels().end());
+    s.palette.assign(Env().PaletteSurface().Pixels().begin(), Env().PaletteSurface().Pixels().end());
+    s.log = openingLines();
+    s.usedPrototypes = mdi->ProSet()->UsedCount;
+    for (uint32_t type = 0; type < sprites::CFrmSet::kTypeCount; ++type) s.usedSprites.push_back(mdi->FrmSet()->UsedCount(type));
+    return s;
+  };
+
+  Open(second);
+  ASSERT_TRUE(Env().HasMap());
+  const Shown alone = shown();
+  EXPECT_EQ(alone.usedPrototypes[0], 1);
+  EXPECT_EQ(alone.usedPrototypes[2], 0);
+
+  mdi.reset();
+  MakeEditor();
+  Open(first);
+  ASSERT_TRUE(Env().HasMap());
+  EXPECT_EQ(mdi->ProSet()->UsedCount[2], 1);
+  Open(second);
+  ASSERT_TRUE(Env().HasMap());
+  const Shown after = shown();
+  EXPECT_EQ(after.usedPrototypes, alone.usedPrototypes);
+  EXPECT_EQ(after.usedSprites, alone.usedSprites);
+  // The palette's missing sprite (the fixture's items have no art file) is
+  // looked for once per run: its slot keeps the substitute sprite since.
+  std::vector<std::string> expectedLog = alone.log;
+  std::erase(expectedLog, "Cannot open file \"art\\items\\blank.frm\"");
+  EXPECT_EQ(after.log, expectedLog);
+  EXPECT_TRUE(after.map == alone.map);
+  EXPECT_TRUE(after.palette == alone.palette);
+  EXPECT_EQ(Env().Document().FileBytes(), testing::ReadFile(second));
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(EditorFixture, MissingPaletteStopsTheOpeningUntilItIsBack) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "support/TestSupport.h"
 
 namespace zorvil::gamedata {
@@ -49,6 +52,64 @@ TEST(LogTest, EveryLineIsInTheFileWhenWriteReturnsFromAnyCopy) {
   moved.Write("fourth");
   EXPECT_EQ(ReadText(dir / "zorvil.log"), start + "from the copy\nsecond\nthird\nfourth\n");
   EXPECT_EQ(ReadText(dir / "other.log"), "elsewhere\n");
+}
+
+// A batch changes when lines reach the file, never what or in which order:
+// nested batches, a flush before a message box, lines longer than a batch and
+// a batch filled past its size all give the bytes unbatched writes give.
+TEST(LogTest, BatchWritesTheSameLinesInOrderWhenItEnds) {
+  TempDir dir;
+  CLog log(dir / "zorvil.log");
+  log.Write("before");
+  std::string expected = "before\n";
+  {
+    const CLog::Batch batch(log);
+    log.Write("gathered");
+    {
+      const CLog::Batch inner(log);
+      log.Write("");
+    }
+    EXPECT_EQ(ReadText(dir / "zorvil.log"), expected);  // the inner batch wrote nothing yet
+    log.Flush();
+    expected += "gathered\n\n";
+    EXPECT_EQ(ReadText(dir / "zorvil.log"), expected);
+    const std::string huge(CLog::kBatchBytes + 10, 'h');
+    log.Write("short");
+    log.Write(huge);
+    expected += "short\n" + huge + "\n";
+    EXPECT_EQ(ReadText(dir / "zorvil.log"), expected);
+    for (int i = 0; i < 5000; ++i) {
+      const std::string line = "CHECK: Object Num:" + std::to_string(i) + " Child Count:0";
+      log.Write(line);
+      expected += line + "\n";
+    }
+    log.Write("last");
+    expected += "last\n";
+  }
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), expected);
+  log.Write("after");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), expected + "after\n");
+
+  // A log that is off gathers nothing.
+  CLog off{std::filesystem::path()};
+  const CLog::Batch batch(off);
+  off.Write("nowhere");
+  off.Flush();
+  EXPECT_FALSE(off.IsOpen());
+}
+
+// An editor that stops abruptly in the middle of a batch still leaves the lines gathered so far in its log.
+TEST(LogDeathTest, FatalSignalWritesTheGatheredLines) {
+  TempDir dir;
+  EXPECT_DEATH(
+      {
+        CLog log(dir / "zorvil.log");
+        const CLog::Batch batch(log);
+        log.Write("Need PRO file for ObjType = 2, ObjID = \"7\"");
+        std::abort();
+      },
+      "");
+  EXPECT_EQ(ReadText(dir / "zorvil.log"), "Need PRO file for ObjType = 2, ObjID = \"7\"\n");
 }
 
 TEST(LogTest, UnwritableFolderFallsBackOrGoesOnWithoutALog) {

@@ -75,7 +75,6 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   LayOut(kMinMapArea);
 
   // Initial state; the surfaces, each announced in the log.
-  m_locator = view::LocatorMask();
   m_mdi.Log().Write("Attach DDraw primary surface ...");
   // The map surface is the renderer's, at the panel's size; it culls against the map area.
   m_renderer = std::make_unique<view::CMapRenderer>(*m_mdi.FrmSet(), *m_mdi.Lists());
@@ -142,7 +141,6 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   view.scrollY = view::kInitialScrollY;
   view.elevation = 0;
   view.zoom = drawing::kFullSize;
-  view.locator = {-100, -100};
   m_mdi.PressNone();
   view.visible = m_mdi.ButtonFlags();
 

@@ -94,7 +94,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   bool Save(const QString& path);
   bool DeleteSnapshotKept() const { return HasMap() && m_doc.DeleteSnapshotKept(); }
 
-  // ---- View state: scroll position, elevation, visibility flags, locator.
+  // ---- View state: scroll position, elevation, visibility flags.
   view::ViewState& View() { return m_renderer->View(); }
   const view::ViewState& View() const { return m_renderer->View(); }
 
@@ -104,6 +104,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   const drawing::Surface& MapSurface() const { return m_renderer->MapSurface(); }
   view::CMapRenderer& Renderer() { return *m_renderer; }
   const drawing::Surface& MiniMapSurface() const { return m_miniMap; }
+  // The mini map pixels the locator's outline inverts (view::LocatorPixels as last drawn).
+  const std::vector<drawing::Point>& LocatorShown() const { return m_locator; }
 
   // The drawing area the renderer clears and culls against.
   const MapArea& Area() const { return m_area; }
@@ -319,7 +321,6 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void LetMessagesThrough();
   // Moves the view to a mini map pixel (the press and the drag).
   void MiniMapPress(int px, int py);
-  void DrawLocator(drawing::Point at);
   view::PaletteSources Sources();
   // Sets up the palette for a tab (scroll range, the pick cleared) and the scroll bar from it.
   void SetupPaletteTab(int tab);
@@ -340,12 +341,11 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   drawing::Surface m_paletteSurface;
   drawing::Surface m_invSurface;
   drawing::Surface m_miniMap;
-  view::LocatorMaskType m_locator{};
+  std::vector<drawing::Point> m_locator;
   std::unique_ptr<editing::ToolController> m_controller;
   view::CObjectPalette m_palette;
   bool m_syncingPalette = false;
   bool m_syncingInventory = false;  // the scroll bar set from the panel, not by the user
-  bool m_locatorLoaded = false;
   bool m_miniMapDragging = false;
 
   int m_redrawCount = 0;

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kFoldedHeight = 20;
 constexpr int kUnfoldedHeight = 323;
-// The panel point a mini map press puts the pressed tile's image corner at.
+// The panel point a mini map press puts the pressed tile's image corner at,
+// at every zoom: the middle of a 640 x 480 panel.
 constexpr drawing::Point kMiniMapViewPoint{320, 240};
 
 }  // namespace
@@ -26,26 +27,20 @@ void TfrmEnv::BuildMiniMap() {
   imgMiniMap->SetSurface(&m_miniMap);
   if (!HasMap()) return;
   view::DrawMiniMap(m_miniMap, m_doc.Tiles(), m_mdi.FrmSet(), m_mdi.Pal());
-  // A locator already placed stays on the new picture.
-  DrawLocator(View().locator);
+  // A locator already drawn stays on the new picture.
+  view::DrawLocator(m_miniMap, m_locator);
   imgMiniMap->update();
 }
 
-// Exclusive or: drawing it twice at one place gives the picture back.
-void TfrmEnv::DrawLocator(drawing::Point at) { view::DrawLocator(m_miniMap, m_locator, at); }
-
 void TfrmEnv::MoveLocator() {
-  view::ViewState& view = View();
-  // The locator marks the map point at panel point (320, 240) at every zoom,
-  // the point a mini map press puts there: placed as for a full-size view
-  // with that point there.
-  const drawing::Point marked = view.ToWorld(kMiniMapViewPoint);
-  const drawing::Point position =
-      drawing::LocatorPosition(marked.x - kMiniMapViewPoint.x, marked.y - kMiniMapViewPoint.y, view.elevation);
-  if (position == view.locator) return;
-  DrawLocator(view.locator);
-  DrawLocator(position);
-  view.locator = position;
+  // The outline of what the map panel shows at its zoom; a mini map press
+  // puts the pressed point where panel point (320, 240) lies inside it.
+  std::vector<drawing::Point> pixels = view::LocatorPixels(View(), imgMap->width(), imgMap->height());
+  if (pixels == m_locator) return;
+  // Exclusive or: the old outline drawn again goes, and the picture under it is back.
+  view::DrawLocator(m_miniMap, m_locator);
+  view::DrawLocator(m_miniMap, pixels);
+  m_locator = std::move(pixels);
   imgMiniMap->update();
 }
 

@@ -160,6 +160,9 @@ class TfrmMDI : public QMainWindow {
   // (Ctrl+G); nothing without a map. The menu entries come here too.
   void ShowFind();
   void ShowGoToHex();
+  // Room left around the middle of the map panel, where a found object is
+  // centred, that the Find window does not cover (pixels each way).
+  static constexpr int kFoundObjectRoom = 64;
   // Releases every button of the blocker group by pressing the hidden btnNone.
   void PressNone();
   // Shows btnDrawRndObj up without running its action.
@@ -329,6 +332,10 @@ class TfrmMDI : public QMainWindow {
 
  private:
   void CreateToolBars();
+  // The Find window searches the open map (none: it says so), also one opened since it was shown.
+  void FindFollowsOpenMap();
+  // Moves the Find window off the middle of the map panel when it covers it.
+  void KeepFindAside();
   // The command objects, before the tool bars that show them; the menus after.
   void CreateCommands();
   void CreateMenus();

@@ -1,5 +1,6 @@
 // The Find and Go to hex windows, opened over the map window.
 #include <QLineEdit>
+#include <QScreen>
 #include <memory>
 
 #include "core/Main.h"
@@ -7,6 +8,7 @@
 #include "find/Find.h"
 #include "mainwindow/FindDialog.h"
 #include "mainwindow/GoToHexDialog.h"
+#include "mainwindow/PlaceAside.h"
 
 namespace zorvil::core {
 
@@ -16,19 +18,47 @@ void TfrmMDI::ShowFind() {
     frmFind = new mainwindow::TfrmFind(this);
     frmFind->SetShownElevation([this] { return frmEnv != nullptr ? frmEnv->View().elevation : 0; });
     frmFind->SetGoToCallback([this](const find::FindHit& hit) {
-      if (frmEnv != nullptr) frmEnv->ShowFoundObject(hit);
+      if (frmEnv == nullptr) return;
+      frmEnv->ShowFoundObject(hit);
+      // The object is centred in the map panel: the window makes way for it.
+      KeepFindAside();
     });
     frmFind->SetSelectCallback([this](int elevation, const std::vector<mapdoc::RecordKey>& keys) {
       if (frmEnv != nullptr) frmEnv->SelectFoundObjects(elevation, keys);
     });
+    frmFind->adjustSize();
   }
-  // The names come from the game texts of this opening (the shared objects are made anew for every map).
-  if (frmFind->Document() != &frmEnv->Document())
-    frmFind->SetDocument(&frmEnv->Document(), std::make_unique<find::FindNames>(*m_proSet, *m_msg, *m_lists));
+  FindFollowsOpenMap();
+  // Placed before it shows, so that it does not open over the middle of the map.
+  if (!frmFind->isVisible()) KeepFindAside();
   frmFind->show();
   frmFind->raise();
   frmFind->activateWindow();
   frmFind->edName->setFocus();
+}
+
+void TfrmMDI::FindFollowsOpenMap() {
+  mapdoc::MapDocument* open = frmEnv != nullptr && frmEnv->HasMap() ? &frmEnv->Document() : nullptr;
+  if (frmFind == nullptr || frmFind->Document() == open) return;
+  // The names come from the game texts of this opening (the shared objects are made anew for every map).
+  std::unique_ptr<find::FindNames> names;
+  if (open != nullptr && m_proSet != nullptr && m_msg != nullptr && m_lists != nullptr)
+    names = std::make_unique<find::FindNames>(*m_proSet, *m_msg, *m_lists);
+  frmFind->SetDocument(open, std::move(names));
+}
+
+void TfrmMDI::KeepFindAside() {
+  if (frmFind == nullptr || frmEnv == nullptr) return;
+  const QWidget* panel = frmEnv->imgMap;
+  const QPoint middle = panel->mapToGlobal(QPoint(panel->width() / 2, panel->height() / 2));
+  const QRect keepClear(middle - QPoint(kFoundObjectRoom, kFoundObjectRoom),
+                        QSize(2 * kFoundObjectRoom, 2 * kFoundObjectRoom));
+  // A corner of the map panel first, else of the main window.
+  const QRect areas[] = {QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()), frameGeometry()};
+  // On the screen, or where the main window itself lies beyond it.
+  const QScreen* screen = panel->screen();
+  const QRect onScreen = screen != nullptr ? screen->availableGeometry().united(frameGeometry()) : QRect();
+  frmFind->move(mainwindow::PlaceAside(frmFind->frameGeometry(), keepClear, areas, onScreen));
 }
 
 void TfrmMDI::ShowGoToHex() {

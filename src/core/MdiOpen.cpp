@@ -192,6 +192,8 @@ void TfrmMDI::OpenMap(const QString& path) {
   m_recovery->SetMap(OpenDialogFileName.toStdString());
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);
   m_opening = false;
+  // A Find window left open searches the new map.
+  FindFollowsOpenMap();
   // A map that opened is the newest of the recent maps.
   if (window->HasMap()) RememberRecent(OpenDialogFileName);
   JournalSteps();

@@ -61,11 +61,6 @@ MiniMapTarget MiniMapToView(int px, int py) {
   return {corner.x - 320, corner.y - 240, elevation};
 }
 
-Point LocatorPosition(int scrollX, int scrollY, int elevation) {
-  const Point tile = ScreenToTile(0, 0, scrollX, scrollY);
-  return {89 - tile.x, tile.y + 100 * elevation};
-}
-
 // ---- Zoom ------------------------------------------------------------------------------
 
 namespace {

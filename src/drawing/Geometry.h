@@ -58,8 +58,6 @@ struct MiniMapTarget {
 // (px, py) (tile (99 - px, py mod 100) of elevation py div 100) at view
 // point (320, 240), the middle of a 640 x 480 view.
 MiniMapTarget MiniMapToView(int px, int py);
-// Mini-map pixel of the 21 x 21 locator's top-left corner for a scroll position and elevation.
-Point LocatorPosition(int scrollX, int scrollY, int elevation);
 
 // Floor division (toward minus infinity) for a positive divisor.
 inline constexpr int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && (a < 0)); }

@@ -91,6 +91,8 @@ class CPropertiesModel {
   // The selected objects still in the map, whose words and flags can be set: one or several.
   bool CanEdit() const { return !Targets().empty(); }
   int TargetCount() const { return int(Targets().size()); }
+  // The keys of the objects shown: the one object, or every selected one, in record order.
+  const std::vector<mapdoc::RecordKey>& ShownKeys() const { return m_keys; }
   // Rows of the shown object (0 when none).
   int Rows() const { return m_rows; }
   std::string Label(int row) const;

@@ -23,7 +23,9 @@ std::optional<std::string> MapDocument::Load(const std::filesystem::path& path, 
   }
   if (!in.bad() && !in.eof()) bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), {});
   if (in.bad()) return "Cannot read map \"" + path.string() + "\": " + std::strerror(errno);
-  return LoadBytes(bytes, path.string(), onSection);
+  std::optional<std::string> error = LoadBytes(bytes, path.string(), onSection);
+  if (!error) m_fileBytes = std::move(bytes);
+  return error;
 }
 
 std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes, const std::string& label,
@@ -32,12 +34,16 @@ std::optional<std::string> MapDocument::LoadBytes(std::span<const uint8_t> bytes
   if (error) return error;
   m_modified = false;
   m_deleteSnapshotKept = false;
+  // Bytes from elsewhere (a recovery copy) need not be those of the map's file.
+  m_fileBytes.clear();
   m_history.Reset(*this);
   return std::nullopt;
 }
 
 std::optional<std::string> MapDocument::RestoreBytes(std::span<const uint8_t> bytes, const std::string& label) {
-  return ReadParts(bytes, label, {});
+  std::optional<std::string> error = ReadParts(bytes, label, {});
+  if (!error && m_openScopes > 0) m_restoredInScope = true;
+  return error;
 }
 
 std::optional<std::string> MapDocument::ReadParts(std::span<const uint8_t> bytes, const std::string& label,
@@ -105,12 +111,14 @@ std::optional<std::string> MapDocument::Save(const std::filesystem::path& path, 
   m_modified = modified;
   const CMap before = m_parts->map;
   m_parts->map.SetNameFromPath(path.string());
-  std::optional<std::string> error = WriteFile(path, ops);
+  std::vector<uint8_t> bytes = FileBytes();
+  std::optional<std::string> error = WriteFileReplacing(path, bytes, ops);
   if (error) {
     m_parts->map = before;
     Announce(kChangeSelection);
     return error;
   }
+  m_fileBytes = std::move(bytes);
   m_modified = false;
   m_deleteSnapshotKept = false;
   m_history.MarkSaved(*this);
@@ -135,6 +143,7 @@ bool MapDocument::PushStep(const std::string& label) {
 
 void MapDocument::MarkUnsaved() {
   if (!m_parts) return;
+  m_fileBytes.clear();
   m_history.ForgetSaved();
   m_modified = true;
   Announce(kChangeModified);
@@ -167,6 +176,7 @@ void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnaps
     m_pendingChanges = 0;
     m_pendingKeepSnapshot = false;
     m_pendingLabel.clear();
+    m_restoredInScope = false;
     if (!m_parts) return;
     if (const std::optional<EditHistory::Applied> applied = m_history.Discard(*this)) {
       SelectWritten(*applied);
@@ -197,6 +207,15 @@ void MapDocument::CloseScope(bool commit, unsigned changes, bool keepDeleteSnaps
   }
   m_deleteSnapshotKept = keepSnapshot;
   if (m_parts) m_modified = !m_history.AtSavedState();
+  // A map read back whole (the deletion snapshot restored) may be the map as
+  // its file holds it although the history took other steps to get there:
+  // then this position is the saved state. Only equal bytes say so.
+  const bool restored = m_restoredInScope;
+  m_restoredInScope = false;
+  if (restored && m_modified && !m_fileBytes.empty() && FileBytes() == m_fileBytes) {
+    m_history.MarkSaved(*this);
+    m_modified = false;
+  }
   Announce(told);
 }
 

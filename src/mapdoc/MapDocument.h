@@ -53,7 +53,9 @@ class MapDocument {
 
   // Reads a map from bytes in place of the one held, as the deletion snapshot
   // is read back: like LoadBytes, but the edit history and the edit state stay
-  // (done inside an EditScope, whose commit makes the change a step).
+  // (done inside an EditScope, whose commit makes the change a step). When
+  // the map read back writes exactly the bytes of its file as last loaded or
+  // saved, that step is the saved state and the map is not modified.
   std::optional<std::string> RestoreBytes(std::span<const uint8_t> bytes, const std::string& label);
 
   bool HasMap() const { return m_parts != nullptr; }
@@ -170,6 +172,11 @@ class MapDocument {
   StepListener m_stepListener;
   bool m_modified = false;
   bool m_deleteSnapshotKept = false;
+  // The bytes of the map's file as Load read them or Save wrote them; empty
+  // when the map came from elsewhere (a recovery copy) or is marked unsaved.
+  std::vector<uint8_t> m_fileBytes;
+  // RestoreBytes read a map in the open scope: its commit compares with m_fileBytes.
+  bool m_restoredInScope = false;
   // Scopes open, and what the committed inner ones changed (told at the outermost commit).
   int m_openScopes = 0;
   unsigned m_pendingChanges = 0;

@@ -214,16 +214,36 @@ void TfrmProperties::Refresh() {
   RememberShown();
 }
 
+namespace {
+
+// The identities of the objects the model shows, ascending: the same objects
+// in another record order (moved, put back by an undo) are the same.
+std::vector<uint32_t> ShownIds(const CPropertiesModel& model) {
+  std::vector<uint32_t> ids;
+  for (const mapdoc::RecordKey& key : model.ShownKeys()) ids.push_back(key.id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+void TfrmProperties::RememberShown() {
+  m_shown = m_model.ShownState();
+  m_shownIds = ShownIds(m_model);
+}
+
 void TfrmProperties::FollowDocument() {
   if (m_editing) return;
   const std::vector<uint32_t> before = m_shown;
+  const std::vector<uint32_t> beforeIds = m_shownIds;
   m_model.Refresh();
   if (m_model.ShownState() == before) return;
-  // The same object changed (moved, undone): the row being looked at stays chosen.
-  const bool sameObject = before.size() > 1 && before[1] != 0 && m_model.ShownState()[1] == before[1];
+  // The same object, or the same several objects, changed (an edit elsewhere,
+  // a move, an undo that kept the selection): the row being looked at stays chosen.
+  const bool sameObjects = !beforeIds.empty() && ShownIds(m_model) == beforeIds;
   const int row = SelectedRow();
   Refresh();
-  if (sameObject && row >= 0 && row < lv->topLevelItemCount()) lv->setCurrentItem(lv->topLevelItem(row));
+  if (sameObjects && row >= 0 && row < lv->topLevelItemCount()) lv->setCurrentItem(lv->topLevelItem(row));
 }
 
 void TfrmProperties::FillRows() {

@@ -92,7 +92,7 @@ class TfrmProperties : public QWidget {
   int SelectedRow() const;
   void MapChanged();
   // Keeps what the window shows now, for FollowDocument to compare with.
-  void RememberShown() { m_shown = m_model.ShownState(); }
+  void RememberShown();
 
   CPropertiesModel m_model;
   gamedata::UserMessages& m_messages;
@@ -103,6 +103,7 @@ class TfrmProperties : public QWidget {
   // edit raises does not refresh the window under the row being edited.
   bool m_editing = false;
   std::vector<uint32_t> m_shown;  // the model's ShownState at the last fill
+  std::vector<uint32_t> m_shownIds;  // the identities of the objects shown then, ascending
 };
 
 }  // namespace zorvil::editing

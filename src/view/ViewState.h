@@ -69,8 +69,6 @@ struct ViewState {
   drawing::Point bandPointer;
   // A hex (column, row) marked for a moment on the shown elevation ("go to hex", a found object).
   std::optional<drawing::Point> markedHex;
-  // Top-left corner of the mini map's locator; (-100, -100) until the first redraw places it.
-  drawing::Point locator{-100, -100};
   // How large the map is drawn: one of drawing::kZoomLevels. The scroll
   // position stays in world pixels whatever the zoom.
   drawing::Zoom zoom = drawing::kFullSize;

@@ -507,6 +507,87 @@ TEST_F(EditingFixture, ThePropertiesWindowKeepsTypedTextAndAnUnchangedApplyIsNoE
   EXPECT_EQ(props.lv->topLevelItem(2)->text(1), "0x00000000");
 }
 
+// With several objects selected the properties window shows the words they
+// share; an edit of one of them elsewhere and an undo of it (the selection
+// kept) refresh the values but leave the chosen row chosen.
+TEST_F(EditingFixture, ThePropertiesWindowOfSeveralObjectsKeepsTheChosenRow) {
+  mapdoc::MapDocument& doc = Env().Document();
+  mapdoc::CObjSet& objects = doc.Objects();
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
+  Env().Controller().RefreshAfterSelectionChange();
+  QTest::keyClick(Env().KeyControl, Qt::Key_Return);
+  editing::TfrmProperties& props = *mdi->frmProperties;
+  ASSERT_EQ(props.windowTitle(), "Multiple selection: 2 objects");
+  props.lv->setCurrentItem(props.lv->topLevelItem(2));
+  const auto chosen = [&props] { return props.lv->indexOfTopLevelItem(props.lv->currentItem()); };
+
+  // The y offsets of both set elsewhere, to different values: the word is mixed now, row 2 stays chosen.
+  std::optional<mapdoc::RecordKey> scenery;
+  objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+    if (r.RawHex() == gamedata::HexNumber(102, 100)) scenery = r.Key();
+  });
+  ASSERT_TRUE(scenery);
+  {
+    mapdoc::EditScope edit(doc);
+    std::vector<mapdoc::RecordPos> both;
+    objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { both.push_back(r.Pos()); });
+    for (const mapdoc::RecordPos pos : both) objects.WriteField(pos, 0x0C, pos == objects.Find(*scenery)->Pos() ? 3 : 4);
+    edit.Commit();
+  }
+  EXPECT_EQ(props.lv->topLevelItem(3)->text(1), "(mixed)");
+  EXPECT_EQ(chosen(), 2);
+  EXPECT_EQ(props.ed->text(), "0x00000000");
+  // Undone with Ctrl+Z: both are selected again, the word is shared again, the row still chosen.
+  QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(objects.SelectedCount(), 2);
+  EXPECT_EQ(props.lv->topLevelItem(3)->text(1), "0x00000000");
+  EXPECT_EQ(chosen(), 2);
+  // Another selection is another thing to look at: no row is chosen.
+  objects.DeselectAll();
+  objects.Select(objects.Find(*scenery)->Pos());
+  Env().Controller().RefreshAfterSelectionChange();
+  EXPECT_EQ(chosen(), -1);
+}
+
+// The Undo button brings back the map as its file holds it: the title loses
+// its modified mark and Save is disabled; after an edit it keeps them.
+TEST_F(EditingFixture, TheUndoButtonBringingBackTheFilesMapLeavesItUnmodified) {
+  mapdoc::MapDocument& doc = Env().Document();
+  mapdoc::CObjSet& objects = doc.Objects();
+  const auto deleteScenery = [&] {
+    objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+      if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
+    });
+    Env().Controller().RefreshAfterSelectionChange();
+    QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
+    ASSERT_TRUE(mdi->btnUndo->isEnabled());
+  };
+  ASSERT_FALSE(mdi->windowTitle().contains('*'));
+  deleteScenery();
+  EXPECT_TRUE(mdi->windowTitle().startsWith("two.map*"));
+  mdi->btnUndo->click();
+  EXPECT_EQ(doc.FileBytes(), testing::ReadFile(path));
+  EXPECT_TRUE(mdi->windowTitle().startsWith("two.map - ")) << mdi->windowTitle().toStdString();
+  EXPECT_FALSE(mdi->btnSave->isEnabled());
+
+  // An edit before the deletion: the restore leads back to the edit, which the file does not hold.
+  QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(Env().KeyControl, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(doc.FileBytes(), testing::ReadFile(path));
+  {
+    mapdoc::EditScope edit(doc);
+    objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
+      if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.WriteField(r.Pos(), 0x08, 5);
+    });
+    edit.Commit();
+  }
+  deleteScenery();
+  mdi->btnUndo->click();
+  EXPECT_NE(doc.FileBytes(), testing::ReadFile(path));
+  EXPECT_TRUE(mdi->windowTitle().startsWith("two.map*"));
+  EXPECT_TRUE(mdi->btnSave->isEnabled());
+}
+
 // Two editors started in one folder each keep their own deletion snapshot,
 // named for their map and process beside the recovery files: each Undo button
 // brings back its own map, one editor ending leaves the other's snapshot, and

@@ -20,8 +20,9 @@ namespace zorvil::core {
 namespace {
 
 struct FindGuiTest : EditorFixture {
+  std::filesystem::path game;
   void SetUp() override {
-    const std::filesystem::path game = dir / "demo";
+    game = dir / "demo";
     gamekit::demo::WriteDemoGame(game, {.version = 2, .startFolder = {}});
     MakeEditorFor(game);
     Open(game / "data" / "maps" / "demotown.map");
@@ -58,6 +59,13 @@ struct FindGuiTest : EditorFixture {
     return {at.x - Env().View().scrollX, at.y - Env().View().scrollY};
   }
   drawing::Point PanelCentre() { return {Env().imgMap->width() / 2, Env().imgMap->height() / 2}; }
+  // The room around the panel's centre, where a found object is shown, on the screen.
+  QRect FoundObjectRoom() {
+    const drawing::Point c = PanelCentre();
+    const QPoint centre = Env().imgMap->mapToGlobal(QPoint(c.x, c.y));
+    const int room = TfrmMDI::kFoundObjectRoom;
+    return {centre - QPoint(room, room), QSize(2 * room, 2 * room)};
+  }
   // Whether the mark's colour is drawn around the panel's centre.
   bool MarkDrawn() {
     const drawing::Point c = PanelCentre();
@@ -115,6 +123,60 @@ TEST_F(FindGuiTest, ADoubleClickShowsTheObjectOnItsElevationAndSelectsIt) {
   EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 1");
   // The list stays as it was, so the next hit is one double click away.
   EXPECT_EQ(Listed(find).size(), 2u);
+}
+
+// The Find window opens clear of the middle of the map panel, where a hit is
+// shown; moved over it, it stays until a hit is shown and then makes way.
+TEST_F(FindGuiTest, TheFindWindowLeavesTheObjectItShowsInView) {
+  // A main window of a designer's size (the test screen is smaller than the Find window needs).
+  mdi->showNormal();
+  mdi->resize(1500, 950);
+  QApplication::processEvents();
+  mainwindow::TfrmFind& find = Find();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&find));
+  EXPECT_FALSE(find.frameGeometry().intersects(FoundObjectRoom()))
+      << find.frameGeometry().x() << "," << find.frameGeometry().y() << " " << find.frameGeometry().width() << "x"
+      << find.frameGeometry().height();
+  EXPECT_TRUE(mdi->frameGeometry().contains(find.frameGeometry()));
+  find.move(FoundObjectRoom().center() - QPoint(find.width() / 2, find.height() / 2));
+  QTest::keyClicks(find.edName, "chest");
+  ASSERT_TRUE(find.frameGeometry().intersects(FoundObjectRoom()));
+  // Enter goes to the first hit.
+  QTest::keyClick(find.edName, Qt::Key_Return);
+  EXPECT_EQ(OnPanel(18493 % 200, 18493 / 200), PanelCentre());
+  EXPECT_FALSE(find.frameGeometry().intersects(FoundObjectRoom()));
+  // Closed and opened again, it is where it was.
+  const QPoint at = find.pos();
+  find.btnClose->click();
+  EXPECT_EQ(Find().pos(), at);
+}
+
+// A Find window left open follows the map opened next: it searches that map
+// with the fields as they stand, and its hits go to that map's objects.
+TEST_F(FindGuiTest, AFindWindowLeftOpenSearchesTheMapOpenedNext) {
+  mainwindow::TfrmFind& find = Find();
+  // Every object of the map.
+  QTest::keyClicks(find.edHexes, "0,0-199,199");
+  const auto objectCount = [this] {
+    size_t count = 0;
+    for (int e = 0; e < 3; ++e) Env().Document().Objects().ForEachObject(e, [&](const mapdoc::RecordView&) { ++count; });
+    return count;
+  };
+  ASSERT_EQ(Listed(find).size(), objectCount());
+  const size_t town = objectCount();
+  Open(game / "data" / "maps" / "outpost.map");
+  ASSERT_TRUE(Env().HasMap());
+  EXPECT_TRUE(find.isVisible());
+  EXPECT_EQ(find.Document(), &Env().Document());
+  ASSERT_NE(objectCount(), town);
+  EXPECT_EQ(Listed(find).size(), objectCount());
+  QTest::keyClick(find.edName, Qt::Key_Return);
+  EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 1");
+  // A map that cannot be opened: nothing to search.
+  testing::WriteFile(dir / "broken.map", std::vector<uint8_t>(10, 0));
+  Open(dir / "broken.map");
+  EXPECT_EQ(find.Message(), "No map is open.");
+  EXPECT_TRUE(Listed(find).empty());
 }
 
 TEST_F(FindGuiTest, SelectAllFoundSelectsTheHitsOfOneElevation) {

@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
 
 #include "core/EditorFixture.h"
 #include "drawing/Geometry.h"
@@ -272,7 +274,7 @@ TEST_F(EditorFixture, TheViewMovesPastAMissingElevation) {
   EXPECT_EQ(Env().View().elevation, 2);
 }
 
-TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndAnInvertedLocator) {
+TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndTheOutlineOfWhatTheMapShows) {
   const drawing::Surface& mini = Env().MiniMapSurface();
   const uint32_t grass = mdi->Pal()->GetColor(kGrassIndex);
   const uint32_t stone = mdi->Pal()->GetColor(kStoneIndex);
@@ -282,25 +284,69 @@ TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndAnInvertedLocator) {
   EXPECT_EQ(mini.Pixel(50, 150), stone);
   EXPECT_EQ(mini.Pixel(50, 250), 0u);  // no third elevation
 
-  const drawing::Point locator = drawing::LocatorPosition(3640, 1560, 0);
-  EXPECT_EQ(Env().View().locator, locator);
-  const view::LocatorMaskType mask = view::LocatorMask();
-  int inverted = 0;
-  for (int j = 0; j < view::kLocatorSize; ++j) {
-    for (int i = 0; i < view::kLocatorSize; ++i) {
-      const uint32_t pixel = mini.Pixel(locator.x + i, locator.y + j);
-      const bool set = mask[size_t(j * view::kLocatorSize + i)];
-      EXPECT_EQ(pixel, set ? grass ^ drawing::kRgbMask : grass) << i << "," << j;
-      inverted += set;
+  // The locator outlines the area the panel shows, inverted over the floor.
+  struct Box {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    int w() const { return right - left + 1; }
+    int h() const { return bottom - top + 1; }
+    bool Contains(drawing::Point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+    bool operator==(const Box&) const = default;
+  };
+  const auto box = [this] {
+    Box b;
+    for (const drawing::Point p : Env().LocatorShown())
+      b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+    return b;
+  };
+  const auto outlineDrawn = [&] {
+    EXPECT_EQ(Env().LocatorShown(), view::LocatorPixels(Env().View(), Env().imgMap->width(), Env().imgMap->height()));
+    for (const drawing::Point p : Env().LocatorShown()) {
+      const uint32_t under = (p.x == 99 ? stone : grass) ^ drawing::kRgbMask;
+      EXPECT_EQ(mini.Pixel(p.x, p.y), under) << p.x << "," << p.y;
     }
-  }
-  EXPECT_GT(inverted, 40);
-  // Moved away and back, the picture is as it was.
+  };
+  ASSERT_FALSE(Env().LocatorShown().empty());
+  outlineDrawn();
+  const Box full = box();
+  // The panel's middle lies inside it: a 1,470 x 760 panel shows about 39 x 35 tiles.
+  const drawing::Point middle =
+      Env().View().TileAt({Env().imgMap->width() / 2, Env().imgMap->height() / 2});
+  EXPECT_TRUE(full.Contains({99 - middle.x, middle.y}));
+
+  // Zoomed out one step, the outline is twice as large (where the mini map holds it) and around the same middle.
   const std::vector<uint32_t> before(mini.Pixels().begin(), mini.Pixels().end());
+  QTest::keyClick(Env().KeyControl, Qt::Key_Minus, Qt::ControlModifier);
+  ASSERT_EQ(Env().CurrentZoom(), (drawing::Zoom{1, 2}));
+  outlineDrawn();
+  const Box half = box();
+  EXPECT_GE(half.w(), std::min(2 * full.w() - 2, view::kMiniMapWidth)) << full.w() << " -> " << half.w();
+  EXPECT_GE(half.h(), std::min(2 * full.h() - 2, 100)) << full.h() << " -> " << half.h();
+  EXPECT_TRUE(half.Contains({99 - middle.x, middle.y}));
+  // Zoomed in to 2 and back to full size, the picture is as it was.
+  QTest::keyClick(Env().KeyControl, Qt::Key_Plus, Qt::ControlModifier);
+  QTest::keyClick(Env().KeyControl, Qt::Key_Plus, Qt::ControlModifier);
+  ASSERT_EQ(Env().CurrentZoom(), (drawing::Zoom{2, 1}));
+  outlineDrawn();
+  EXPECT_LT(box().w(), full.w());
+  EXPECT_GE(box().w(), view::kLeastLocatorSize);
+  QTest::keyClick(Env().KeyControl, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(std::vector<uint32_t>(mini.Pixels().begin(), mini.Pixels().end()), before);
+  // Scrolled, it follows.
   QTest::keyClick(Env().KeyControl, Qt::Key_Down, Qt::ControlModifier);
-  EXPECT_NE(Env().View().locator, locator);
+  outlineDrawn();
+  EXPECT_NE(box(), full);
   QTest::keyClick(Env().KeyControl, Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(std::vector<uint32_t>(mini.Pixels().begin(), mini.Pixels().end()), before);
+
+  // At every zoom a press puts the pressed tile's corner under panel point
+  // (320, 240), and the outline drawn then holds the pressed pixel.
+  for (const int key : {Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus, Qt::Key_0, Qt::Key_Plus}) {
+    QTest::keyClick(Env().KeyControl, key, Qt::ControlModifier);
+    QTest::mouseClick(Env().imgMiniMap, Qt::LeftButton, {}, QPoint(60, 40));
+    EXPECT_EQ(Env().View().ToWorld({320, 240}), drawing::TileToScreen(99 - 60, 40)) << key;
+    EXPECT_TRUE(box().Contains({60, 40})) << key;
+    outlineDrawn();
+  }
 }
 
 TEST_F(MoveAroundFixture, FoldingTheMiniMapGivesTheInventoryItsRoom) {

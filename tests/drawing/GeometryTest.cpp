@@ -151,16 +151,6 @@ TEST(GeometryTest, MiniMapToView) {
   EXPECT_EQ(ScreenToTile(320 + 40, 240 + 18, far.scrollX, far.scrollY), (Point{99, 50}));
 }
 
-TEST(GeometryTest, LocatorCentreMarksTheTileInTheMiddleOfTheView) {
-  for (const Point px : {Point{49, 50}, Point{10, 20}, Point{80, 190}}) {
-    const MiniMapTarget t = MiniMapToView(px.x, px.y);
-    const Point corner = LocatorPosition(t.scrollX, t.scrollY, t.elevation);
-    // The locator's centre is (corner + 10); one tile of slack where the divisions differ.
-    EXPECT_LE(std::abs(corner.x + 10 - px.x), 1) << px.x << "," << px.y;
-    EXPECT_LE(std::abs(corner.y + 10 - px.y), 1) << px.x << "," << px.y;
-  }
-}
-
 }  // namespace
 }  // namespace zorvil::drawing
 

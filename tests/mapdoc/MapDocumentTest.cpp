@@ -456,6 +456,90 @@ TEST(MapDocumentTest, ModifiedAndDeleteSnapshotFollowEditsLoadsAndSaves) {
   }
 }
 
+// The deletion snapshot read back as the editor's Undo button does: the map
+// as it stood before the deletion, in one scope that becomes a step.
+void RestoreSnapshot(MapDocument& doc, const std::vector<uint8_t>& snapshot) {
+  EditScope edit(doc, "Restore deleted", kChangeAll);
+  ASSERT_FALSE(doc.RestoreBytes(snapshot, "undofile"));
+  doc.Objects().DeselectAll();
+  edit.Commit();
+}
+
+// A restore that writes exactly the bytes of the map's file makes the map
+// unmodified (that position is the saved state); any other byte, or a map
+// whose file bytes are not known, leaves it modified.
+TEST(MapDocumentTest, ARestoreBackToTheFilesBytesIsNotAModification) {
+  MapBuilder built(20);
+  built.Elevations(1).Add(0, MapObject::Wall(1).At(1, 1)).Add(0, MapObject::Wall(1).At(3, 1));
+  TempDir dir;
+  const std::filesystem::path path = dir / "a.map";
+  WriteFile(path, built.Bytes());
+  MapDocument doc(Prototypes{built.SubtypeLookup(), {}});
+  ASSERT_FALSE(doc.Load(path));
+  const auto deleteFirst = [&doc] {
+    const std::vector<uint8_t> snapshot = doc.Snapshot();
+    EditScope edit(doc, "Delete 1 object", kChangeRecords);
+    uint32_t number = 0;
+    doc.Objects().First(0, number);
+    doc.Objects().Select();
+    doc.Objects().DeleteSelected();
+    edit.KeepDeleteSnapshot();
+    edit.Commit();
+    return snapshot;
+  };
+
+  // Loaded, deleted, restored: the file's bytes again, not modified; the saved position follows.
+  std::vector<uint8_t> snapshot = deleteFirst();
+  ASSERT_TRUE(doc.Modified());
+  RestoreSnapshot(doc, snapshot);
+  EXPECT_EQ(doc.FileBytes(), ReadFile(path));
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_EQ(doc.SavedPosition(), doc.History().Position());
+  // Undo and redo of the restore: modified, then not.
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_FALSE(doc.Modified());
+
+  // An edit before the deletion: the restore leads back to the edit, not to the file.
+  EditFloor(doc, 7);
+  snapshot = deleteFirst();
+  RestoreSnapshot(doc, snapshot);
+  EXPECT_NE(doc.FileBytes(), ReadFile(path));
+  EXPECT_TRUE(doc.Modified());
+  // Saved, deleted and restored: the saved file's bytes, not modified.
+  ASSERT_FALSE(doc.Save(path));
+  snapshot = deleteFirst();
+  RestoreSnapshot(doc, snapshot);
+  EXPECT_EQ(doc.FileBytes(), ReadFile(path));
+  EXPECT_FALSE(doc.Modified());
+
+  // A snapshot that differs from the file by one byte (an older one left behind) stays a modification.
+  std::vector<uint8_t> stale = doc.Snapshot();
+  stale[0xE8] ^= 1;  // a header word the editor carries unchanged
+  deleteFirst();
+  RestoreSnapshot(doc, stale);
+  EXPECT_TRUE(doc.Modified());
+  // A restore given up changes nothing.
+  {
+    EditScope edit(doc, kChangeAll);
+    ASSERT_FALSE(doc.RestoreBytes(ReadFile(path), "undofile"));
+  }
+  EXPECT_TRUE(doc.Modified());
+
+  // Bytes read from elsewhere (a recovery copy) are not the file's: a restore never makes them unmodified.
+  ASSERT_FALSE(doc.LoadBytes(ReadFile(path), "copy"));
+  doc.MarkUnsaved();
+  snapshot = deleteFirst();
+  RestoreSnapshot(doc, snapshot);
+  EXPECT_TRUE(doc.Modified());
+  ASSERT_FALSE(doc.Load(path));
+  doc.MarkUnsaved();
+  snapshot = deleteFirst();
+  RestoreSnapshot(doc, snapshot);
+  EXPECT_TRUE(doc.Modified());
+}
+
 TEST(MapDocumentTest, TileSpriteLoaderReachesLoadedMaps) {
   MapBuilder built(20);
   built.Elevations(1);

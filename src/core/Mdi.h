@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/ToolBox.h"
 #include "gamedata/Log.h"
 #include "gamedata/UserMessages.h"
 #include "gamedata/Utilites.h"
@@ -160,10 +161,10 @@ class TfrmMDI : public QMainWindow {
   // (Ctrl+G); nothing without a map. The menu entries come here too.
   void ShowFind();
   void ShowGoToHex();
-  // Releases every button of the blocker group by pressing the hidden btnNone.
-  void PressNone();
-  // Shows btnDrawRndObj up without running its action.
-  void ReleaseRandomButton();
+  // The tool bar follows the open map's tool box: the tool's button, and the
+  // Paint bar's group (a blocker button, btnDrawRndObj or the hidden btnNone)
+  // shown down without running their actions.
+  void ShowToolBox(const editing::ToolBoxState& state);
 
   // Sets every command's enabled state from its predicate on the open map.
   void UpdateCommandStates();

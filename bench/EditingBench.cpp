@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "drawing/Geometry.h"
+#include "editing/ToolBox.h"
 #include "editing/ToolController.h"
 #include "gamedata/ProSet.h"
 #include "view/RenderSession.h"
@@ -19,9 +20,6 @@ class NullHost : public editing::ToolHost {
   void SetMapCursor(int) override {}
   void SetScreenCursor(int) override {}
   int ScreenCursor() const override { return 0; }
-  void PressToolButton(editing::ToolMode) override {}
-  void PressNone() override {}
-  void ReleaseRandomButton() override {}
   void PressVisibilityButton(view::Visibility) override {}
   void Redraw(bool) override {}
   void Present() override {}
@@ -33,7 +31,6 @@ class NullHost : public editing::ToolHost {
   void ShowProperties() override {}
   void ShowItemList(const std::string&) override {}
   void InventoryChanged() override {}
-  void ShowToolPressed(editing::ToolMode) override {}
   void ToggleVisibilityButton(view::Visibility) override {}
   int ChosenPreset() const override { return -1; }
   int32_t PickFromPreset(int) override { return -1; }
@@ -43,7 +40,8 @@ class NullHost : public editing::ToolHost {
 struct Crowd {
   testing::render::RenderSession session{1920, 1080};
   NullHost host;
-  std::unique_ptr<editing::ToolController> tools;
+  std::unique_ptr<editing::ToolBox> box;
+  editing::ToolController* tools = nullptr;
 
   Crowd() {
     gamekit::MapBuilder map(20);
@@ -68,7 +66,7 @@ struct Crowd {
       }
     }
     session.Open(map);
-    tools = std::make_unique<editing::ToolController>(
+    box = std::make_unique<editing::ToolBox>(
         editing::ToolResources{*session.doc,
                                *session.renderer,
                                {*session.frames, *session.protos, *session.lists},
@@ -76,6 +74,7 @@ struct Crowd {
                                &session.log,
                                session.dir / "Undo" / "undo.dat"},
         host);
+    tools = &box->Tools();
     const drawing::Point centre = drawing::HexToScreen(100, 100);
     session.View().scrollX = centre.x - 960;
     session.View().scrollY = centre.y - 540;

@@ -94,10 +94,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   imgMiniMap->SetSurface(&m_miniMap);
 
   // The tools work on the document, the renderer and the shared resources.
-  m_controller =
-      std::make_unique<editing::ToolController>(editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(),
-                                                                       &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
-                                                *this);
+  m_toolBox = std::make_unique<editing::ToolBox>(editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(),
+                                                                        &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
+                                                 *this);
+  m_controller = &m_toolBox->Tools();
   m_docListener = m_doc.Subscribe([this](unsigned changes) { DocumentChanged(changes); });
   m_controller->SetPanelSize(imgMap->width(), imgMap->height());
   m_edgeTimer = new QTimer(this);
@@ -141,7 +141,8 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   view.scrollY = view::kInitialScrollY;
   view.elevation = 0;
   view.zoom = drawing::kFullSize;
-  m_mdi.PressNone();
+  // The tool bar shows the tool box's state from here on (the hand, no blocker tool).
+  m_toolBox->Subscribe([this](const editing::ToolBoxState& state) { m_mdi.ShowToolBox(state); });
   view.visible = m_mdi.ButtonFlags();
 
   m_mdi.AddMapWindow(this);

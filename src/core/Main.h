@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drawing/Surface.h"
+#include "editing/ToolBox.h"
 #include "editing/ToolController.h"
 #include "editing/ToolHost.h"
 #include "find/Find.h"
@@ -111,6 +112,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   const MapArea& Area() const { return m_area; }
 
   // ---- Editing: the tools' controller and its state.
+  editing::ToolBox& Box() { return *m_toolBox; }
   editing::ToolController& Controller() { return *m_controller; }
   editing::EditState& Edit() { return m_controller->State(); }
   const editing::EditState& Edit() const { return m_controller->State(); }
@@ -119,11 +121,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   void SetMapCursor(int cursor) override;
   void SetScreenCursor(int cursor) override;
   int ScreenCursor() const override { return m_screenCursor; }
-  void PressToolButton(editing::ToolMode tool) override;
-  void ShowToolPressed(editing::ToolMode tool) override;
   void ToggleVisibilityButton(view::Visibility flag) override;
-  void PressNone() override;
-  void ReleaseRandomButton() override;
   void PressVisibilityButton(view::Visibility flag) override;
   void Redraw(bool full) override;
   void Present() override;
@@ -342,7 +340,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   drawing::Surface m_invSurface;
   drawing::Surface m_miniMap;
   std::vector<drawing::Point> m_locator;
-  std::unique_ptr<editing::ToolController> m_controller;
+  // The tools, and the tool in force as the tool bar shows it.
+  std::unique_ptr<editing::ToolBox> m_toolBox;
+  editing::ToolController* m_controller = nullptr;  // the tool box's tools
   view::CObjectPalette m_palette;
   bool m_syncingPalette = false;
   bool m_syncingInventory = false;  // the scroll bar set from the panel, not by the user

@@ -85,11 +85,7 @@ void TfrmEnv::SetScreenCursor(int cursor) {
   m_screenCursor = cursor;
 }
 
-void TfrmEnv::PressToolButton(editing::ToolMode tool) { m_mdi.PressTool(tool); }
-void TfrmEnv::ShowToolPressed(editing::ToolMode tool) { m_mdi.ShowToolPressed(tool); }
 void TfrmEnv::ToggleVisibilityButton(view::Visibility flag) { m_mdi.ToggleVisibilityButton(flag); }
-void TfrmEnv::PressNone() { m_mdi.PressNone(); }
-void TfrmEnv::ReleaseRandomButton() { m_mdi.ReleaseRandomButton(); }
 void TfrmEnv::PressVisibilityButton(view::Visibility flag) { m_mdi.PressVisibilityButton(flag); }
 
 void TfrmEnv::Present() { imgMap->update(); }
@@ -168,7 +164,7 @@ void TfrmEnv::ResetInventoryPanel() {
 // release would.
 void TfrmEnv::EndLostShiftMove(Qt::KeyboardModifiers modifiers) {
   if (Edit().shiftMove && !modifiers.testFlag(Qt::ShiftModifier))
-    m_controller->KeyUp(editing::kKeyShift, ToModifiers(modifiers));
+    m_toolBox->KeyUp(editing::kKeyShift, ToModifiers(modifiers));
 }
 
 void TfrmEnv::imgMapMouseDown(const mainwindow::PanelMouse& mouse) {
@@ -246,11 +242,11 @@ void TfrmEnv::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     return;
   }
-  if (HasMap()) m_controller->KeyDown(key, ToModifiers(modifiers));
+  if (HasMap()) m_toolBox->KeyDown(key, ToModifiers(modifiers));
 }
 
 void TfrmEnv::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-  if (HasMap()) m_controller->KeyUp(key, ToModifiers(modifiers));
+  if (HasMap()) m_toolBox->KeyUp(key, ToModifiers(modifiers));
 }
 
 }  // namespace zorvil::core

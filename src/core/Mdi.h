@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/ToolBox.h"
 #include "gamedata/Log.h"
 #include "gamedata/UserMessages.h"
 #include "gamedata/Utilites.h"
@@ -163,10 +164,10 @@ class TfrmMDI : public QMainWindow {
   // Room left around the middle of the map panel, where a found object is
   // centred, that the Find window does not cover (pixels each way).
   static constexpr int kFoundObjectRoom = 64;
-  // Releases every button of the blocker group by pressing the hidden btnNone.
-  void PressNone();
-  // Shows btnDrawRndObj up without running its action.
-  void ReleaseRandomButton();
+  // The tool bar follows the open map's tool box: the tool's button, and the
+  // Paint bar's group (a blocker button, btnDrawRndObj or the hidden btnNone)
+  // shown down without running their actions.
+  void ShowToolBox(const editing::ToolBoxState& state);
 
   // Sets every command's enabled state from its predicate on the open map.
   void UpdateCommandStates();

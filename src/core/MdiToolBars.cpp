@@ -190,7 +190,7 @@ void TfrmMDI::btnPlaceholdersClick() {
 
 void TfrmMDI::ToolButtonClick(editing::ToolMode tool) {
   if (frmEnv == nullptr || !frmEnv->HasMap()) return;
-  frmEnv->Controller().ToolButton(tool);
+  frmEnv->Box().Switch(tool);
 }
 
 void TfrmMDI::ShowToolPressed(editing::ToolMode tool) { toolButtons[static_cast<size_t>(tool)]->setChecked(true); }
@@ -229,25 +229,33 @@ void TfrmMDI::btnObjSelfBlockClick() {
 void TfrmMDI::BlockerButtonClick(size_t index) {
   if (index >= blockerButtons.size() || frmEnv == nullptr || !frmEnv->HasMap()) return;
   if (blockerButtons[index]->isChecked()) {
-    frmEnv->Controller().SelectBlockerTool(index);
+    frmEnv->Box().SelectBlockerTool(index);
   } else {
-    frmEnv->Controller().BlockerToolOff();
+    frmEnv->Box().BlockerToolOff();
   }
 }
 
-void TfrmMDI::PressNone() { btnNone->setChecked(true); }
-
-void TfrmMDI::ReleaseRandomButton() { btnDrawRndObj->setChecked(false); }
+void TfrmMDI::ShowToolBox(const editing::ToolBoxState& state) {
+  ShowToolPressed(state.tool);
+  // One button of the group down raises the others (BlockerGroupToggled).
+  if (state.blocker >= 0 && size_t(state.blocker) < blockerButtons.size()) {
+    blockerButtons[size_t(state.blocker)]->setChecked(true);
+  } else if (state.randomDrawing) {
+    btnDrawRndObj->setChecked(true);
+  } else {
+    btnNone->setChecked(true);
+  }
+}
 
 void TfrmMDI::btnDrawRndObjClick() {
   if (frmEnv == nullptr || !frmEnv->HasMap()) return;
-  frmEnv->Controller().SetRandomDrawing(btnDrawRndObj->isChecked());
+  frmEnv->Box().SetRandomDrawing(btnDrawRndObj->isChecked());
 }
 
 void TfrmMDI::PresetObjChange(int index) {
   // Another preset matters only while random drawing is on.
   if (frmEnv == nullptr || !frmEnv->HasMap() || !btnDrawRndObj->isChecked() || index < 0) return;
-  frmEnv->Controller().PresetChanged(index);
+  frmEnv->Box().PresetChanged(index);
 }
 
 int TfrmMDI::ChosenPreset() const { return PresetObj->currentIndex(); }

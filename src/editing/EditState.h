@@ -74,11 +74,8 @@ enum KeyCode : int {
 inline constexpr int kNoObjectType = 255;
 
 struct EditState {
-  ToolMode tool = kToolHand;
-  ToolMode savedTool = kToolHand;  // the tool in force when a middle-button pan began
   bool leftDown = false;
   bool rightDown = false;
-  bool panning = false;
   bool shiftMove = false;      // the move tool was entered by holding Shift
   bool shiftLetGo = false;     // Shift let go during that move: the select tool returns at the release
   bool doublePress = false;    // the left press was the second of a double click
@@ -104,7 +101,6 @@ struct EditState {
   // the tab shown and the entry picked in the palette itself (-1: none).
   int paletteTab = view::kTabItems;
   int32_t paletteEntry = -1;
-  bool blockerToolActive = false;
   // The object selected last by a point click: its record, art type and prototype number.
   std::optional<mapdoc::RecordKey> lastSelected;
   int lastSelectedType = kNoObjectType;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/Geometry.h"
+#include "editing/ToolBox.h"
 #include "gamedata/MapTypes.h"
 #include "gamedata/Msg.h"
 #include "gamedata/ProSet.h"
@@ -25,10 +26,11 @@ bool OnGrid(int column, int row) { return gamedata::HexOnGrid(column, row); }
 
 }  // namespace
 
-ToolController::ToolController(ToolResources resources, ToolHost& host) : m_res(resources), m_host(host) {}
+ToolController::ToolController(ToolResources resources, ToolHost& host, ToolBox& box)
+    : m_res(resources), m_host(host), m_box(box) {}
 
 void ToolController::CancelDrag() {
-  if (m_state.panning) EndPan();
+  if (m_box.Panning()) m_box.EndPan();
   if (!m_dragEdit && !m_state.leftDown) return;
   if (m_state.leftDown) {
     // The release that comes later belongs to nothing.
@@ -46,7 +48,7 @@ void ToolController::CancelDrag() {
   m_state.objectBand = false;
   m_state.tileBand = false;
   m_res.renderer.View().bandShown = false;
-  if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorDefault);
+  if (m_box.Tool() == kToolHand) m_host.SetScreenCursor(kCursorDefault);
   // Dropped without commit: whatever the drag changed goes back (a move
   // puts the selection back where it was).
   m_dragEdit.reset();
@@ -56,7 +58,7 @@ void ToolController::CancelDrag() {
 // ---- Mouse -------------------------------------------------------------------
 
 void ToolController::Press(const MouseInput& input) {
-  if (m_state.panning) return;
+  if (m_box.Panning()) return;
   if (PastePress(input)) return;
   const view::ViewState& view = m_res.renderer.View();
   m_state.downPoint = input.at;
@@ -64,7 +66,7 @@ void ToolController::Press(const MouseInput& input) {
   m_state.downTile = view.TileAt(input.at);
   switch (input.button) {
     case Button::Left:
-      if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
+      if (m_box.Tool() == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
       m_state.leftDown = true;
       m_clickPicked = false;
       m_state.doublePress = input.doubleClick;
@@ -73,34 +75,18 @@ void ToolController::Press(const MouseInput& input) {
       if (!m_dragEdit) m_dragEdit.emplace(m_res.doc, 0u);
       // The tile tools paint from the press on (Shift+click fills at the release instead).
       m_paintedTile.reset();
-      if ((m_state.tool == kToolDrawFloor || m_state.tool == kToolDrawRoof) && (input.modifiers & kModShift) == 0) {
+      if ((m_box.Tool() == kToolDrawFloor || m_box.Tool() == kToolDrawRoof) && (input.modifiers & kModShift) == 0) {
         if (PaintTile(m_state.downTile)) m_host.Redraw(true);
         m_paintedTile = m_state.downTile;
       }
       break;
     case Button::Right:
       m_state.rightDown = true;
-      // A right press in a draw tool goes to the matching select tool.
-      if (m_state.tool == kToolDrawRoof) {
-        m_host.PressToolButton(kToolSelectRoof);
-      } else if (m_state.tool == kToolDrawObjects) {
-        // From the hand tool, so that selecting objects clears the tile selections.
-        m_state.tool = kToolHand;
-        m_host.PressToolButton(kToolSelectObjects);
-        if (m_state.blockerToolActive) {
-          m_host.PressNone();
-          BlockerToolOff();
-        }
-      } else if (m_state.tool == kToolDrawFloor) {
-        m_host.PressToolButton(kToolSelectFloor);
-      }
+      m_box.SelectInsteadOfDraw();
       break;
     case Button::Middle:
       // Panning works in every tool; the tool in force comes back at the end.
-      if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
-      m_state.savedTool = m_state.tool;
-      m_state.tool = kToolHand;
-      m_state.panning = true;
+      m_box.BeginPan();
       break;
     case Button::None:
       break;
@@ -117,9 +103,9 @@ void ToolController::Move(const MouseInput& input) {
   view::ViewState& view = m_res.renderer.View();
   Point at = input.at;
   const bool edgeDrag =
-      !m_state.panning && m_panelWidth > 0 && m_panelHeight > 0 &&
-      (m_state.paste != nullptr || (m_state.leftDown && m_state.tool != kToolHand && m_state.tool != kToolDrawObjects &&
-                                    m_state.tool != kToolDrawFloor && m_state.tool != kToolDrawRoof));
+      !m_box.Panning() && m_panelWidth > 0 && m_panelHeight > 0 &&
+      (m_state.paste != nullptr || (m_state.leftDown && m_box.Tool() != kToolHand && m_box.Tool() != kToolDrawObjects &&
+                                    m_box.Tool() != kToolDrawFloor && m_box.Tool() != kToolDrawRoof));
   m_atEdge = false;
   if (edgeDrag) {
     // At or beyond an edge the view scrolls toward it; the drag goes on from
@@ -145,13 +131,13 @@ void ToolController::Move(const MouseInput& input) {
   m_state.pointerPoint = at;
   m_state.pointerModifiers = input.modifiers;
   const Point down = m_state.downPoint;
-  if (m_state.paste && !m_state.panning) {
+  if (m_state.paste && !m_box.Panning()) {
     PastePreview(false);
     return;
   }
-  switch (m_state.tool) {
+  switch (m_box.Tool()) {
     case kToolHand:
-      if (m_state.leftDown || m_state.panning) {
+      if (m_state.leftDown || m_box.Panning()) {
         // Dragging moves the map with the pointer: by whole world pixels, the
         // part of the move a world pixel does not yet cover (above full size)
         // kept for the next move.
@@ -168,7 +154,7 @@ void ToolController::Move(const MouseInput& input) {
     case kToolSelectRoof:
     case kToolSelectFloor:
       if (at.x != down.x && at.y != down.y && m_state.leftDown) {
-        SelectTileRect(m_state.tool, down, at);
+        SelectTileRect(m_box.Tool(), down, at);
         m_host.Redraw(true);
         m_state.tileBand = true;
         m_state.bandCorner = at;
@@ -241,7 +227,7 @@ void ToolController::Click(Point at, unsigned modifiers) {
     return;
   }
   if (m_state.dragCancelled) return;
-  switch (m_state.tool) {
+  switch (m_box.Tool()) {
     case kToolSelectObjects:
       // The platform's click and the release's own both land here: one press picks once, so
       // that a Ctrl click on a selected object takes it away rather than twice.
@@ -273,12 +259,12 @@ void ToolController::Release(const MouseInput& input) {
     case Button::Right:
       m_state.rightDown = false;
       if (m_state.shiftMove) {
-        m_state.tool = kToolSelectObjects;
+        m_box.Show(kToolSelectObjects);
         m_host.SetScreenCursor(kCursorDefault);
       }
       return;
     case Button::Middle:
-      EndPan();
+      m_box.EndPan();
       return;
     case Button::Left:
       break;
@@ -287,7 +273,7 @@ void ToolController::Release(const MouseInput& input) {
   }
   m_state.leftDown = false;
   m_paintedTile.reset();
-  if (m_warningShown && m_state.tool == kToolMoveObjects) {
+  if (m_warningShown && m_box.Tool() == kToolMoveObjects) {
     // A move let go over a place it could not go stays where it was.
     ShowWarning(std::nullopt);
     m_host.Redraw(true);
@@ -296,14 +282,14 @@ void ToolController::Release(const MouseInput& input) {
   m_state.dragCancelled = false;
   // After a cancelled drag the release ends nothing more.
   if (!cancelled) {
-    switch (m_state.tool) {
+    switch (m_box.Tool()) {
       case kToolHand:
         m_host.SetScreenCursor(kCursorDefault);
         break;
       case kToolSelectRoof:
       case kToolSelectFloor:
         if (up.x == down.x || up.y == down.y) {
-          SelectTileRect(m_state.tool, down, down);
+          SelectTileRect(m_box.Tool(), down, down);
         } else {
           m_state.tileBand = false;
         }
@@ -334,7 +320,7 @@ void ToolController::Release(const MouseInput& input) {
     // Shift was let go during a Shift move: the move ended as a move, the select tool returns.
     m_state.shiftLetGo = false;
     m_state.shiftMove = false;
-    if (m_state.tool == kToolMoveObjects) m_state.tool = kToolSelectObjects;
+    if (m_box.Tool() == kToolMoveObjects) m_box.Show(kToolSelectObjects);
     m_host.SetScreenCursor(kCursorDefault);
   }
 }
@@ -345,149 +331,13 @@ void ToolController::EndDragEdit() {
   m_dragEdit.reset();
 }
 
-void ToolController::EndPan() {
-  m_state.panning = false;
-  m_state.tool = m_state.savedTool;
-  if (m_host.ScreenCursor() == kCursorHandTake) m_host.SetScreenCursor(kCursorDefault);
-}
-
 void ToolController::Leave() {
   // Whatever the pointer left drawn over the map (previews and their warnings) goes.
   ShowWarning(std::nullopt);
   m_host.Redraw(true);
 }
 
-// ---- Keys --------------------------------------------------------------------
-
-void ToolController::KeyDown(int key, unsigned modifiers) {
-  view::ViewState& view = m_res.renderer.View();
-  const bool ctrl = (modifiers & kModCtrl) != 0;
-  const int selected = m_res.doc.Objects().SelectedCount();
-  switch (key) {
-    case kKeyEscape:
-      // Esc ends a paste and any drag going on the same way.
-      CancelPaste();
-      CancelDrag();
-      break;
-    case kKeyReturn:
-    case kKeyEnter:
-      if (selected > 0) m_host.ShowProperties();
-      break;
-    case kKeyDelete:
-      if (CanDelete()) Delete();  // what the popup's Delete does: objects and a tile rectangle
-      break;
-    case kKeyB:
-      m_host.ToggleVisibilityButton(view::kShowSelfBlockZones);
-      break;
-    case kKeyH:
-      m_host.ToggleVisibilityButton(view::kShowHexGrid);
-      break;
-    case kKeyP:
-      if (CanShowTileInPalette()) m_host.ShowTileInPalette();
-      break;
-    case kKeyF5:
-      if (selected > 0) SelectionReport();
-      break;
-    case kKeyZ:
-      // Ctrl+Z undoes a step, Ctrl+Shift+Z redoes one, as Ctrl+Y does.
-      if (ctrl) {
-        if ((modifiers & kModShift) != 0) {
-          Redo();
-        } else {
-          Undo();
-        }
-      }
-      break;
-    case kKeyY:
-      if (ctrl) Redo();
-      break;
-    case kKeyComma:
-    case kKeyLess:
-      Rotate(true);
-      break;
-    case kKeyPeriod:
-    case kKeyGreater:
-      Rotate(false);
-      break;
-    case kKeyShift:
-      // Holding Shift over a selection turns dragging into moving it.
-      if (!m_state.leftDown && m_state.tool == kToolSelectObjects && selected > 0) {
-        m_host.SetScreenCursor(kCursorMove);
-        m_state.tool = kToolMoveObjects;
-        m_state.shiftMove = true;
-        if (view.Visible(view::kShowHexGrid)) m_host.Redraw(true);
-      }
-      break;
-    case kKeySpace:
-      if (m_state.tool == kToolSelectRoof) {
-        m_host.PressToolButton(kToolDrawRoof);
-      } else if (m_state.tool == kToolSelectObjects || m_state.tool == kToolMoveObjects) {
-        m_host.PressToolButton(kToolDrawObjects);
-      } else if (m_state.tool == kToolSelectFloor) {
-        m_host.PressToolButton(kToolDrawFloor);
-      }
-      break;
-    // The arrows move the picture by the same panel pixels at every zoom.
-    case kKeyLeft:
-      view.scrollX -= view.WorldSpan(ctrl ? 64 : 32);
-      m_host.Redraw(false);
-      break;
-    case kKeyUp:
-      view.scrollY -= view.WorldSpan(ctrl ? 64 : 12);
-      m_host.Redraw(false);
-      break;
-    case kKeyRight:
-      view.scrollX += view.WorldSpan(ctrl ? 64 : 32);
-      m_host.Redraw(false);
-      break;
-    case kKeyDown:
-      view.scrollY += view.WorldSpan(ctrl ? 64 : 12);
-      m_host.Redraw(false);
-      break;
-    default:
-      break;
-  }
-}
-
-void ToolController::KeyUp(int key, unsigned) {
-  switch (key) {
-    case kKeyShift:
-      if (m_state.shiftMove && m_state.tool == kToolMoveObjects && m_state.leftDown) {
-        // A move that has started ends as a move, at the button's release.
-        m_state.shiftLetGo = true;
-        return;
-      }
-      if (m_state.shiftMove && m_state.tool == kToolMoveObjects) {
-        m_state.tool = kToolSelectObjects;
-        m_host.SetScreenCursor(kCursorDefault);
-        if (m_res.renderer.View().Visible(view::kShowHexGrid)) PlacementPreview(false, -1);
-      }
-      m_state.shiftMove = false;
-      break;
-    default:
-      break;
-  }
-}
-
-// ---- Tool buttons and selections ----------------------------------------------
-
-void ToolController::ToolButton(ToolMode tool) {
-  const ToolSwitch change = PlanToolSwitch(tool, m_state.tool);
-  if (change.unchanged) return;
-  if (change.releaseRandom) {
-    m_host.ReleaseRandomButton();
-    SetRandomDrawing(false);
-  }
-  m_host.SetMapCursor(change.cursor);
-  if (change.clearAll) {
-    ClearAllSelections();
-  } else {
-    if (change.clearFloor) ClearFloorSelection(false);
-    if (change.clearRoof) ClearRoofSelection(change.redrawAfterRoof);
-    if (change.deselectObjects) DeselectAll(true);
-  }
-  m_state.tool = change.tool;
-}
+// ---- Selections ----------------------------------------------
 
 void ToolController::ClearFloorSelection(bool redraw) {
   m_res.doc.Tiles().ClearFloorSelection();
@@ -601,8 +451,8 @@ void ToolController::SelectAtPoint(Point at, unsigned modifiers) {
 }
 
 void ToolController::SelectObjects(const std::vector<mapdoc::RecordKey>& keys) {
-  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects)
-    m_host.PressToolButton(kToolSelectObjects);
+  if (m_box.Tool() != kToolSelectObjects && m_box.Tool() != kToolMoveObjects)
+    m_box.Switch(kToolSelectObjects);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   objects.DeselectAll();
   m_state.lastSelected.reset();

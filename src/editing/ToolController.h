@@ -1,8 +1,8 @@
 #pragma once
-// ToolController: the map window's tools without widgets. It takes the map
-// panel's mouse events, the keys and the tool bar's actions as plain values,
-// changes the map document and the view state, and tells the window what to
-// show through ToolHost.
+// ToolController: the map window's tools without widgets, owned by the
+// ToolBox that holds the tool in force and reads the keys. It takes the map
+// panel's mouse events as plain values, changes the map document and the view
+// state, and tells the window what to show through ToolHost.
 //
 // The tools: the hand drags the view; the select tools pick objects by point
 // and rubber band and select floor or roof tile rectangles; the draw tools
@@ -13,7 +13,6 @@
 // prototypes.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,18 +30,9 @@
 #include "view/ObjectLook.h"
 #include "view/Palette.h"
 
-namespace zorvil::gamedata {
-class CLog;
-class CMsg;
-}  // namespace zorvil::gamedata
-namespace zorvil::mapdoc {
-class MapDocument;
-}
-namespace zorvil::view {
-class CMapRenderer;
-}
-
 namespace zorvil::editing {
+
+class ToolBox;
 
 class ToolController {
  public:
@@ -53,7 +43,8 @@ class ToolController {
   static constexpr int kEdgeScrollX = 32;
   static constexpr int kEdgeScrollY = 24;
 
-  ToolController(ToolResources resources, ToolHost& host);
+  // `box`: the tool box that owns these tools and holds the tool in force.
+  ToolController(ToolResources resources, ToolHost& host, ToolBox& box);
 
   EditState& State() { return m_state; }
   const EditState& State() const { return m_state; }
@@ -74,21 +65,6 @@ class ToolController {
   // on (the pointer is held by the panel while a button is down) and ends
   // with the middle button's release wherever it happens.
   void Leave();
-  void EndPan();
-
-  // ---- Keys (key codes as EditState's KeyCode).
-  void KeyDown(int key, unsigned modifiers);
-  void KeyUp(int key, unsigned modifiers);
-
-  // ---- Tool bar actions.
-  // A tool button's click action: the tool-switch rules.
-  void ToolButton(ToolMode tool);
-  // A blocker button went down (index into kBlockerTools) or was released.
-  void SelectBlockerTool(size_t index);
-  void BlockerToolOff();
-  // btnDrawRndObj's new down state; the preset list's choice while it is down.
-  void SetRandomDrawing(bool on);
-  void PresetChanged(int index);
 
   // ---- The object palette.
   // An entry picked in the palette (the palette shows `tab`).
@@ -274,6 +250,7 @@ class ToolController {
 
   ToolResources m_res;
   ToolHost& m_host;
+  ToolBox& m_box;
   EditState m_state;
   InventoryEditor m_inventory{m_res, m_host, m_state};
   int m_panelWidth = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editing/Commands.h"
+#include "editing/ToolBox.h"
 #include "editing/ToolController.h"
 #include "editing/Undo.h"
 #include "gamedata/Log.h"
@@ -43,7 +44,7 @@ uint32_t TurnDirection(uint32_t d, int n, bool left) {
 
 bool ToolController::CanChangeMode() const {
   return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() > 0 &&
-         (m_state.tool == kToolSelectObjects || m_state.tool == kToolMoveObjects);
+         (m_box.Tool() == kToolSelectObjects || m_box.Tool() == kToolMoveObjects);
 }
 
 bool ToolController::CanPickObjectToDraw() const {
@@ -73,27 +74,24 @@ std::optional<mapdoc::RecordView> ToolController::LastSelectedRecord() const {
 // ---- Commands ------------------------------------------------------------------------
 
 void ToolController::ChangeMode() {
-  if (m_state.tool == kToolSelectObjects) {
+  if (m_box.Tool() == kToolSelectObjects) {
     m_host.SetMapCursor(kCursorMove);
-    m_host.ShowToolPressed(kToolMoveObjects);
-    m_state.tool = kToolMoveObjects;
-  } else if (m_state.tool == kToolMoveObjects) {
+    m_box.Show(kToolMoveObjects);
+  } else if (m_box.Tool() == kToolMoveObjects) {
     m_host.SetMapCursor(kCursorCross);
-    m_host.ShowToolPressed(kToolSelectObjects);
-    m_state.tool = kToolSelectObjects;
+    m_box.Show(kToolSelectObjects);
   }
 }
 
 void ToolController::PickObjectToDraw() {
   if (!CanPickObjectToDraw()) return;
-  if (m_state.blockerToolActive || m_state.presetIndex != -1) {
+  if (m_box.State().blocker >= 0 || m_state.presetIndex != -1) {
     // The picked object replaces a blocker's or random drawing's pick: their buttons go up.
-    m_host.PressNone();
-    m_state.blockerToolActive = false;
+    m_box.ReleasePaintGroup();
     m_state.presetIndex = -1;
   }
   m_state.pick = {m_state.lastSelectedType, int32_t(m_state.lastSelectedProto)};
-  m_host.PressToolButton(kToolDrawObjects);
+  m_box.Switch(kToolDrawObjects);
   m_host.PaletteChanged();
 }
 
@@ -172,7 +170,7 @@ void ToolController::Rotate(bool left) {
       n = view::EntrySprite(m_res.sources, ObjectTypeOfPick(m_state.pick.tab), m_state.pick.number).Directions();
     }
     m_state.drawingDirection = int(TurnDirection(uint32_t(m_state.drawingDirection), n, left));
-    if (m_state.tool == kToolDrawObjects && m_state.pick.number != -1) PlacementPreview(true, m_state.pick.number);
+    if (m_box.Tool() == kToolDrawObjects && m_state.pick.number != -1) PlacementPreview(true, m_state.pick.number);
   }
   m_host.ShowDirection(selected >= 2 ? "X" : std::to_string(m_state.drawingDirection));
 }
@@ -265,8 +263,8 @@ bool ToolController::CanSelectNone() const {
 void ToolController::SelectAll() {
   if (!CanSelectAll()) return;
   // From the hand, a tile tool or a draw tool as its button goes: the tile rectangles go.
-  if (m_state.tool != kToolSelectObjects && m_state.tool != kToolMoveObjects)
-    m_host.PressToolButton(kToolSelectObjects);
+  if (m_box.Tool() != kToolSelectObjects && m_box.Tool() != kToolMoveObjects)
+    m_box.Switch(kToolSelectObjects);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   std::vector<mapdoc::RecordPos> picked;
   objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& r) {

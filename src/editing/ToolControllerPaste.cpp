@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/Geometry.h"
+#include "editing/ToolBox.h"
 #include "editing/ToolController.h"
 #include "editing/Undo.h"
 #include "gamedata/Log.h"
@@ -30,7 +31,7 @@ uint32_t RecordWord(const std::vector<uint8_t>& record, size_t offset) {
 
 std::optional<MapClip> ToolController::Copy() const {
   if (!m_res.doc.HasMap()) return std::nullopt;
-  if (TileTool(m_state.tool)) {
+  if (TileTool(m_box.Tool())) {
     if (std::optional<MapClip> clip = CopyTiles(m_res.doc)) return clip;
   }
   if (std::optional<MapClip> clip = CopyObjects(m_res.doc, m_res.renderer.View().elevation)) return clip;
@@ -163,7 +164,7 @@ std::optional<std::string> ToolController::DropPaste(Point at, unsigned modifier
     }
     // In the tools that work on selected objects, the copies become the
     // selection, ready to be moved.
-    if (m_state.tool == kToolSelectObjects || m_state.tool == kToolMoveObjects) {
+    if (m_box.Tool() == kToolSelectObjects || m_box.Tool() == kToolMoveObjects) {
       DeselectAll(false);
       for (const mapdoc::RecordKey key : result.placed) {
         if (const std::optional<mapdoc::RecordView> r = objects.Find(key)) objects.Select(r->Pos());

@@ -1,10 +1,11 @@
 // Placing objects, the placement and tile previews, the blocker tools, random
-// preset drawing and the object palette's pick.
+// preset drawing's picks and the object palette's pick.
 #include <algorithm>
 
 #include "drawing/Geometry.h"
 #include "editing/BlockerTools.h"
 #include "editing/TileFill.h"
+#include "editing/ToolBox.h"
 #include "editing/ToolController.h"
 #include "gamedata/Log.h"
 #include "gamedata/MapTypes.h"
@@ -139,9 +140,9 @@ void ToolController::MoveWarning(Point from, Point to) {
 
 std::optional<ToolController::TileTarget> ToolController::PaintTarget(Point tile) const {
   if (m_state.pick.tab != view::kTabTiles || m_state.pick.number == -1) return std::nullopt;
-  if (m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) return std::nullopt;
+  if (m_box.Tool() != kToolDrawRoof && m_box.Tool() != kToolDrawFloor) return std::nullopt;
   // The roof over the floor tile under the pointer is stored two columns and three rows on.
-  if (m_state.tool == kToolDrawRoof)
+  if (m_box.Tool() == kToolDrawRoof)
     return TileTarget{TileLayer::Roof,
                       {tile.x + mapdoc::CTileSet::kRoofShiftX, tile.y + mapdoc::CTileSet::kRoofShiftY}};
   return TileTarget{TileLayer::Floor, tile};
@@ -207,31 +208,6 @@ void ToolController::TilePreview() {
   m_state.previewPosition = at;
 }
 
-// ---- Blocker tools ------------------------------------------------------------------
-
-void ToolController::SelectBlockerTool(size_t index) {
-  if (index >= kBlockerTools.size()) return;
-  const BlockerTool& tool = kBlockerTools[index];
-  // The tool's markers become visible.
-  m_host.PressVisibilityButton(tool.markerFlag);
-  SetDrawingDirection(0);
-  m_state.presetIndex = -1;
-  m_state.pick = {tool.type, tool.number};
-  m_res.sources.protos.LoadPro(uint32_t(tool.type), uint32_t(tool.number), false);
-  view::EntrySprite(m_res.sources, tool.type, tool.number);
-  m_host.PressToolButton(kToolDrawObjects);
-  m_state.blockerToolActive = true;
-  m_host.PaletteChanged();
-}
-
-void ToolController::BlockerToolOff() {
-  SetDrawingDirection(0);
-  m_state.presetIndex = -1;
-  m_state.pick.number = -1;
-  m_state.blockerToolActive = false;
-  m_host.PaletteChanged();
-}
-
 // ---- Random preset drawing -------------------------------------------------------------
 
 int32_t ToolController::NextPresetObject(int index) {
@@ -265,33 +241,6 @@ int32_t ToolController::NextPresetObject(int index) {
   return -1;
 }
 
-void ToolController::SetRandomDrawing(bool on) {
-  SetDrawingDirection(0);
-  if (on) {
-    // btnDrawRndObj shares its group with the blocker buttons: one going down raises the other.
-    m_state.blockerToolActive = false;
-    const int index = m_host.ChosenPreset();
-    if (index < 0) return;
-    m_state.presetIndex = index;
-    NextPresetObject(index);
-    m_host.PressToolButton(kToolDrawObjects);
-    return;
-  }
-  if (m_state.presetIndex != -1) {
-    // The pick returns to what the palette itself shows.
-    m_state.presetIndex = -1;
-    m_state.pick = {m_state.paletteTab, m_state.paletteEntry};
-    m_host.PaletteChanged();
-  }
-}
-
-void ToolController::PresetChanged(int index) {
-  if (index < 0) return;
-  m_host.PressToolButton(kToolDrawObjects);
-  m_state.presetIndex = index;
-  NextPresetObject(index);
-}
-
 // ---- The palette's pick ------------------------------------------------------------------
 
 void ToolController::PalettePicked(int tab, int32_t entry) {
@@ -312,12 +261,9 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
       m_host.Redraw(true);
       edit.Commit();
     }
-    if (!filled && m_state.tool != kToolDrawRoof && m_state.tool != kToolDrawFloor) {
-      if (m_state.blockerToolActive) {
-        m_host.PressNone();
-        m_state.blockerToolActive = false;
-      }
-      m_host.PressToolButton(m_state.tool == kToolSelectRoof ? kToolDrawRoof : kToolDrawFloor);
+    if (!filled && m_box.Tool() != kToolDrawRoof && m_box.Tool() != kToolDrawFloor) {
+      if (m_box.State().blocker >= 0) m_box.ReleasePaintGroup();
+      m_box.Switch(m_box.Tool() == kToolSelectRoof ? kToolDrawRoof : kToolDrawFloor);
     }
   } else {
     const int kind = ObjectTypeOfPick(tab);
@@ -328,12 +274,9 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
     }
     m_host.SetPanelText(kNamePanel, name);
     if (tab != view::kTabInventory) {
-      if (m_state.blockerToolActive) {
-        // The palette's pick replaces the blocker's: the blocker buttons go up.
-        m_host.PressNone();
-        m_state.blockerToolActive = false;
-      }
-      m_host.PressToolButton(kToolDrawObjects);
+      // The palette's pick replaces the blocker's: the blocker buttons go up.
+      if (m_box.State().blocker >= 0) m_box.ReleasePaintGroup();
+      m_box.Switch(kToolDrawObjects);
     }
   }
   m_host.CommandStatesChanged();
@@ -356,7 +299,7 @@ std::optional<uint16_t> ToolController::TileUnderPointer() const {
   const Point tile = view.TileAt(m_state.pointerPoint);
   const mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   const int base = view.elevation * gamedata::kTileRowsPerElevation;
-  if (m_state.tool == kToolDrawRoof) {
+  if (m_box.Tool() == kToolDrawRoof) {
     const int x = tile.x + mapdoc::CTileSet::kRoofShiftX;
     const int y = tile.y + mapdoc::CTileSet::kRoofShiftY;
     if (!gamedata::TileInLayer(x, y)) return std::nullopt;

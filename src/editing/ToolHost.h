@@ -30,15 +30,6 @@ class ToolHost {
   virtual void SetScreenCursor(int cursor) = 0;
   virtual int ScreenCursor() const = 0;
 
-  // Shows a tool button pressed and runs its action (which comes back to
-  // ToolController::ToolButton).
-  virtual void PressToolButton(ToolMode tool) = 0;
-  // Shows a tool button pressed without running its action.
-  virtual void ShowToolPressed(ToolMode tool) = 0;
-  // Shows the hidden btnNone pressed: every blocker button and btnDrawRndObj go up, no action runs.
-  virtual void PressNone() = 0;
-  // Shows btnDrawRndObj up without running its action.
-  virtual void ReleaseRandomButton() = 0;
   // Shows a visibility button pressed and runs its action (the flag goes on, full redraw).
   virtual void PressVisibilityButton(view::Visibility flag) = 0;
   // Toggles a visibility button's down state and runs its action.

@@ -48,7 +48,7 @@ TEST_F(EditingFixture, APickedSceneryObjectIsPlacedWhereTheMapIsClickedAndSaved)
   Env().tabc->setCurrentIndex(view::kTabScenery);
   PickCell(0);
   EXPECT_EQ(Env().Edit().pick, (editing::PalettePick{view::kTabScenery, 1}));
-  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolDrawObjects);
   EXPECT_TRUE(mdi->toolButtons[editing::kToolDrawObjects]->isChecked());
   EXPECT_FALSE(mdi->btnSave->isEnabled());
 
@@ -108,7 +108,7 @@ TEST_F(EditingFixture, APickedTileIsDrawnWithThePreviewAndExactlyOneFloorWordCha
   Env().tabc->setCurrentIndex(view::kTabTiles);
   EXPECT_EQ(Env().sb->minimum(), 0);
   PickCell(3);  // tile 3, stone
-  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawFloor);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolDrawFloor);
   const QPoint at(330, 250);
   const drawing::Point tile = drawing::ScreenToTile(at.x(), at.y(), Env().View().scrollX, Env().View().scrollY);
   ASSERT_GT(tile.x, 0);  // a grass tile
@@ -142,7 +142,7 @@ TEST_F(EditingFixture, ThePaletteTabsModesAndScrollBarFollowTheMap) {
   // Clicking right of the last cell does nothing.
   PickCell(7);
   EXPECT_EQ(Env().Edit().pick.number, -1);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolHand);
 }
 
 TEST_F(EditingFixture, KeyPShowsTheTileUnderThePointerAmongAllTiles) {
@@ -261,13 +261,13 @@ TEST_F(EditingFixture, AShiftMoveWhoseReleaseWasLostEndsAtTheNextPress) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
   Env().Controller().RefreshAfterSelectionChange();
   QTest::keyPress(Env().KeyControl, Qt::Key_Shift, Qt::ShiftModifier);
-  ASSERT_EQ(Env().Edit().tool, editing::kToolMoveObjects);
+  ASSERT_EQ(Env().Box().Tool(), editing::kToolMoveObjects);
   // Shift's release went to a dialog: a plain drag draws a band, it moves nothing.
   QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, QPoint(200, 200));
   QTest::mouseMove(Env().imgMap, QPoint(260, 240));
   QTest::mouseMove(Env().imgMap, QPoint(330, 290));
   QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, QPoint(330, 290));
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
   EXPECT_FALSE(mdi->btnSave->isEnabled());
 }
 

@@ -118,7 +118,7 @@ TEST_F(FindGuiTest, ADoubleClickShowsTheObjectOnItsElevationAndSelectsIt) {
   EXPECT_EQ(Env().View().elevation, 2);
   EXPECT_EQ(SelectedHexes(2), std::vector<int32_t>{19906});
   EXPECT_TRUE(SelectedHexes(0).empty());
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
   EXPECT_EQ(OnPanel(19906 % 200, 19906 / 200), PanelCentre());
   EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 1");
   // The list stays as it was, so the next hit is one double click away.

@@ -49,7 +49,7 @@ TEST_F(InventoryFixture, AddCountRemoveAndUndoThroughThePanel) {
   EXPECT_FALSE(Env().sbINV->isEnabled());
   Env().tabc->setCurrentIndex(view::kTabInventory);
   QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));  // item 1
-  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);                     // the INVENTORY tab switches no tool
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolHand);                     // the INVENTORY tab switches no tool
   ASSERT_TRUE(Env().btnAdd->isEnabled());
   QTest::mouseDClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
   EXPECT_EQ(Env().Document().Objects().InventoryEntryCount(), 1u);

@@ -82,19 +82,19 @@ TEST_F(MoveAroundFixture, PointerTextsNameTheTileAndHexUnderIt) {
 
 TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
   mdi->toolButtons[editing::kToolSelectObjects]->click();
-  ASSERT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  ASSERT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
   QWidget* map = Env().imgMap;
   Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
-  EXPECT_TRUE(Env().Edit().panning);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolHand);
+  EXPECT_TRUE(Env().Box().Panning());
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolHand);
   Send(map, QEvent::MouseMove, {40, 70}, Qt::NoButton, Qt::MiddleButton);
   EXPECT_EQ(Scroll(), (drawing::Point{3650, 1540}));
   // A left press while panning is ignored.
   Send(map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::MiddleButton | Qt::LeftButton);
   EXPECT_FALSE(Env().Edit().leftDown);
   Send(map, QEvent::MouseButtonRelease, {40, 70}, Qt::MiddleButton, Qt::NoButton);
-  EXPECT_FALSE(Env().Edit().panning);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_FALSE(Env().Box().Panning());
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
 
   // A pan dragged out of the panel ends at the release out there, in the
   // order the platform delivers it: the panel keeps the mouse while the button
@@ -102,10 +102,10 @@ TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
   Send(map, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
   EXPECT_EQ(Env().ScreenCursor(), kCursorDefault);  // the hand cursor only in the hand tool
   Send(map, QEvent::MouseMove, {-30, 70}, Qt::NoButton, Qt::MiddleButton);
-  EXPECT_TRUE(Env().Edit().panning);
+  EXPECT_TRUE(Env().Box().Panning());
   Send(map, QEvent::MouseButtonRelease, {-30, 70}, Qt::MiddleButton, Qt::NoButton);
-  EXPECT_FALSE(Env().Edit().panning);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_FALSE(Env().Box().Panning());
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
   const int redraws = Env().RedrawCount();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(map, &leave);
@@ -186,7 +186,7 @@ TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
                         {editing::kToolHand, Qt::OpenHandCursor}};
   for (const Case& c : cases) {
     mdi->toolButtons[size_t(c.tool)]->click();
-    EXPECT_EQ(Env().Edit().tool, c.tool);
+    EXPECT_EQ(Env().Box().Tool(), c.tool);
     EXPECT_EQ(Env().imgMap->cursor().shape(), c.shape);
     EXPECT_TRUE(mdi->toolButtons[size_t(c.tool)]->isChecked());
   }
@@ -197,26 +197,26 @@ TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
   sai->click();
   EXPECT_TRUE(mdi->VisibilityButton(view::kShowSaiBlockers)->isChecked());
   EXPECT_TRUE(Env().View().visible[view::kShowSaiBlockers]);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolDrawObjects);
   EXPECT_TRUE(mdi->toolButtons[editing::kToolDrawObjects]->isChecked());
   EXPECT_EQ(Env().Edit().pick.tab, 2);
   EXPECT_EQ(Env().Edit().pick.number, 344);
-  EXPECT_TRUE(Env().Edit().blockerToolActive);
+  EXPECT_TRUE(Env().Box().State().blocker >= 0);
   mdi->blockerButtons[0]->click();
   EXPECT_FALSE(sai->isChecked());
   EXPECT_EQ(Env().Edit().pick.number, 128);
   mdi->blockerButtons[0]->click();
-  EXPECT_FALSE(Env().Edit().blockerToolActive);
+  EXPECT_FALSE(Env().Box().State().blocker >= 0);
   EXPECT_EQ(Env().Edit().pick.number, -1);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolDrawObjects);
 
   // A right press in the draw-objects tool goes to selecting objects and releases a blocker tool.
   sai->click();
   Send(Env().imgMap, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
   Send(Env().imgMap, QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
   EXPECT_FALSE(sai->isChecked());
-  EXPECT_FALSE(Env().Edit().blockerToolActive);
+  EXPECT_FALSE(Env().Box().State().blocker >= 0);
 }
 
 TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {

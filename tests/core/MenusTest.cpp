@@ -133,7 +133,7 @@ TEST_F(MenusFixture, MenuEntriesAndKeysDoWhatTheButtonsDo) {
 
   // Tools: the entry runs the button's action.
   mdi->toolActions[editing::kToolSelectFloor]->trigger();
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectFloor);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectFloor);
   EXPECT_TRUE(mdi->toolButtons[editing::kToolSelectFloor]->isChecked());
   mdi->toolButtons[editing::kToolHand]->click();
   EXPECT_TRUE(mdi->toolActions[editing::kToolHand]->isChecked());
@@ -157,7 +157,7 @@ TEST_F(MenusFixture, MenuEntriesAndKeysDoWhatTheButtonsDo) {
   // Select all on the shown elevation (the hidden layers' objects are not picked), then none.
   mdi->VisibilityButton(view::kShowScenery)->click();
   mdi->acSelectAll->trigger();
-  EXPECT_EQ(Env().Edit().tool, editing::kToolSelectObjects);
+  EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);
   EXPECT_EQ(Env().Document().Objects().SelectedCount(), 2);  // the map's item and the rock
   EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 2");
   QTest::keyClick(Env().KeyControl, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);

@@ -39,7 +39,7 @@ struct ZoomFixture : EditorFixture {
 TEST_F(ZoomFixture, CtrlWheelZoomsAroundThePointerAndAClickPlacesThere) {
   Env().tabc->setCurrentIndex(view::kTabScenery);
   QTest::mouseClick(Env().imgObj, Qt::LeftButton, {}, QPoint(45, 40));
-  ASSERT_EQ(Env().Edit().tool, editing::kToolDrawObjects);
+  ASSERT_EQ(Env().Box().Tool(), editing::kToolDrawObjects);
   EXPECT_EQ(Env().zoomBox->currentText(), "100%");
 
   const QPoint pointer(300, 350);

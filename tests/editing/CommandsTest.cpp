@@ -53,7 +53,7 @@ struct CommandsTest : ToolFixture {
   void ClickOn(int column, int row, int dx = 0, int dy = 0) {
     const drawing::Point c = HexCentre(column, row);
     const drawing::Point at{c.x + dx, c.y - 5 + dy};
-    tools->ToolButton(kToolSelectObjects);
+    box->Switch(kToolSelectObjects);
     tools->Press({Button::Left, kModNone, at});
     tools->Click(at);
     tools->Release({Button::Left, kModNone, at});
@@ -143,7 +143,7 @@ TEST_F(CommandsTest, DeleteWritesTheSnapshotAndUndoBringsTheMapBack) {
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
   // A floor rectangle.
-  tools->ToolButton(kToolSelectFloor);
+  box->Switch(kToolSelectFloor);
   tools->SelectTileRect(kToolSelectFloor, HexCentre(100, 100), HexCentre(110, 106));
   tools->Delete();
   EXPECT_NE(Saved(), before);
@@ -170,7 +170,7 @@ TEST_F(CommandsTest, OnlyEditsGiveTheSnapshotUp) {
       tools->PalettePicked(view::kTabScenery, 1);
       LeftClick(HexCentre(90, 100));
     } else if (std::string(c.after) == "scroll and select") {
-      tools->KeyDown(kKeyLeft, kModNone);
+      box->KeyDown(kKeyLeft, kModNone);
       ClickOn(104, 100);
     } else {
       ASSERT_FALSE(session.doc->Save(session.dir / "saved.map"));
@@ -211,7 +211,7 @@ TEST_F(CommandsTest, TheItemListAndTheSelectionReport) {
   SelectAt({Hex(100, 100), Hex(101, 100)});
   session.View().elevation = 2;
   SelectAt({Hex(5, 7)});
-  tools->KeyDown(kKeyF5, kModNone);
+  box->KeyDown(kKeyF5, kModNone);
   const std::vector<std::string> lines = LogLines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
@@ -224,16 +224,16 @@ TEST_F(CommandsTest, KeysSwitchToolsScrollAndToggleLayers) {
   map.Add(0, Tree().At(100, 100));
   Open(map);
   // Shift in the select-objects tool: nothing without a selection, the move tool with one.
-  tools->ToolButton(kToolSelectObjects);
-  tools->KeyDown(kKeyShift, kModShift);
-  EXPECT_EQ(State().tool, kToolSelectObjects);
-  tools->KeyUp(kKeyShift, kModNone);
+  box->Switch(kToolSelectObjects);
+  box->KeyDown(kKeyShift, kModShift);
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
+  box->KeyUp(kKeyShift, kModNone);
   SelectAt({Hex(100, 100)});
-  tools->KeyDown(kKeyShift, kModShift);
-  EXPECT_EQ(State().tool, kToolMoveObjects);
+  box->KeyDown(kKeyShift, kModShift);
+  EXPECT_EQ(box->Tool(), kToolMoveObjects);
   EXPECT_EQ(host.screenCursor, kCursorMove);
-  tools->KeyUp(kKeyShift, kModNone);
-  EXPECT_EQ(State().tool, kToolSelectObjects);
+  box->KeyUp(kKeyShift, kModNone);
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
   EXPECT_EQ(host.screenCursor, kCursorDefault);
   // Space from each select tool to its draw tool, and nothing from a draw tool.
   struct SpaceCase {
@@ -242,9 +242,9 @@ TEST_F(CommandsTest, KeysSwitchToolsScrollAndToggleLayers) {
   };
   for (const SpaceCase& c : {SpaceCase{kToolSelectRoof, kToolDrawRoof}, SpaceCase{kToolSelectObjects, kToolDrawObjects},
                              SpaceCase{kToolSelectFloor, kToolDrawFloor}, SpaceCase{kToolDrawFloor, kToolDrawFloor}}) {
-    tools->ToolButton(c.from);
-    tools->KeyDown(kKeySpace, kModNone);
-    EXPECT_EQ(State().tool, c.to) << c.from;
+    box->Switch(c.from);
+    box->KeyDown(kKeySpace, kModNone);
+    EXPECT_EQ(box->Tool(), c.to) << c.from;
   }
   // Arrows: 32 and 12, 64 with Ctrl.
   struct ArrowCase {
@@ -257,31 +257,31 @@ TEST_F(CommandsTest, KeysSwitchToolsScrollAndToggleLayers) {
                              ArrowCase{kKeyRight, kModNone, 32, 0}, ArrowCase{kKeyDown, kModCtrl, 0, 64}}) {
     const int x = session.View().scrollX;
     const int y = session.View().scrollY;
-    tools->KeyDown(c.key, c.mods);
+    box->KeyDown(c.key, c.mods);
     EXPECT_EQ(session.View().scrollX - x, c.dx);
     EXPECT_EQ(session.View().scrollY - y, c.dy);
   }
   // H twice: the grid on, then off again.
-  tools->KeyDown(kKeyH, kModNone);
+  box->KeyDown(kKeyH, kModNone);
   EXPECT_TRUE(session.View().Visible(view::kShowHexGrid));
-  tools->KeyDown(kKeyH, kModNone);
+  box->KeyDown(kKeyH, kModNone);
   EXPECT_FALSE(session.View().Visible(view::kShowHexGrid));
   // Enter and Delete need a selection.
   Objects().DeselectAll();
-  tools->KeyDown(kKeyReturn, kModNone);
-  tools->KeyDown(kKeyDelete, kModNone);
+  box->KeyDown(kKeyReturn, kModNone);
+  box->KeyDown(kKeyDelete, kModNone);
   EXPECT_EQ(host.propertiesShown, 0);
   EXPECT_EQ(AllHexes().size(), 1u);
   SelectAt({Hex(100, 100)});
-  tools->KeyDown(kKeyReturn, kModNone);
+  box->KeyDown(kKeyReturn, kModNone);
   EXPECT_EQ(host.propertiesShown, 1);
-  tools->KeyDown(kKeyDelete, kModNone);
+  box->KeyDown(kKeyDelete, kModNone);
   EXPECT_TRUE(AllHexes().empty());
   // Del on a floor rectangle alone clears it, as the popup's Delete does.
   session.doc->Tiles().SetFloor(10, 20, 0, 7);
   session.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 10, 20, 11, 21);
   ASSERT_TRUE(tools->CanDelete());
-  tools->KeyDown(kKeyDelete, kModNone);
+  box->KeyDown(kKeyDelete, kModNone);
   EXPECT_EQ(session.doc->Tiles().GetFloor(10, 20), mapdoc::CTileSet::kNoTile);
   EXPECT_TRUE(session.doc->Modified());
 }
@@ -290,7 +290,7 @@ TEST_F(CommandsTest, PopupPredicatesFollowTheSelection) {
   MapBuilder map = CommandMap();
   map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(104, 100));
   Open(map);
-  tools->ToolButton(kToolSelectObjects);
+  box->Switch(kToolSelectObjects);
   EXPECT_FALSE(tools->CanDelete());
   EXPECT_FALSE(tools->CanChangeMode());
   ClickOn(100, 100);
@@ -306,14 +306,14 @@ TEST_F(CommandsTest, PopupPredicatesFollowTheSelection) {
   EXPECT_TRUE(tools->CanShowProperties());
   // Change mode, and pick the clicked object to draw.
   tools->ChangeMode();
-  EXPECT_EQ(State().tool, kToolMoveObjects);
+  EXPECT_EQ(box->Tool(), kToolMoveObjects);
   EXPECT_EQ(host.shownTools.back(), kToolMoveObjects);
   tools->ChangeMode();
-  EXPECT_EQ(State().tool, kToolSelectObjects);
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
   ClickOn(100, 100);
   tools->PickObjectToDraw();
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));
-  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(box->Tool(), kToolDrawObjects);
 }
 
 }  // namespace

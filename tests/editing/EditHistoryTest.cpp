@@ -66,14 +66,14 @@ struct EditHistoryTest : ToolFixture {
   }
   // A click on the object of a hex in the select tool.
   void ClickOn(int column, int row) {
-    tools->ToolButton(kToolSelectObjects);
+    box->Switch(kToolSelectObjects);
     const drawing::Point c = HexCentre(column, row);
     LeftClick({c.x, c.y - 5});
     ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(column, row)});
     properties->Refresh();
   }
   size_t Position() const { return session.doc->History().Position(); }
-  void Key(int key, unsigned mods) { tools->KeyDown(key, mods); }
+  void Key(int key, unsigned mods) { box->KeyDown(key, mods); }
 };
 
 using Action = std::function<void(EditHistoryTest&)>;
@@ -92,7 +92,7 @@ const std::vector<Edit> kEdits{
      }, "Draw floor"},
     {"roof tile drawn",
      [](EditHistoryTest& t) {
-       t.tools->ToolButton(kToolDrawRoof);
+       t.box->Switch(kToolDrawRoof);
        t.LeftClick(TilePoint(t.session.View(), 48, 47));
      }, "Draw roof"},
     {"object placed",
@@ -102,15 +102,15 @@ const std::vector<Edit> kEdits{
      }, "Place object"},
     {"object dragged over three hexes",
      [](EditHistoryTest& t) {
-       t.tools->ToolButton(kToolSelectObjects);
+       t.box->Switch(kToolSelectObjects);
        t.SelectOnly(100, 100);
-       t.tools->KeyDown(kKeyShift, kModShift);
+       t.box->KeyDown(kKeyShift, kModShift);
        t.tools->Press({Button::Left, kModShift, t.HexCentre(100, 100)});
        t.tools->Move({Button::None, kModShift, t.HexCentre(101, 100)});
        t.tools->Move({Button::None, kModShift, t.HexCentre(102, 101)});
        t.tools->Move({Button::None, kModShift, t.HexCentre(103, 101)});
        t.tools->Release({Button::Left, kModShift, t.HexCentre(103, 101)});
-       t.tools->KeyUp(kKeyShift, kModNone);
+       t.box->KeyUp(kKeyShift, kModNone);
      }, "Move 1 object"},
     {"object turned",
      [](EditHistoryTest& t) {
@@ -159,13 +159,13 @@ const std::vector<Edit> kEdits{
      }, "Change Flags"},
     {"floor rectangle filled from the palette",
      [](EditHistoryTest& t) {
-       t.tools->ToolButton(kToolSelectFloor);
+       t.box->Switch(kToolSelectFloor);
        t.LeftDrag(TilePoint(t.session.View(), 40, 40), TilePoint(t.session.View(), 42, 43));
        t.tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
      }, "Fill floor"},
     {"objects cut",
      [](EditHistoryTest& t) {
-       t.tools->ToolButton(kToolSelectObjects);
+       t.box->Switch(kToolSelectObjects);
        t.SelectOnly(96, 100);
        t.clip = t.tools->Cut();
        ASSERT_TRUE(t.clip.has_value());
@@ -221,7 +221,7 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
 
 TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
   OpenHistoryMap();
-  tools->ToolButton(kToolSelectObjects);
+  box->Switch(kToolSelectObjects);
   SelectOnly(104, 100);
   tools->Delete();
   SelectOnly(96, 100);

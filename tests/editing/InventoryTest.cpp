@@ -40,7 +40,7 @@ struct InventoryTest : ToolFixture {
   // Selects the object on hex (100, 100) by a click, as the select tool does.
   void ClickOwner() {
     const drawing::Point c = HexCentre(100, 100);
-    tools->ToolButton(kToolSelectObjects);
+    box->Switch(kToolSelectObjects);
     LeftClick({c.x, c.y - 5});
     ASSERT_EQ(Objects().SelectedCount(), 1);
   }

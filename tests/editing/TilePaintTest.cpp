@@ -49,7 +49,7 @@ struct TilePaintTest : ToolFixture {
   }
   void PickTile(uint16_t n, ToolMode tool = kToolDrawFloor) {
     tools->PalettePicked(view::kTabTiles, n);
-    tools->ToolButton(tool);
+    box->Switch(tool);
   }
 };
 
@@ -98,7 +98,7 @@ TEST_F(TilePaintTest, EscPutsBackWhatTheDragPaintedAndPointsOffThePanelPaintNoth
       drawing::ScreenToTile(outside.x, outside.y, session.View().scrollX, session.View().scrollY);
   EXPECT_EQ(Floor(tile.x, tile.y), kFloorTile);
   EXPECT_EQ(Count(kPaint), 2);
-  tools->KeyDown(kKeyEscape, kModNone);
+  box->KeyDown(kKeyEscape, kModNone);
   tools->Move({Button::None, kModNone, TilePoint(52, 50)});
   tools->Release({Button::Left, kModNone, TilePoint(52, 50)});
   EXPECT_EQ(Count(kPaint), 0);
@@ -222,7 +222,7 @@ struct WarningTest : TilePaintTest {
 TEST_F(WarningTest, AGhostOverAHexItCannotTakeShowsTheWarningAndTheReason) {
   OpenWithTrees({{100, 100}});
   tools->PalettePicked(view::kTabScenery, 1);
-  ASSERT_EQ(State().tool, kToolDrawObjects);
+  ASSERT_EQ(box->Tool(), kToolDrawObjects);
   tools->Move({Button::None, kModNone, HexCentre(104, 100)});
   EXPECT_FALSE(WarningShown());
   EXPECT_EQ(NamePanel().find("taken"), std::string::npos);
@@ -243,7 +243,7 @@ TEST_F(WarningTest, AGhostOverAHexItCannotTakeShowsTheWarningAndTheReason) {
 TEST_F(WarningTest, AMoveHeldWhereItCannotGoShowsTheWarningUntilItCanGo) {
   OpenWithTrees({{100, 100}, {196, 100}});
   Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { Objects().Select(r.Pos()); });
-  tools->ToolButton(kToolMoveObjects);
+  box->Switch(kToolMoveObjects);
   // Within reach of the panel: the tree at 196 is carried past column 199 by a move of 4 or more columns.
   tools->Press({Button::Left, kModNone, HexCentre(100, 100)});
   tools->Move({Button::None, kModNone, HexCentre(102, 100)});
@@ -268,7 +268,7 @@ TEST_F(WarningTest, APastePreviewWarnsWhereTheDropWouldBeRefused) {
   Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == Hex(100, 100)) Objects().Select(r.Pos());
   });
-  tools->ToolButton(kToolSelectObjects);
+  box->Switch(kToolSelectObjects);
   std::optional<MapClip> clip = tools->Copy();
   ASSERT_TRUE(clip);
   ASSERT_EQ(tools->StartPaste(*clip), std::nullopt);
@@ -281,7 +281,7 @@ TEST_F(WarningTest, APastePreviewWarnsWhereTheDropWouldBeRefused) {
   EXPECT_EQ(NamePanel(), "");
   // Esc ends the paste and whatever it warned of.
   tools->Move({Button::None, kModNone, HexCentre(110, 100)});
-  tools->KeyDown(kKeyEscape, kModNone);
+  box->KeyDown(kKeyEscape, kModNone);
   EXPECT_EQ(NamePanel(), "");
   EXPECT_FALSE(WarningShown());
 }

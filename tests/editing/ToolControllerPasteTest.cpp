@@ -50,7 +50,7 @@ struct PasteTest : ToolFixture {
 // change, keeps the offsets between the parts, and the copies become the selection.
 TEST_F(PasteTest, ACopyFollowsThePointerAndDropsWhereClicked) {
   Open(Grove());
-  tools->ToolButton(kToolSelectObjects);
+  box->Switch(kToolSelectObjects);
   SelectAt({{100, 100}, {101, 100}, {102, 101}});
   const std::optional<MapClip> clip = tools->Copy();
   ASSERT_TRUE(clip.has_value());
@@ -144,7 +144,7 @@ TEST_F(PasteTest, EscAndARightClickCancelAndChangeNothing) {
 
   ASSERT_FALSE(tools->StartPaste(*clip).has_value());
   PointAt(HexCentre(120, 120));
-  tools->KeyDown(kKeyEscape, kModNone);
+  box->KeyDown(kKeyEscape, kModNone);
   EXPECT_FALSE(tools->Pasting());
   LeftClick(HexCentre(120, 120));  // now the draw tool's own click places a tree
   EXPECT_EQ(AllHexes().size(), 4u);
@@ -153,13 +153,13 @@ TEST_F(PasteTest, EscAndARightClickCancelAndChangeNothing) {
   tools->Press({Button::Right, kModNone, HexCentre(130, 120)});
   tools->Release({Button::Right, kModNone, HexCentre(130, 120)});
   EXPECT_FALSE(tools->Pasting());
-  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(box->Tool(), kToolDrawObjects);
   EXPECT_EQ(AllHexes().size(), 4u);
 
   // Esc between the press and the release: the click is still the paste's, so the draw tool places nothing.
   ASSERT_FALSE(tools->StartPaste(*clip).has_value());
   tools->Press({Button::Left, kModNone, HexCentre(140, 120)});
-  tools->KeyDown(kKeyEscape, kModNone);
+  box->KeyDown(kKeyEscape, kModNone);
   tools->Click(HexCentre(140, 120));
   tools->Release({Button::Left, kModNone, HexCentre(140, 120)});
   EXPECT_EQ(AllHexes().size(), 4u);
@@ -198,7 +198,7 @@ TEST_F(PasteTest, CutRemovesWhatItCopiedAndUndoBringsItBack) {
 TEST_F(PasteTest, TheSelectTileToolsCopyTheirRectangle) {
   Open(Grove());
   SelectAt({{100, 100}});
-  tools->ToolButton(kToolSelectFloor);  // keeps nothing but a floor rectangle
+  box->Switch(kToolSelectFloor);  // keeps nothing but a floor rectangle
   session.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 10, 10, 11, 12);
   std::optional<MapClip> clip = tools->Copy();
   ASSERT_TRUE(clip.has_value());

@@ -46,7 +46,7 @@ struct ToolControllerTest : ToolFixture {
     });
     return types;
   }
-  void Use(ToolMode tool) { tools->ToolButton(tool); }
+  void Use(ToolMode tool) { box->Switch(tool); }
 };
 
 TEST_F(ToolControllerTest, PickingTakesTheLastOpaqueObjectUnderThePoint) {
@@ -162,7 +162,7 @@ TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderTh
   const drawing::Point p = TilePoint(session.View(), 50, 50);
   ASSERT_EQ(drawing::ScreenToTile(p.x, p.y, session.View().scrollX, session.View().scrollY), (drawing::Point{50, 50}));
   tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
-  EXPECT_EQ(State().tool, kToolDrawFloor);  // no tile selection: the tile tool comes with the pick
+  EXPECT_EQ(box->Tool(), kToolDrawFloor);  // no tile selection: the tile tool comes with the pick
   EXPECT_FALSE(session.doc->Modified());
   Use(kToolDrawRoof);
   LeftClick(p);
@@ -202,7 +202,7 @@ TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
   ASSERT_EQ(session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection);
   tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_EQ(State().tool, kToolSelectFloor);  // a tile selection keeps its tool
+  EXPECT_EQ(box->Tool(), kToolSelectFloor);  // a tile selection keeps its tool
   MapBuilder expected = BaseMap();
   for (int y = 10; y <= 11; ++y) {
     for (int x = 10; x <= 12; ++x) expected.Floor(0, x, y, testing::render::kRoofTile);
@@ -212,16 +212,16 @@ TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
 
 TEST_F(ToolControllerTest, RightPressInTheBlockerToolReleasesItAndSelectsObjects) {
   Open(BaseMap());
-  tools->SelectBlockerTool(0);
+  box->SelectBlockerTool(0);
   EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSceneryBlockers});
-  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(box->Tool(), kToolDrawObjects);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 128}));
-  EXPECT_TRUE(State().blockerToolActive);
+  EXPECT_TRUE((box->State().blocker >= 0));
   tools->Press({Button::Right, kModNone, {100, 100}});
   tools->Release({Button::Right, kModNone, {100, 100}});
-  EXPECT_EQ(State().tool, kToolSelectObjects);
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
   EXPECT_EQ(host.noneCount, 1);
-  EXPECT_FALSE(State().blockerToolActive);
+  EXPECT_FALSE((box->State().blocker >= 0));
   EXPECT_EQ(State().pick.number, -1);
 }
 
@@ -231,16 +231,16 @@ TEST_F(ToolControllerTest, MiddleButtonPansInAnyToolAndGivesItBack) {
   const int32_t x = session.View().scrollX;
   const int32_t y = session.View().scrollY;
   tools->Press({Button::Middle, kModNone, {200, 200}});
-  EXPECT_TRUE(State().panning);
-  EXPECT_EQ(State().tool, kToolHand);
+  EXPECT_TRUE(box->Panning());
+  EXPECT_EQ(box->Tool(), kToolHand);
   tools->Move({Button::None, kModNone, {230, 190}});
   EXPECT_EQ(session.View().scrollX, x - 30);
   EXPECT_EQ(session.View().scrollY, y + 10);
   tools->Press({Button::Left, kModNone, {10, 10}});  // ignored while panning
   EXPECT_FALSE(State().leftDown);
   tools->Release({Button::Middle, kModNone, {230, 190}});
-  EXPECT_FALSE(State().panning);
-  EXPECT_EQ(State().tool, kToolDrawFloor);
+  EXPECT_FALSE(box->Panning());
+  EXPECT_EQ(box->Tool(), kToolDrawFloor);
 }
 
 TEST_F(ToolControllerTest, ShiftMovesTheSelectionOfTheShownElevationByWholeHexes) {
@@ -252,14 +252,14 @@ TEST_F(ToolControllerTest, ShiftMovesTheSelectionOfTheShownElevationByWholeHexes
     if (r.RawHex() == Hex(100, 100)) Objects().Select(r.Pos());
   });
   Use(kToolSelectObjects);
-  tools->KeyDown(kKeyShift, kModShift);
-  EXPECT_EQ(State().tool, kToolMoveObjects);
+  box->KeyDown(kKeyShift, kModShift);
+  EXPECT_EQ(box->Tool(), kToolMoveObjects);
   tools->Press({Button::Left, kModShift, HexCentre(100, 100)});
   tools->Move({Button::None, kModShift, HexCentre(101, 100)});
   tools->Move({Button::None, kModShift, HexCentre(102, 101)});
   tools->Release({Button::Left, kModShift, HexCentre(102, 101)});
-  tools->KeyUp(kKeyShift, kModNone);
-  EXPECT_EQ(State().tool, kToolSelectObjects);
+  box->KeyUp(kKeyShift, kModNone);
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
   MapBuilder expected = BaseMap(2);
   expected.Add(0, Tree().At(102, 101)).Add(0, Tree().At(90, 100)).Add(1, Tree().At(100, 100));
   EXPECT_EQ(Saved(), expected.Bytes());
@@ -289,12 +289,12 @@ TEST_F(ToolControllerTest, AMovedHouseKeepsItsShapeWhateverTheColumnsMoved) {
     Open(map);
     Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { Objects().Select(r.Pos()); });
     Use(kToolSelectObjects);
-    tools->KeyDown(kKeyShift, kModShift);
+    box->KeyDown(kKeyShift, kModShift);
     // Grabbed by the wall in column 101 (odd), dragged `columns` columns on.
     tools->Press({Button::Left, kModShift, HexCentre(101, 100)});
     tools->Move({Button::None, kModShift, HexCentre(101 + columns, 100)});
     tools->Release({Button::Left, kModShift, HexCentre(101 + columns, 100)});
-    tools->KeyUp(kKeyShift, kModNone);
+    box->KeyUp(kKeyShift, kModNone);
     const std::vector<int32_t> moved = AllHexes();
     ASSERT_EQ(moved.size(), std::size(house));
     EXPECT_EQ(moved[1], Hex(101 + columns, 100)) << "the grabbed wall follows the pointer's hex";
@@ -345,7 +345,7 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
     Open(map);
     host.allowBlocked = c.option;
     tools->PalettePicked(view::kTabScenery, int32_t(c.proto));
-    ASSERT_EQ(State().tool, kToolDrawObjects);
+    ASSERT_EQ(box->Tool(), kToolDrawObjects);
     EXPECT_EQ(PlaceAt(100, 100, c.ctrl ? kModCtrl : kModNone), c.placed)
         << "proto " << c.proto << " occupant no-block " << c.occupantNoBlock << " ctrl " << c.ctrl << " option "
         << c.option;
@@ -396,14 +396,14 @@ TEST_F(PlacementTest, ObjectsAreNeverPlacedOffTheGrid) {
 
 TEST_F(PlacementTest, TheBlockerToolsPlaceTheirPrototypeUntilReleased) {
   Open(BaseMap());
-  tools->SelectBlockerTool(2);  // SAI move block
+  box->SelectBlockerTool(2);  // SAI move block
   EXPECT_EQ(host.pressedVisibility, std::vector<view::Visibility>{view::kShowSaiBlockers});
   EXPECT_EQ(State().drawingDirection, 0);
-  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(box->Tool(), kToolDrawObjects);
   ASSERT_EQ(PlaceAt(100, 100), 1u);
   Objects().ForEachObject(0, [](const mapdoc::RecordView& r) { EXPECT_EQ(r.Word(0x2C), 0x02000158u); });
-  tools->BlockerToolOff();
-  EXPECT_EQ(State().tool, kToolDrawObjects);
+  box->BlockerToolOff();
+  EXPECT_EQ(box->Tool(), kToolDrawObjects);
   EXPECT_EQ(PlaceAt(102, 100), 0u);
 }
 
@@ -413,11 +413,11 @@ TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack
   tools->SetDrawingDirection(4);
   host.chosenPreset = 1;
   host.presetNumbers = {2, 1};
-  tools->SetRandomDrawing(true);
+  box->SetRandomDrawing(true);
   EXPECT_EQ(State().presetIndex, 1);
   EXPECT_EQ(State().drawingDirection, 0);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 2}));
-  EXPECT_EQ(State().tool, kToolDrawObjects);
+  EXPECT_EQ(box->Tool(), kToolDrawObjects);
   ASSERT_EQ(PlaceAt(100, 100), 1u);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));  // the next one, drawn after the placement
   ASSERT_EQ(PlaceAt(101, 100), 1u);
@@ -425,17 +425,17 @@ TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack
   EXPECT_EQ(PlaceAt(102, 100), 0u);
   // A tab change keeps the random pick.
   host.presetNumbers = {1};
-  tools->PresetChanged(1);
+  box->PresetChanged(1);
   tools->PaletteTabChanged(view::kTabWalls);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));
-  tools->SetRandomDrawing(false);
+  box->SetRandomDrawing(false);
   EXPECT_EQ(State().presetIndex, -1);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabWalls, -1}));
   // Off after a palette pick: that pick comes back.
   tools->PalettePicked(view::kTabItems, 1);
   host.presetNumbers = {2};
-  tools->SetRandomDrawing(true);
-  tools->SetRandomDrawing(false);
+  box->SetRandomDrawing(true);
+  box->SetRandomDrawing(false);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabItems, 1}));
 }
 
@@ -446,7 +446,7 @@ TEST_F(PlacementTest, RandomDrawingSkipsNumbersThatCannotBePlaced) {
   Open(BaseMap());
   host.chosenPreset = 1;
   host.presetNumbers = {0, 9999, -5, 2, 0, 1};
-  tools->SetRandomDrawing(true);
+  box->SetRandomDrawing(true);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 2}));
   EXPECT_EQ(host.panels[kNamePanel], "Preset 2: -5 is no scenery prototype that can be placed");
   ASSERT_EQ(PlaceAt(100, 100), 1u);
@@ -546,7 +546,7 @@ struct DragTest : ToolControllerTest {
   }
   // A Shift move from (100, row) to (103, row), the button still held.
   void StartShiftMove(int row = 100) {
-    tools->KeyDown(kKeyShift, kModShift);
+    box->KeyDown(kKeyShift, kModShift);
     tools->Press({Button::Left, kModShift, HexCentre(100, row)});
     tools->Move({Button::None, kModShift, HexCentre(102, row)});
     tools->Move({Button::None, kModShift, HexCentre(103, row)});
@@ -561,12 +561,12 @@ struct DragTest : ToolControllerTest {
 TEST_F(DragTest, AMoveThatHasStartedEndsAsAMoveWhenShiftGoesFirst) {
   OpenWithSelectedTree();
   StartShiftMove();
-  tools->KeyUp(kKeyShift, kModNone);
-  EXPECT_EQ(State().tool, kToolMoveObjects);
+  box->KeyUp(kKeyShift, kModNone);
+  EXPECT_EQ(box->Tool(), kToolMoveObjects);
   tools->Move({Button::None, kModNone, HexCentre(105, 101)});
   tools->Release({Button::Left, kModNone, HexCentre(105, 101)});
   EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(105, 101)});
-  EXPECT_EQ(State().tool, kToolSelectObjects);
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
   EXPECT_EQ(session.doc->History().StepCount(), 1u);
 }
 
@@ -589,12 +589,12 @@ TEST_F(DragTest, EscOrAnUndoCancelsTheDragSoItIsOneStepOrNone) {
     ASSERT_TRUE(session.doc->Undo());
     StartShiftMove(101);
     ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(103, 101)});
-    tools->KeyDown(c.key, c.mods);
+    box->KeyDown(c.key, c.mods);
     EXPECT_FALSE(tools->Dragging()) << c.name;
     // Later moves and the release change nothing more.
     tools->Move({Button::None, kModShift, HexCentre(108, 101)});
     tools->Release({Button::Left, kModShift, HexCentre(108, 101)});
-    tools->KeyUp(kKeyShift, kModNone);
+    box->KeyUp(kKeyShift, kModNone);
     EXPECT_EQ(session.doc->History().Position(), c.stepsDone) << c.name;
     EXPECT_EQ(SortedHexes(), (std::vector<int32_t>{Hex(90, 100), c.tree})) << c.name;
     EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{c.tree}) << c.name;
@@ -606,7 +606,7 @@ TEST_F(DragTest, AMoveHeldPastThePanelsEdgeScrollsAndStaysInSight) {
   tools->SetPanelSize(640, 480);
   const int32_t scrollX = session.View().scrollX;
   const drawing::Point pressAt = HexCentre(100, 100);
-  tools->KeyDown(kKeyShift, kModShift);
+  box->KeyDown(kKeyShift, kModShift);
   tools->Press({Button::Left, kModShift, pressAt});
   // Dragged out over whatever lies right of the panel, held there for two events.
   for (int i = 0; i < 2; ++i) {
@@ -615,7 +615,7 @@ TEST_F(DragTest, AMoveHeldPastThePanelsEdgeScrollsAndStaysInSight) {
   }
   EXPECT_EQ(session.View().scrollX, scrollX + 2 * ToolController::kEdgeScrollX);
   tools->Release({Button::Left, kModShift, {900, 240}});
-  tools->KeyUp(kKeyShift, kModNone);
+  box->KeyUp(kKeyShift, kModNone);
   // The tree went as far as the hex under the last point inside the panel, at its right edge.
   const drawing::Point press = drawing::ScreenToHex(pressAt.x, pressAt.y, scrollX, session.View().scrollY);
   const drawing::Point edge = drawing::ScreenToHex(639, 240, session.View().scrollX, session.View().scrollY);
@@ -637,7 +637,7 @@ TEST_F(DragTest, EscEndsABandPutsTheSelectionBackAndItsReleasePicksNothing) {
   tools->Move({Button::None, kModNone, {c.x + 60, c.y + 5}});
   ASSERT_TRUE(session.View().bandShown);
   ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
-  tools->KeyDown(kKeyEscape, kModNone);
+  box->KeyDown(kKeyEscape, kModNone);
   EXPECT_FALSE(session.View().bandShown);
   EXPECT_FALSE(State().objectBand);
   EXPECT_EQ(SelectedHexes(), before);
@@ -653,10 +653,10 @@ TEST_F(ToolControllerTest, APanEndsAtTheMiddleReleaseWhereverItHappens) {
   // The pointer leaves the panel and comes back (the panel keeps the mouse while a button is down).
   tools->Move({Button::None, kModNone, {-40, 200}});
   tools->Leave();
-  EXPECT_TRUE(State().panning);
+  EXPECT_TRUE(box->Panning());
   tools->Release({Button::Middle, kModNone, {-80, 900}});
-  EXPECT_FALSE(State().panning);
-  EXPECT_EQ(State().tool, kToolSelectObjects);
+  EXPECT_FALSE(box->Panning());
+  EXPECT_EQ(box->Tool(), kToolSelectObjects);
 }
 
 TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
@@ -669,12 +669,12 @@ TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
     map.Add(0, Tree().At(100, 100));
     Open(map);
     host.noneCount = 0;
-    tools->SelectBlockerTool(0);
+    box->SelectBlockerTool(0);
     if (c.random) {
       host.chosenPreset = 1;
       host.presetNumbers = {2, 2, 2};
-      tools->SetRandomDrawing(true);
-      EXPECT_FALSE(State().blockerToolActive) << c.name;
+      box->SetRandomDrawing(true);
+      EXPECT_FALSE((box->State().blocker >= 0)) << c.name;
       EXPECT_EQ(host.noneCount, 0) << c.name;  // the group raised the blocker button itself
       // A palette pick now leaves the random button down and random drawing on.
       tools->PalettePicked(view::kTabScenery, 1);
@@ -686,13 +686,13 @@ TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
       ASSERT_TRUE(tools->CanPickObjectToDraw());
       tools->PickObjectToDraw();
       EXPECT_EQ(host.noneCount, 1) << c.name;  // the blocker button goes up
-      EXPECT_FALSE(State().blockerToolActive) << c.name;
+      EXPECT_FALSE((box->State().blocker >= 0)) << c.name;
     }
     // A right click switches the tool and keeps the pick that took over.
     const PalettePick pick = State().pick;
     tools->Press({Button::Right, kModNone, {100, 100}});
     tools->Release({Button::Right, kModNone, {100, 100}});
-    EXPECT_EQ(State().tool, kToolSelectObjects) << c.name;
+    EXPECT_EQ(box->Tool(), kToolSelectObjects) << c.name;
     EXPECT_EQ(State().pick, pick) << c.name;
   }
 }
@@ -761,7 +761,7 @@ TEST_F(MissingArtTest, ThePlaceholderIsPickedBandSelectedAndDeleted) {
   EXPECT_TRUE(SelectedHexes().empty());
   LeftDrag({ghost.x - 20, ghost.y - 20}, {ghost.x - 5, ghost.y + 2});
   EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
-  tools->KeyDown(kKeyDelete, kModNone);
+  box->KeyDown(kKeyDelete, kModNone);
   EXPECT_EQ(AllHexes(), std::vector<int32_t>{Hex(110, 100)});
   EXPECT_EQ(session.At(ghost.x, ghost.y), floor);
   tools->Undo();

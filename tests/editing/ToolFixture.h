@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/Geometry.h"
+#include "editing/ToolBox.h"
 #include "editing/ToolController.h"
 #include "gamedata/Msg.h"
 #include "gamedata/ProSet.h"
@@ -20,15 +21,16 @@
 
 namespace zorvil::editing {
 
-// Records what the tools ask of the window; tool buttons run their action as the real ones do.
+// Records what the tools ask of the window, and what the tool bar would show (as a listener of the tool box).
 class RecordingHost : public ToolHost {
  public:
   ToolController* controller = nullptr;
   int mapCursor = kCursorHand;
   int screenCursor = kCursorDefault;
-  std::vector<ToolMode> pressedTools;
+  // The tool bar: every state the tool box announced, and how often the
+  // Paint bar's group went all up (the hidden btnNone pressed).
+  std::vector<ToolBoxState> announced;
   int noneCount = 0;
-  int randomReleased = 0;
   std::vector<view::Visibility> pressedVisibility;
   int fullRedraws = 0;
   int scrollRedraws = 0;
@@ -55,12 +57,12 @@ class RecordingHost : public ToolHost {
   void SetMapCursor(int cursor) override { mapCursor = cursor; }
   void SetScreenCursor(int cursor) override { screenCursor = cursor; }
   int ScreenCursor() const override { return screenCursor; }
-  void PressToolButton(ToolMode tool) override {
-    pressedTools.push_back(tool);
-    if (controller) controller->ToolButton(tool);
+  void ToolBoxChanged(const ToolBoxState& state) {
+    const bool groupDown = !announced.empty() && (announced.back().blocker >= 0 || announced.back().randomDrawing);
+    if (groupDown && state.blocker < 0 && !state.randomDrawing) ++noneCount;
+    announced.push_back(state);
+    shownTools.push_back(state.tool);
   }
-  void PressNone() override { ++noneCount; }
-  void ReleaseRandomButton() override { ++randomReleased; }
   void PressVisibilityButton(view::Visibility flag) override {
     pressedVisibility.push_back(flag);
     if (renderer) renderer->View().visible[size_t(flag)] = true;
@@ -88,7 +90,6 @@ class RecordingHost : public ToolHost {
     if (controller)
       inventoryScroll = controller->Inventory().DrawInventory(inventorySurface, view::InventoryRows(inventorySurface.Height()));
   }
-  void ShowToolPressed(ToolMode tool) override { shownTools.push_back(tool); }
   void ToggleVisibilityButton(view::Visibility flag) override {
     toggled.push_back(flag);
     if (renderer) renderer->View().visible[size_t(flag)] = !renderer->View().visible[size_t(flag)];
@@ -114,25 +115,32 @@ struct ToolFixture : ::testing::Test {
   gamedata::CProSet* protos = nullptr;
   std::unique_ptr<gamedata::CMsg> messages;
   RecordingHost host;
-  std::unique_ptr<ToolController> tools;
+  std::unique_ptr<ToolBox> box;
+  ToolController* tools = nullptr;
 
   // Opens the map as the editor does, its record lengths and new records'
   // fields from the game's prototypes, with hex (100, 100) in the middle of the 640 x 480 panel.
   void Open(const gamekit::MapBuilder& map) {
     // The tools of a map opened before go first: a drag they hold ends on its own document.
     host.controller = nullptr;
-    tools.reset();
+    tools = nullptr;
+    box.reset();
     protos = session.protos.get();
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     messages = std::make_unique<gamedata::CMsg>(session.utilites);
-    tools = std::make_unique<ToolController>(ToolResources{*session.doc,
+    box = std::make_unique<ToolBox>(ToolResources{*session.doc,
                                                            *session.renderer,
                                                            {*session.frames, *protos, *session.lists},
                                                            messages.get(),
                                                            &session.log,
                                                            session.dir / "Undo" / "undo.dat"},
                                              host);
-    host.controller = tools.get();
+    tools = &box->Tools();
+    host.controller = tools;
+    host.announced.clear();
+    host.shownTools.clear();
+    host.noneCount = 0;
+    box->Subscribe([this](const ToolBoxState& state) { host.ToolBoxChanged(state); });
     session.doc->Subscribe([this](unsigned changes) { host.DocumentChanged(*session.doc, changes); });
     host.renderer = session.renderer.get();
     const drawing::Point middle = drawing::HexToScreen(100, 100);

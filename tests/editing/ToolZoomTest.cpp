@@ -70,7 +70,7 @@ TEST_F(ToolZoomTest, EveryPixelPicksWhatIsDrawnThere) {
   for (const Zoom zoom : kZooms) {
     Open(map);
     ZoomTo(zoom);
-    tools->ToolButton(kToolSelectObjects);
+    box->Switch(kToolSelectObjects);
     // What each layer alone puts on the picture; the crate covers the tree.
     const drawing::Surface crate = DrawnWith({view::kShowItems});
     const drawing::Surface tree = DrawnWith({view::kShowScenery});
@@ -100,7 +100,7 @@ TEST_F(ToolZoomTest, BandsSelectWhatTheyTouchOnThePicture) {
   for (const Zoom zoom : {Zoom{1, 4}, Zoom{2, 1}}) {
     Open(map);
     ZoomTo(zoom);
-    tools->ToolButton(kToolSelectObjects);
+    box->Switch(kToolSelectObjects);
     // From above and right of one object's hex to below and left of another's
     // (columns grow to the left), half a hex beyond each.
     const auto band = [&](int fromColumn, int toColumn, unsigned mods) {
@@ -123,17 +123,17 @@ TEST_F(ToolZoomTest, TileRectanglesDrawingPlacingAndThePointerTextsFollowThePoin
     Open(FloorMap());
     ZoomTo(zoom);
     tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
-    ASSERT_EQ(State().tool, kToolDrawFloor);
+    ASSERT_EQ(box->Tool(), kToolDrawFloor);
     LeftClick(OnTile(47, 52));
     EXPECT_EQ(session.doc->Tiles().GetFloor(47, 52), testing::render::kRoofTile) << ZoomName(zoom);
 
-    tools->ToolButton(kToolSelectFloor);
+    box->Switch(kToolSelectFloor);
     LeftDrag(OnTile(48, 50), OnTile(51, 53));
     const mapdoc::TileRect& r = session.doc->Tiles().FloorSelection();
     EXPECT_EQ((std::array{r.x1, r.r1, r.x2, r.r2}), (std::array{48, 50, 51, 53})) << ZoomName(zoom);
 
     tools->PalettePicked(view::kTabScenery, 1);
-    ASSERT_EQ(State().tool, kToolDrawObjects);
+    ASSERT_EQ(box->Tool(), kToolDrawObjects);
     tools->Move({Button::None, kModNone, OnHex(103, 98)});
     EXPECT_EQ(host.panels[editing::kHexPanel], "HEX: 19703 (103, 98)") << ZoomName(zoom);
     const Point tile = session.View().TileAt(OnHex(103, 98));
@@ -148,7 +148,7 @@ TEST_F(ToolZoomTest, TheHandDragsThePictureWithThePointerAtEveryZoom) {
   for (const Zoom zoom : kZooms) {
     Open(FloorMap());
     ZoomTo(zoom);
-    tools->ToolButton(kToolHand);
+    box->Switch(kToolHand);
     const Point start = OnHex(100, 100);
     const Point world = session.View().ToWorld(start);
     // Small steps, each less than a world pixel at zoom 2: none is lost.

@@ -1,0 +1,286 @@
+// The tool box: the switch rule, the pan, the key table and the Paint bar's group.
+#include "editing/ToolBox.h"
+
+#include <algorithm>
+
+#include "editing/BlockerTools.h"
+#include "editing/ToolController.h"
+#include "gamedata/ProSet.h"
+#include "mapdoc/MapDocument.h"
+#include "view/MapRenderer.h"
+
+namespace zorvil::editing {
+
+ToolBox::ToolBox(ToolResources resources, ToolHost& host)
+    : m_res(std::move(resources)), m_host(host), m_tools(std::make_unique<ToolController>(m_res, host, *this)) {}
+
+ToolBox::~ToolBox() = default;
+
+int ToolBox::Subscribe(Listener listener) {
+  const int id = m_nextListener++;
+  listener(m_state);
+  m_listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void ToolBox::Unsubscribe(int id) {
+  std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void ToolBox::Announce() {
+  // A listener may take itself away while it is told: walk a copy.
+  const std::vector<std::pair<int, Listener>> listeners = m_listeners;
+  for (const auto& [id, listener] : listeners) listener(m_state);
+}
+
+// ---- Switching -------------------------------------------------------------------
+
+void ToolBox::Switch(ToolMode button) { Apply(button, Tool()); }
+
+void ToolBox::Apply(ToolMode button, int from) {
+  const ToolSwitch change = PlanToolSwitch(button, from);
+  if (change.unchanged) {
+    // The tool bar shows the tool in force again (its button was clicked down already).
+    Announce();
+    return;
+  }
+  if (change.releaseRandom) SetRandomDrawing(false);
+  m_host.SetMapCursor(change.cursor);
+  ToolController& tools = *m_tools;
+  if (change.clearAll) {
+    tools.ClearAllSelections();
+  } else {
+    if (change.clearFloor) tools.ClearFloorSelection(false);
+    if (change.clearRoof) tools.ClearRoofSelection(change.redrawAfterRoof);
+    if (change.deselectObjects) tools.DeselectAll(true);
+  }
+  m_state.tool = change.tool;
+  Announce();
+}
+
+void ToolBox::Show(ToolMode tool) {
+  m_state.tool = tool;
+  Announce();
+}
+
+void ToolBox::SelectInsteadOfDraw() {
+  switch (Tool()) {
+    case kToolDrawRoof:
+      Switch(kToolSelectRoof);
+      break;
+    case kToolDrawObjects:
+      // As from the hand tool, so that selecting objects clears the tile selections.
+      Apply(kToolSelectObjects, kToolHand);
+      if (m_state.blocker >= 0) {
+        ReleasePaintGroup();
+        BlockerToolOff();
+      }
+      break;
+    case kToolDrawFloor:
+      Switch(kToolSelectFloor);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- The pan ------------------------------------------------------------------------
+
+void ToolBox::BeginPan() {
+  if (m_panning) return;
+  if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
+  m_panning = true;
+}
+
+void ToolBox::EndPan() {
+  m_panning = false;
+  if (m_host.ScreenCursor() == kCursorHandTake) m_host.SetScreenCursor(kCursorDefault);
+}
+
+// ---- Keys --------------------------------------------------------------------
+
+void ToolBox::KeyDown(int key, unsigned modifiers) {
+  view::ViewState& view = m_res.renderer.View();
+  ToolController& tools = *m_tools;
+  EditState& edit = tools.State();
+  const bool ctrl = (modifiers & kModCtrl) != 0;
+  const int selected = m_res.doc.Objects().SelectedCount();
+  switch (key) {
+    case kKeyEscape:
+      // Esc ends a paste and any drag going on the same way.
+      tools.CancelPaste();
+      tools.CancelDrag();
+      break;
+    case kKeyReturn:
+    case kKeyEnter:
+      if (selected > 0) m_host.ShowProperties();
+      break;
+    case kKeyDelete:
+      if (tools.CanDelete()) tools.Delete();  // what the popup's Delete does: objects and a tile rectangle
+      break;
+    case kKeyB:
+      m_host.ToggleVisibilityButton(view::kShowSelfBlockZones);
+      break;
+    case kKeyH:
+      m_host.ToggleVisibilityButton(view::kShowHexGrid);
+      break;
+    case kKeyP:
+      if (tools.CanShowTileInPalette()) m_host.ShowTileInPalette();
+      break;
+    case kKeyF5:
+      if (selected > 0) tools.SelectionReport();
+      break;
+    case kKeyZ:
+      // Ctrl+Z undoes a step, Ctrl+Shift+Z redoes one, as Ctrl+Y does.
+      if (ctrl) {
+        if ((modifiers & kModShift) != 0) {
+          tools.Redo();
+        } else {
+          tools.Undo();
+        }
+      }
+      break;
+    case kKeyY:
+      if (ctrl) tools.Redo();
+      break;
+    case kKeyComma:
+    case kKeyLess:
+      tools.Rotate(true);
+      break;
+    case kKeyPeriod:
+    case kKeyGreater:
+      tools.Rotate(false);
+      break;
+    case kKeyShift:
+      // Holding Shift over a selection turns dragging into moving it.
+      if (!edit.leftDown && Tool() == kToolSelectObjects && selected > 0) {
+        m_host.SetScreenCursor(kCursorMove);
+        edit.shiftMove = true;
+        Show(kToolMoveObjects);
+        if (view.Visible(view::kShowHexGrid)) m_host.Redraw(true);
+      }
+      break;
+    case kKeySpace:
+      if (Tool() == kToolSelectRoof) {
+        Switch(kToolDrawRoof);
+      } else if (Tool() == kToolSelectObjects || Tool() == kToolMoveObjects) {
+        Switch(kToolDrawObjects);
+      } else if (Tool() == kToolSelectFloor) {
+        Switch(kToolDrawFloor);
+      }
+      break;
+    // The arrows move the picture by the same panel pixels at every zoom.
+    case kKeyLeft:
+      view.scrollX -= view.WorldSpan(ctrl ? 64 : 32);
+      m_host.Redraw(false);
+      break;
+    case kKeyUp:
+      view.scrollY -= view.WorldSpan(ctrl ? 64 : 12);
+      m_host.Redraw(false);
+      break;
+    case kKeyRight:
+      view.scrollX += view.WorldSpan(ctrl ? 64 : 32);
+      m_host.Redraw(false);
+      break;
+    case kKeyDown:
+      view.scrollY += view.WorldSpan(ctrl ? 64 : 12);
+      m_host.Redraw(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void ToolBox::KeyUp(int key, unsigned) {
+  EditState& edit = m_tools->State();
+  switch (key) {
+    case kKeyShift:
+      if (edit.shiftMove && Tool() == kToolMoveObjects && edit.leftDown) {
+        // A move that has started ends as a move, at the button's release.
+        edit.shiftLetGo = true;
+        return;
+      }
+      if (edit.shiftMove && Tool() == kToolMoveObjects) {
+        Show(kToolSelectObjects);
+        m_host.SetScreenCursor(kCursorDefault);
+        if (m_res.renderer.View().Visible(view::kShowHexGrid)) m_tools->PlacementPreview(false, -1);
+      }
+      edit.shiftMove = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- The Paint bar --------------------------------------------------------------------
+
+void ToolBox::ReleasePaintGroup() {
+  m_state.blocker = -1;
+  m_state.randomDrawing = false;
+  Announce();
+}
+
+void ToolBox::SelectBlockerTool(size_t index) {
+  if (index >= kBlockerTools.size()) return;
+  const BlockerTool& blocker = kBlockerTools[index];
+  EditState& edit = m_tools->State();
+  // The tool's markers become visible.
+  m_host.PressVisibilityButton(blocker.markerFlag);
+  m_tools->SetDrawingDirection(0);
+  edit.presetIndex = -1;
+  edit.pick = {blocker.type, blocker.number};
+  m_res.sources.protos.LoadPro(uint32_t(blocker.type), uint32_t(blocker.number), false);
+  view::EntrySprite(m_res.sources, blocker.type, blocker.number);
+  // One button of the group down raises the others.
+  m_state.blocker = int(index);
+  m_state.randomDrawing = false;
+  Switch(kToolDrawObjects);
+  m_host.PaletteChanged();
+}
+
+void ToolBox::BlockerToolOff() {
+  EditState& edit = m_tools->State();
+  m_tools->SetDrawingDirection(0);
+  edit.presetIndex = -1;
+  edit.pick.number = -1;
+  m_state.blocker = -1;
+  Announce();
+  m_host.PaletteChanged();
+}
+
+void ToolBox::SetRandomDrawing(bool on) {
+  EditState& edit = m_tools->State();
+  m_tools->SetDrawingDirection(0);
+  if (on) {
+    // btnDrawRndObj shares its group with the blocker buttons: one going down raises the other.
+    m_state.blocker = -1;
+    m_state.randomDrawing = true;
+    const int index = m_host.ChosenPreset();
+    if (index < 0) {
+      Announce();
+      return;
+    }
+    edit.presetIndex = index;
+    m_tools->NextPresetObject(index);
+    Switch(kToolDrawObjects);
+    return;
+  }
+  const bool wasDown = m_state.randomDrawing;
+  m_state.randomDrawing = false;
+  if (edit.presetIndex != -1) {
+    // The pick returns to what the palette itself shows.
+    edit.presetIndex = -1;
+    edit.pick = {edit.paletteTab, edit.paletteEntry};
+    m_host.PaletteChanged();
+  }
+  if (wasDown) Announce();
+}
+
+void ToolBox::PresetChanged(int index) {
+  if (index < 0) return;
+  Switch(kToolDrawObjects);
+  m_tools->State().presetIndex = index;
+  m_tools->NextPresetObject(index);
+}
+
+}  // namespace zorvil::editing

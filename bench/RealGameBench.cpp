@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchEditor.h"
+#include "drawing/Surface.h"
 #include "gamekit/RealSizeGame.h"
 #include "mapdoc/ObjSet.h"
 
@@ -233,16 +234,36 @@ void PanStep(benchmark::State& state, const GameToOpen& game) {
   if (window == nullptr) return;
   TfrmEnv& env = *window;
   int step = 0;
+  int moved = 0;
   for (auto _ : state) {
     env.View().scrollX += (step++ / 50) % 2 == 0 ? 8 : -8;
     env.View().scrollY += (step / 100) % 2 == 0 ? 3 : -3;
     env.Redraw(false);
+    moved += env.Renderer().LastRedrawMoved() ? 1 : 0;
     env.imgMap->repaint();
   }
   state.counters["width"] = env.Area().width;
   state.counters["height"] = env.Area().height;
+  // The share of steps that moved the picture and drew only the uncovered strips.
+  state.counters["moved"] = step > 0 ? double(moved) / step : 0.0;
   Report(state, editor);
 }
+
+double Best(const std::vector<double>& values);
+
+// A copy of a picture of the pan step's panel size (1,470 x 760) from one
+// surface to another: the yardstick of a pan step, run beside it.
+void BM_CopyPanelPicture(benchmark::State& state) {
+  zorvil::drawing::Surface from(1470, 760), to(1470, 760);
+  from.FillRect(from.Bounds(), 0x123456);
+  for (auto _ : state) {
+    to.Blt(0, 0, from, from.Bounds());
+    benchmark::DoNotOptimize(to.Row(0));
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = double(from.Width()) * from.Height();
+}
+BENCHMARK(BM_CopyPanelPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Best);
 
 // The whole shown elevation in the middle of the map area at zoom 1/denominator.
 void LookAtWholeElevation(TfrmEnv& env, int denominator) {

@@ -102,7 +102,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Redraws that drew, and how long the last one took (microseconds).
   int RedrawCount() const { return m_redrawCount; }
   int64_t LastRedrawMicroseconds() const { return m_lastRedrawMicroseconds; }
-  const drawing::Surface& MapSurface() const { return m_renderer->MapSurface(); }
+  const drawing::Surface& MapSurface() const { return std::as_const(*m_renderer).MapSurface(); }
   view::CMapRenderer& Renderer() { return *m_renderer; }
   const drawing::Surface& MiniMapSurface() const { return m_miniMap; }
   // The mini map pixels the locator's outline inverts (view::LocatorPixels as last drawn).

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QRegion>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -22,10 +24,11 @@ struct CopySpan {
   int dx, dy, sx, sy, w, h;
 };
 
-// Clips the source rectangle placed at (dx, dy) to the source and the
-// destination surfaces. Works in 64 bits so that no coordinate overflows.
-bool ClipCopy(int dx, int dy, const Rect& srcRect, const Surface& src, const Surface& dst, CopySpan& out) {
-  if (srcRect.Empty() || src.IsEmpty() || dst.IsEmpty()) return false;
+// Clips the source rectangle placed at (dx, dy) to the source surface and to
+// the destination's clip rectangle `to` (inside the destination). Works in 64
+// bits so that no coordinate overflows.
+bool ClipCopy(int dx, int dy, const Rect& srcRect, const Surface& src, const Rect& to, CopySpan& out) {
+  if (srcRect.Empty() || src.IsEmpty() || to.Empty()) return false;
   int64_t sx = srcRect.x, sy = srcRect.y, w = srcRect.w, h = srcRect.h, x = dx, y = dy;
   if (sx < 0) {
     x -= sx;
@@ -37,18 +40,18 @@ bool ClipCopy(int dx, int dy, const Rect& srcRect, const Surface& src, const Sur
     h += sy;
     sy = 0;
   }
-  if (x < 0) {
-    sx -= x;
-    w += x;
-    x = 0;
+  if (x < to.x) {
+    sx += to.x - x;
+    w -= to.x - x;
+    x = to.x;
   }
-  if (y < 0) {
-    sy -= y;
-    h += y;
-    y = 0;
+  if (y < to.y) {
+    sy += to.y - y;
+    h -= to.y - y;
+    y = to.y;
   }
-  w = std::min({w, int64_t{src.Width()} - sx, int64_t{dst.Width()} - x});
-  h = std::min({h, int64_t{src.Height()} - sy, int64_t{dst.Height()} - y});
+  w = std::min({w, int64_t{src.Width()} - sx, int64_t{to.x} + to.w - x});
+  h = std::min({h, int64_t{src.Height()} - sy, int64_t{to.y} + to.h - y});
   if (w <= 0 || h <= 0) return false;
   out = {static_cast<int>(x),  static_cast<int>(y), static_cast<int>(sx),
          static_cast<int>(sy), static_cast<int>(w), static_cast<int>(h)};
@@ -73,6 +76,14 @@ inline void KeyedRow(uint32_t* d, const uint32_t* s, int w) {
   }
 }
 
+// The rectangle from (x0, y0) to (x1, y1) exclusive, its edges held to a
+// range in which its width and height cannot overflow.
+Rect EdgesRect(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  const auto held = [](int64_t v) { return std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2); };
+  x0 = held(x0), y0 = held(y0), x1 = held(x1), y1 = held(y1);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
 QColor ToQColor(uint32_t colour) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (colour & kRgbMask))); }
 
 }  // namespace
@@ -91,6 +102,7 @@ Surface::Surface(int width, int height) {
   if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxPixels) return;
   m_width = width;
   m_height = height;
+  m_bounds = {0, 0, width, height};
   m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kBlack);
 }
 
@@ -100,30 +112,85 @@ uint32_t Surface::Pixel(int x, int y) const {
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-  Row(y)[x] = colour & kRgbMask;
+  for (const Rect& clip : ClipRects()) {
+    if (x >= clip.x && y >= clip.y && x - clip.x < clip.w && y - clip.y < clip.h) {
+      Row(y)[x] = colour & kRgbMask;
+      return;
+    }
+  }
+}
+
+void Surface::SetClip(std::span<const Rect> rects) {
+  m_clipCount = 0;
+  for (const Rect& r : rects.first(std::min(rects.size(), m_clip.size()))) {
+    const Rect c = Intersect(r, Bounds());
+    if (!c.Empty()) m_clip[size_t(m_clipCount++)] = c;
+  }
+}
+
+std::span<const Rect> Surface::ClipRects() const {
+  if (m_clipCount < 0) return IsEmpty() ? std::span<const Rect>() : std::span<const Rect>(&m_bounds, 1);
+  return std::span<const Rect>(m_clip.data(), size_t(m_clipCount));
+}
+
+bool Surface::MeetsClip(const Rect& r) const {
+  for (const Rect& clip : ClipRects()) {
+    if (!Intersect(r, clip).Empty()) return true;
+  }
+  return false;
+}
+
+void Surface::Scroll(int dx, int dy) {
+  if (IsEmpty() || (dx == 0 && dy == 0)) return;
+  if (int64_t{dx} <= -m_width || dx >= m_width || int64_t{dy} <= -m_height || dy >= m_height) return;
+  const int w = m_width - std::abs(dx);
+  const int h = m_height - std::abs(dy);
+  const int fromX = std::max(-dx, 0), toX = std::max(dx, 0);
+  const int fromY = std::max(-dy, 0), toY = std::max(dy, 0);
+  if (dx == 0) {
+    // Whole rows: the kept rows are one block of memory.
+    std::memmove(Row(toY), Row(fromY), static_cast<size_t>(h) * static_cast<size_t>(m_width) * 4);
+    return;
+  }
+  // Row by row, in the order that reads every row before it is written over.
+  for (int j = 0; j < h; ++j) {
+    const int row = dy > 0 ? h - 1 - j : j;
+    std::memmove(Row(toY + row) + toX, Row(fromY + row) + fromX, static_cast<size_t>(w) * 4);
+  }
 }
 
 void Surface::FillRect(const Rect& r, uint32_t colour) {
-  const Rect c = Intersect(r, Bounds());
-  if (c.Empty()) return;
   colour &= kRgbMask;
-  for (int y = c.y; y < c.y + c.h; ++y) std::fill_n(Row(y) + c.x, c.w, colour);
+  for (const Rect& clip : ClipRects()) {
+    const Rect c = Intersect(r, clip);
+    for (int y = c.y; y < c.y + c.h; ++y) std::fill_n(Row(y) + c.x, c.w, colour);
+  }
 }
 
 void Surface::Blt(int dx, int dy, const Surface& src, const Rect& srcRect) {
-  CopySpan s;
-  if (!ClipCopy(dx, dy, srcRect, src, *this, s)) return;
   if (&src == this) {
-    // Copying within one surface: memmove, rows in the order that keeps overlapping rows intact.
-    for (int j = 0; j < s.h; ++j) {
-      const int row = s.dy > s.sy ? s.h - 1 - j : j;
-      std::memmove(Row(s.dy + row) + s.dx, Row(s.sy + row) + s.sx, static_cast<size_t>(s.w) * 4);
+    // Copying within one surface reads what it may already have written when
+    // there is more than one clip rectangle; go through a copy then.
+    if (ClipRects().size() > 1) {
+      const Surface copy = src;
+      Blt(dx, dy, copy, srcRect);
+      return;
     }
-    return;
   }
-  for (int j = 0; j < s.h; ++j)
-    std::memcpy(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, static_cast<size_t>(s.w) * 4);
+  for (const Rect& clip : ClipRects()) {
+    CopySpan s;
+    if (!ClipCopy(dx, dy, srcRect, src, clip, s)) continue;
+    if (&src == this) {
+      // Copying within one surface: memmove, rows in the order that keeps overlapping rows intact.
+      for (int j = 0; j < s.h; ++j) {
+        const int row = s.dy > s.sy ? s.h - 1 - j : j;
+        std::memmove(Row(s.dy + row) + s.dx, Row(s.sy + row) + s.sx, static_cast<size_t>(s.w) * 4);
+      }
+      continue;
+    }
+    for (int j = 0; j < s.h; ++j)
+      std::memcpy(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, static_cast<size_t>(s.w) * 4);
+  }
 }
 
 void Surface::BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect) {
@@ -133,9 +200,11 @@ void Surface::BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect) 
     BltKeyed(dx, dy, copy, srcRect);
     return;
   }
-  CopySpan s;
-  if (!ClipCopy(dx, dy, srcRect, src, *this, s)) return;
-  for (int j = 0; j < s.h; ++j) KeyedRow(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, s.w);
+  for (const Rect& clip : ClipRects()) {
+    CopySpan s;
+    if (!ClipCopy(dx, dy, srcRect, src, clip, s)) continue;
+    for (int j = 0; j < s.h; ++j) KeyedRow(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, s.w);
+  }
 }
 
 namespace {
@@ -156,16 +225,18 @@ void Surface::BltKeyedTinted(int dx, int dy, const Surface& src, const Rect& src
     BltKeyedTinted(dx, dy, copy, srcRect, tint);
     return;
   }
-  CopySpan s;
-  if (!ClipCopy(dx, dy, srcRect, src, *this, s)) return;
   // Per channel (a + b) / 2, computed on the three bytes at once without carries between them.
   const uint32_t half = (tint >> 1) & 0x7F7F7F;
-  for (int j = 0; j < s.h; ++j) {
-    uint32_t* to = Row(s.dy + j) + s.dx;
-    const uint32_t* from = src.Row(s.sy + j) + s.sx;
-    for (int i = 0; i < s.w; ++i) {
-      if (from[i] == kColourKey) continue;
-      to[i] = MixHalf(from[i], half);
+  for (const Rect& clip : ClipRects()) {
+    CopySpan s;
+    if (!ClipCopy(dx, dy, srcRect, src, clip, s)) continue;
+    for (int j = 0; j < s.h; ++j) {
+      uint32_t* to = Row(s.dy + j) + s.dx;
+      const uint32_t* from = src.Row(s.sy + j) + s.sx;
+      for (int i = 0; i < s.w; ++i) {
+        if (from[i] == kColourKey) continue;
+        to[i] = MixHalf(from[i], half);
+      }
     }
   }
 }
@@ -186,7 +257,11 @@ void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& sr
     return;
   }
   const uint32_t half = tint ? (*tint >> 1) & 0x7F7F7F : 0;
-  const Rect c = Intersect(dst, Bounds());
+  for (const Rect& clip : ClipRects()) ScaledPart(Intersect(dst, clip), dst, src, srcRect, tint.has_value(), half);
+}
+
+void Surface::ScaledPart(const Rect& c, const Rect& dst, const Surface& src, const Rect& srcRect, bool tinted,
+                         uint32_t half) {
   if (c.Empty()) return;
   // Source column of every destination column that is drawn; -1 where it lies outside the source.
   std::vector<int> columns(static_cast<size_t>(c.w));
@@ -206,7 +281,7 @@ void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& sr
       if (sx < 0) continue;
       const uint32_t v = s[sx];
       if (v == kColourKey) continue;
-      if (!tint) {
+      if (!tinted) {
         d[i] = v;
         continue;
       }
@@ -258,11 +333,12 @@ void Surface::Polygon(std::span<const Point> points, uint32_t colour, int penWid
     minY = std::min<int64_t>(minY, p.y);
     maxY = std::max<int64_t>(maxY, p.y);
   }
-  // Nothing of an outline wholly outside the surface can land in it.
-  if (maxX + penWidth < 0 || maxY + penWidth < 0 || minX - penWidth >= m_width || minY - penWidth >= m_height) return;
+  // Nothing of an outline wholly outside the surface (or the clip) can land in it.
+  if (!MeetsClip(EdgesRect(minX - penWidth, minY - penWidth, maxX + penWidth + 1, maxY + penWidth + 1))) return;
   {
     QImage image = ToQImage();
     QPainter painter(&image);
+    HoldToClip(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(ToQColor(colour), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
@@ -286,22 +362,25 @@ void Surface::TextOut(int x, int y, const std::string& text, const TextStyle& st
   const int64_t width = metrics.horizontalAdvance(qtext);
   const int64_t height = metrics.height();
   const int64_t margin = int64_t{font.pixelSize()} + 2;
-  if (int64_t{x} + width + margin < 0 || int64_t{y} + height + margin < 0 || int64_t{x} - margin >= m_width ||
-      int64_t{y} - margin >= m_height) {
-    return;
-  }
+  const Rect touched = EdgesRect(int64_t{x} - margin, int64_t{y} - margin, int64_t{x} + width + margin,
+                                 int64_t{y} + height + margin);
+  if (!MeetsClip(touched)) return;
   {
     QImage image = ToQImage();
     QPainter painter(&image);
+    HoldToClip(painter);
     painter.setFont(font);
     painter.setPen(ToQColor(style.colour));
     painter.drawText(x, y + metrics.ascent(), qtext);
   }
-  const Rect touched{static_cast<int>(std::max<int64_t>(int64_t{x} - margin, INT32_MIN / 2)),
-                     static_cast<int>(std::max<int64_t>(int64_t{y} - margin, INT32_MIN / 2)),
-                     static_cast<int>(std::min<int64_t>(width + 2 * margin, INT32_MAX / 2)),
-                     static_cast<int>(std::min<int64_t>(height + 2 * margin, INT32_MAX / 2))};
   Normalise(touched);
+}
+
+void Surface::HoldToClip(QPainter& painter) const {
+  if (!Clipped()) return;
+  QRegion region;
+  for (const Rect& r : ClipRects()) region += QRect(r.x, r.y, r.w, r.h);
+  painter.setClipRegion(region);
 }
 
 void Surface::Normalise(const Rect& r) {

@@ -11,13 +11,20 @@
 // All operations clip to the surface (and blits to their source as well):
 // nothing is ever written or read outside the pixel buffer, whatever the
 // coordinates. Rectangles use the right and bottom edges exclusively.
+//
+// Drawing may further be held to a few clip rectangles (SetClip): a redraw
+// that fills in only the strips a scroll uncovered draws its whole scene with
+// the strips as the clip, and every operation then writes inside them alone.
 
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+class QPainter;
 
 namespace zorvil::drawing {
 
@@ -91,6 +98,25 @@ class Surface {
   // Sets one pixel (colour bits only); nothing happens outside the surface.
   void SetPixel(int x, int y, uint32_t colour);
 
+  // ---- Clip. Every drawing operation below (not Scroll) writes only inside
+  // the clip rectangles; without a clip, the whole surface.
+  static constexpr int kMaxClipRects = 4;
+  // Holds drawing to the parts of the rectangles inside the surface (the first
+  // kMaxClipRects of them). Empty rectangles are left out, so a clip of
+  // nothing but empty ones draws nothing.
+  void SetClip(std::span<const Rect> rects);
+  void ClearClip() { m_clipCount = -1; }
+  bool Clipped() const { return m_clipCount >= 0; }
+  // The rectangles drawing is held to: the surface's bounds without a clip.
+  std::span<const Rect> ClipRects() const;
+  // Whether the rectangle meets any clip rectangle.
+  bool MeetsClip(const Rect& r) const;
+
+  // Moves the whole picture by (dx, dy) pixels in one overlapping copy; what
+  // it uncovers keeps its old pixels, to be drawn afresh. A move by the
+  // surface's size or more leaves the picture as it was.
+  void Scroll(int dx, int dy);
+
   // Fills the rectangle (clipped) with a colour; FillBlack is the black fill
   // used to clear a panel before it is drawn again.
   void FillRect(const Rect& r, uint32_t colour);
@@ -130,10 +156,19 @@ class Surface {
  private:
   // Brings the top byte of every pixel in the rectangle back to 0 after QPainter wrote there.
   void Normalise(const Rect& r);
+  // Sets the clip on a painter over the surface's pixels.
+  void HoldToClip(QPainter& painter) const;
+  // BltKeyedScaled's drawing into the part `c` of the destination rectangle.
+  void ScaledPart(const Rect& c, const Rect& dst, const Surface& src, const Rect& srcRect, bool tinted,
+                  uint32_t half);
 
   int m_width = 0;
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
+  // -1: no clip (the whole surface); else the first m_clipCount of m_clip, each inside the surface.
+  int m_clipCount = -1;
+  std::array<Rect, kMaxClipRects> m_clip{};
+  Rect m_bounds{};
 };
 
 }  // namespace zorvil::drawing

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -24,6 +27,8 @@ static_assert(drawing::kMapHexes == gamedata::kMapHexes && drawing::kMapTiles ==
 namespace {
 
 constexpr int64_t kFarAway = int64_t{1} << 28;
+
+constexpr int64_t FloorDiv64(int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0)); }
 
 // Whether any point of the segment a-b lies inside the rectangle [x0, x1] x [y0, y1] (Liang-Barsky clipping).
 bool SegmentMeetsRect(Point a, Point b, double x0, double y0, double x1, double y1) {
@@ -115,19 +120,144 @@ CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists) :
 void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects) {
   m_tiles = tiles;
   m_objects = objects;
+  m_drawn.reset();
 }
 
 void CMapRenderer::SetMapArea(int width, int height) {
   m_areaWidth = std::max(width, 0);
   m_areaHeight = std::max(height, 0);
+  m_drawn.reset();
 }
 
-void CMapRenderer::CreateSurface(int width, int height) { m_surface = drawing::Surface(width, height); }
+void CMapRenderer::CreateSurface(int width, int height) {
+  m_surface = drawing::Surface(width, height);
+  m_drawn.reset();
+}
+
+namespace {
+
+// Adds bytes to a fingerprint: four chains of 64-bit words, each step
+// (h ^ word) * odd, so that a change of any one word always changes the result.
+uint64_t AddBytes(uint64_t h, std::span<const uint8_t> bytes) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  uint64_t lanes[4] = {h ^ bytes.size(), h + 1, h + 2, h + 3};
+  const uint8_t* p = bytes.data();
+  const size_t n = bytes.size();
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    for (size_t k = 0; k < 4; ++k) {
+      uint64_t word;
+      std::memcpy(&word, p + i + 8 * k, 8);
+      lanes[k] = (lanes[k] ^ word) * kMul;
+    }
+  }
+  for (; i < n; ++i) lanes[0] = (lanes[0] ^ p[i]) * kMul;
+  for (size_t k = 1; k < 4; ++k) lanes[0] = (lanes[0] ^ (lanes[k] ^ (lanes[k] >> 31))) * kMul;
+  return lanes[0];
+}
+
+uint64_t AddRect(uint64_t h, const mapdoc::TileRect& r) {
+  const std::array<int32_t, 4> values{int32_t(r.x1), int32_t(r.r1), int32_t(r.x2), int32_t(r.r2)};
+  std::array<uint8_t, sizeof values> bytes;
+  std::memcpy(bytes.data(), values.data(), sizeof values);
+  return AddBytes(h, bytes);
+}
+
+}  // namespace
+
+uint64_t CMapRenderer::ContentKey() const {
+  if (m_tiles == nullptr || m_objects == nullptr) return 0;
+  uint64_t h = AddBytes(uint64_t(m_tiles->SelectionKind()), m_tiles->Words());
+  h = AddRect(AddRect(h, m_tiles->FloorSelection()), m_tiles->RoofSelection());
+  return AddBytes(h, m_objects->Image());
+}
+
+std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
+  if (!m_drawn || m_drawn->content != content || m_surface.IsEmpty()) return std::nullopt;
+  // Beyond the drawing area nothing is cleared or drawn: the surface must lie within it.
+  if (m_surface.Width() > m_areaWidth || m_surface.Height() > m_areaHeight) return std::nullopt;
+  // The band is drawn in panel pixels: it does not move with the map.
+  if (m_view.bandShown) return std::nullopt;
+  ViewState now = m_view;
+  now.scrollX = m_drawn->view.scrollX;
+  now.scrollY = m_drawn->view.scrollY;
+  now.drawnScroll = m_drawn->view.drawnScroll;
+  now.locator = m_drawn->view.locator;
+  if (!(now == m_drawn->view)) return std::nullopt;
+  // The picture moves against the scroll, by whole panel pixels only: below
+  // full size an odd world step rounds one sprite one way and the next the other.
+  const drawing::Zoom zoom = m_view.zoom;
+  const auto moved = [&](int32_t from, int32_t to, int size) -> std::optional<int> {
+    const int64_t scaled = (int64_t{from} - to) * zoom.numerator;
+    if (scaled % zoom.denominator != 0) return std::nullopt;
+    const int64_t pixels = scaled / zoom.denominator;
+    if (pixels <= -size || pixels >= size) return std::nullopt;
+    return int(pixels);
+  };
+  const std::optional<int> dx = moved(m_drawn->view.scrollX, m_view.scrollX, m_surface.Width());
+  const std::optional<int> dy = moved(m_drawn->view.scrollY, m_view.scrollY, m_surface.Height());
+  if (!dx || !dy) return std::nullopt;
+  // Hex grid cells larger than the grid's own may be culled on the left or top as well.
+  if (const CFrame* cell = GridCells();
+      cell != nullptr && (cell->FrameWidth(0, 0) > drawing::kHexCellWidth * 3 / 2 ||
+                          cell->FrameHeight(0, 0) > drawing::kHexCellHeight * 3 / 2)) {
+    return std::nullopt;
+  }
+  return Point{*dx, *dy};
+}
+
+const CFrame* CMapRenderer::GridCells() const {
+  if (m_tiles == nullptr || m_objects == nullptr || !m_view.Visible(kShowHexGrid)) return nullptr;
+  const drawing::Zoom zoom = m_view.zoom;
+  if (int64_t{zoom.numerator} * 4 <= zoom.denominator) return nullptr;  // dots instead
+  const CFrame& cell = m_frames.Frame(CFrmSet::kIntrface, CFrmSet::kHexGridSlot);
+  return cell.Surface() != nullptr ? &cell : nullptr;
+}
 
 bool CMapRenderer::Redraw(bool forced) {
   const Point scroll{m_view.scrollX, m_view.scrollY};
   if (!forced && m_view.drawnScroll == scroll) return false;
 
+  m_drawing = true;
+  const uint64_t content = ContentKey();
+  const std::optional<Point> shift = forced ? std::nullopt : PictureShift(content);
+  m_lastMoved = shift.has_value();
+  if (shift) {
+    // The picture moves; the strips it uncovered are drawn: first the rows
+    // above or below it across the whole width, then the columns beside it.
+    const int w = m_surface.Width(), h = m_surface.Height();
+    const int dx = shift->x, dy = shift->y;
+    m_surface.Scroll(dx, dy);
+    const int keptTop = std::max(dy, 0), keptBottom = std::min(h + dy, h);
+    std::array<drawing::Rect, 4> strips{
+        drawing::Rect{0, dy > 0 ? 0 : keptBottom, w, std::abs(dy)},
+        drawing::Rect{dx > 0 ? 0 : w + dx, keptTop, std::abs(dx), keptBottom - keptTop}};
+    // The hex grid culls its cells by their centres, so near the area's right
+    // and bottom edges a cell may reach into the surface and still be left
+    // out: there the moved picture and the new one may differ, and the edges
+    // are drawn afresh, as far as they reach in either picture.
+    if (GridCells() != nullptr) {
+      constexpr int kHalfW = drawing::kHexCellWidth / 2;
+      constexpr int kHalfH = drawing::kHexCellHeight / 2;
+      const int64_t right = ToViewPixels(m_view.WorldSpan(m_areaWidth) - kHalfW, m_view.zoom) + std::min(dx, 0) - 1;
+      const int64_t bottom = ToViewPixels(m_view.WorldSpan(m_areaHeight) - kHalfH, m_view.zoom) + std::min(dy, 0) - 1;
+      const int left = int(std::clamp<int64_t>(right, 0, w));
+      const int top = int(std::clamp<int64_t>(bottom, 0, h));
+      strips[2] = {left, 0, w - left, h};
+      strips[3] = {0, top, w, h - top};
+    }
+    m_surface.SetClip(strips);
+  }
+  DrawScene();
+  m_surface.ClearClip();
+  if (m_redrawn) m_redrawn();
+  m_view.drawnScroll = scroll;
+  m_drawn = Drawn{m_view, content};
+  m_drawing = false;
+  return true;
+}
+
+void CMapRenderer::DrawScene() {
   m_surface.FillBlack({0, 0, m_areaWidth, m_areaHeight});
   if (m_tiles != nullptr && m_objects != nullptr) {
     if (m_view.Visible(kShowFloor)) FloorPass();
@@ -149,24 +279,76 @@ bool CMapRenderer::Redraw(bool forced) {
     const int bottom = std::max(m_view.bandDown.y, m_view.bandPointer.y);
     m_surface.FrameRect({left, top, right - left, bottom - top}, kBandColour);
   }
-  if (m_redrawn) m_redrawn();
-  m_view.drawnScroll = scroll;
-  return true;
 }
 
 bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
-  return x + w > 0 && x < m_areaWidth && y + h > 0 && y < m_areaHeight;
+  if (!(x + w > 0 && x < m_areaWidth && y + h > 0 && y < m_areaHeight)) return false;
+  // Inside the area, so both fit an int; a strip redraw also culls against its strips.
+  return !m_surface.Clipped() || m_surface.MeetsClip({int(x), int(y), w, h});
+}
+
+Point CMapRenderer::TileExtent() const {
+  // A tile without art is outlined in the standard tile image.
+  Point extent{drawing::kTileImageWidth, drawing::kTileImageHeight};
+  const size_t count = m_frames.SlotCount(gamedata::kTiles);
+  for (size_t n = 0; n < count; ++n) {
+    const CFrame& sprite = m_frames.Frame(gamedata::kTiles, n);
+    if (!sprite.Loaded()) continue;
+    extent.x = std::max(extent.x, sprite.FrameWidth(0, 0));
+    extent.y = std::max(extent.y, sprite.FrameHeight(0, 0));
+  }
+  return extent;
 }
 
 void CMapRenderer::TilePass(gamedata::TileLayer layer, int raise, size_t limit) {
+  if (!m_surface.Clipped()) {
+    TilesIn(layer, raise, limit, nullptr, {});
+    return;
+  }
+  // A strip redraw: each strip on its own (the tiles overlap, and each strip
+  // must see them in the layer's order), over the tiles that may reach it.
+  const std::span<const drawing::Rect> clip = m_surface.ClipRects();
+  const std::vector<drawing::Rect> strips(clip.begin(), clip.end());
+  const Point extent = TileExtent();
+  for (const drawing::Rect& strip : strips) {
+    m_surface.SetClip(std::span(&strip, 1));
+    TilesIn(layer, raise, limit, &strip, extent);
+  }
+  m_surface.SetClip(strips);
+}
+
+void CMapRenderer::TilesIn(gamedata::TileLayer layer, int raise, size_t limit, const drawing::Rect* strip,
+                           Point extent) {
   const int base = m_view.elevation * gamedata::kTileRowsPerElevation;
   const bool placeholders = m_view.Visible(kShowPlaceholders);
+  // The strip in world pixels from the scroll position, widened by a tile's
+  // largest picture and a panel pixel's worth of world pixels on every side:
+  // a tile whose image corner lies outside cannot reach into the strip.
+  const drawing::Zoom zoom = m_view.zoom;
+  const auto world = [&](int v) { return int64_t{v} * zoom.denominator / zoom.numerator; };
+  const int64_t margin = zoom.denominator / zoom.numerator + 2;
+  const int64_t x0 = strip ? world(strip->x) - extent.x - margin : 0;
+  const int64_t x1 = strip ? world(strip->x + strip->w) + margin : 0;
+  const int64_t y0 = strip ? world(strip->y) - extent.y - margin : 0;
+  const int64_t y1 = strip ? world(strip->y + strip->h) + margin : 0;
   // Image corners of the tiles whose art is missing (world pixels from the
   // scroll position), outlined once every tile is drawn, so that no neighbour
   // drawn later covers an outline.
   std::vector<std::pair<int64_t, int64_t>> missing;
   for (int y = 0; y < gamedata::kTileRowsPerElevation; ++y) {
-    for (int x = 0; x < drawing::kMapTiles; ++x) {
+    int first = 0, last = drawing::kMapTiles - 1;
+    if (strip != nullptr) {
+      // Tile (x, y)'s image corner is (4752 - 48x + 32y, 12x + 24y) less the
+      // scroll position (and the raise): the columns whose corner lies within
+      // the widened strip, a column more on each side.
+      const int64_t cornerX = int64_t{drawing::TileToScreen(0, y).x} - m_view.scrollX;
+      const int64_t cornerY = int64_t{drawing::TileToScreen(0, y).y} - raise - m_view.scrollY;
+      const int64_t fromY = FloorDiv64(y0 - cornerY, 12), toY = FloorDiv64(y1 - cornerY, 12) + 1;
+      const int64_t fromX = FloorDiv64(cornerX - x1, 48), toX = FloorDiv64(cornerX - x0, 48) + 1;
+      first = int(std::clamp<int64_t>(std::max(fromY, fromX) - 1, 0, drawing::kMapTiles));
+      last = int(std::clamp<int64_t>(std::min(toY, toX) + 1, -1, drawing::kMapTiles - 1));
+    }
+    for (int x = first; x <= last; ++x) {
       const uint16_t n = layer == gamedata::TileLayer::Floor ? m_tiles->GetFloor(x, base + y) : m_tiles->GetRoof(x, base + y);
       if (n == mapdoc::CTileSet::kNoTile) continue;
       const CFrame* sprite = n < limit ? &m_frames.Frame(gamedata::kTiles, n) : nullptr;
@@ -345,6 +527,7 @@ bool CMapRenderer::BlitPlacedWarning(const CFrame& sprite, int d, int f, const S
 
 bool CMapRenderer::BlitPlacedTinted(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight,
                                     drawing::Zoom spriteZoom, std::optional<uint32_t> tint) {
+  Touched();
   const ViewBox box = ToViewBox(place, m_view.zoom, spriteZoom);
   if (!InArea(box.x, box.y, box.w, box.h)) return false;
   // Inside the area, so both fit an int: x > -w and x < the area's width.
@@ -378,6 +561,7 @@ void CMapRenderer::BlitBox(const CFrame& sprite, int d, int f, const ViewBox& bo
 }
 
 void CMapRenderer::BlitSprite(const CFrame& sprite, int d, int f, int x, int y) {
+  Touched();
   const drawing::Surface* atlas = sprite.Surface();
   if (atlas == nullptr) return;
   m_surface.BltKeyed(x, y, *atlas,
@@ -385,6 +569,7 @@ void CMapRenderer::BlitSprite(const CFrame& sprite, int d, int f, int x, int y) 
 }
 
 void CMapRenderer::MarkHex(Point hex) {
+  Touched();
   // Two rings around the hex cell, dark inside light, readable over any floor.
   const Point centre = drawing::HexToScreen(hex.x, hex.y);
   const auto place = [](int64_t v) { return int(std::clamp<int64_t>(v, -kFarAway, kFarAway)); };
@@ -404,12 +589,14 @@ void CMapRenderer::MarkHex(Point hex) {
 }
 
 void CMapRenderer::BlitHighlight(const CFrame& sprite, int w, int h, int x, int y) {
+  Touched();
   const drawing::Surface* overlay = sprite.SelectionOverlay(w, h);
   if (overlay == nullptr) return;
   m_surface.BltKeyed(x, y, *overlay, overlay->Bounds());
 }
 
 void CMapRenderer::OutlineTileRect(int x1, int y1, int x2, int y2, uint32_t colour, int penWidth) {
+  Touched();
   // Rows may be absolute (elevation x 100 + y); a negative number keeps its sign.
   x1 %= drawing::kMapTiles;
   y1 %= drawing::kMapTiles;

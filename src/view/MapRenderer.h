@@ -2,9 +2,11 @@
 // CMapRenderer: draws the shown elevation of the open map onto the map
 // surface: floor tiles, the hex grid, objects, the editor's blocker markers,
 // roof tiles, the selection outlines and the rubber band, in a fixed order
-// under the view's visibility flags. Every redraw repaints the whole surface
-// from the map data. It holds the view state that the mouse tools, the keys,
-// the tool bars and the mini map change.
+// under the view's visibility flags. A redraw repaints the whole surface from
+// the map data, except a scroll-only one that finds the picture on the
+// surface still true to the map and the view: it moves that picture by the
+// scroll and draws only the strips the move uncovered. It holds the view
+// state that the mouse tools, the keys, the tool bars and the mini map change.
 //
 // Layer order of a redraw: clear; floor (with the red map border and the green
 // floor selection); hex grid; objects and blocker markers (markers on top
@@ -107,21 +109,36 @@ class CMapRenderer {
   int MapAreaHeight() const { return m_areaHeight; }
   // Makes a new black map surface of the given size (the panel's size in the editor).
   void CreateSurface(int width, int height);
-  drawing::Surface& MapSurface() { return m_surface; }
+  // The map surface. Whatever may draw on it outside a redraw (a preview)
+  // makes the next redraw a whole one.
+  drawing::Surface& MapSurface() {
+    Touched();
+    return m_surface;
+  }
   const drawing::Surface& MapSurface() const { return m_surface; }
 
   ViewState& View() { return m_view; }
   const ViewState& View() const { return m_view; }
 
-  // Called at the end of every redraw that drew: the editor presents the map
-  // surface and moves the mini map's locator.
+  // Called at the end of every redraw that drew: the editor draws over the
+  // map what moves with it (the entrance marker), presents the map surface
+  // and moves the mini map's locator.
   void SetRedrawnCallback(std::function<void()> callback) { m_redrawn = std::move(callback); }
 
-  // Redraws the whole map surface. Not forced (a scroll-only redraw), it does
-  // nothing when the scroll position is the one last drawn. True when it drew.
+  // Redraws the map surface; true when it drew. Forced, it draws the whole
+  // surface. Not forced (a scroll-only redraw), it does nothing when the
+  // scroll position is the one last drawn; otherwise, when nothing but the
+  // scroll changed since the last redraw (the map's tiles, objects and
+  // selections, the view's elevation, layers, zoom, band and marks, the sizes)
+  // and nothing else drew on the surface since, and the picture moves by whole
+  // pixels less than the surface's size, it moves the picture and draws the
+  // strips it uncovered, the same pixels a whole redraw gives; else it draws
+  // the whole surface.
   bool Redraw(bool forced);
   bool FullRedraw() { return Redraw(true); }
   bool ScrollRedraw() { return Redraw(false); }
+  // Whether the last redraw that drew moved the picture and drew only the uncovered strips.
+  bool LastRedrawMoved() const { return m_lastMoved; }
 
   // ---- Drawing primitives, also used by the placement previews.
 
@@ -151,6 +168,21 @@ class CMapRenderer {
   void MarkHex(drawing::Point hex);
 
  private:
+  // Everything a redraw draws, within the surface's clip.
+  void DrawScene();
+  // How far the picture drawn last moves (panel pixels) for a scroll-only
+  // redraw at the view as it is, when moving it gives the picture a whole
+  // redraw would; none when the surface must be drawn whole.
+  std::optional<drawing::Point> PictureShift(uint64_t content) const;
+  // The hex grid's cell sprite while the grid is drawn in cells; null otherwise.
+  const sprites::CFrame* GridCells() const;
+  // A fingerprint of the map's drawn content: tile words, object records
+  // (selection marks included) and the tile selections.
+  uint64_t ContentKey() const;
+  // Something drew on the surface outside a redraw: the next one draws it whole.
+  void Touched() {
+    if (!m_drawing) m_drawn.reset();
+  }
   void FloorPass();
   void RoofPass();
   // Every tile of one half of the shown elevation's tile words, drawn `raise`
@@ -158,6 +190,11 @@ class CMapRenderer {
   // loaded, or a number from `limit` on) is outlined in its diamond's shape
   // while placeholders are shown.
   void TilePass(gamedata::TileLayer layer, int raise, size_t limit);
+  // TilePass over the tiles that may reach `strip` (all of them without one);
+  // `extent` is the largest tile picture.
+  void TilesIn(gamedata::TileLayer layer, int raise, size_t limit, const drawing::Rect* strip, drawing::Point extent);
+  // The largest tile picture loaded, at least the standard tile image.
+  drawing::Point TileExtent() const;
   void HexGridPass();
   // The hex grid below 1/2: a dot at every `stride`-th hex centre of every `stride`-th row.
   void HexDots(const sprites::CFrame& cell, int stride);
@@ -181,6 +218,15 @@ class CMapRenderer {
   int m_areaHeight = kMinMapAreaHeight;
   ViewState m_view;
   std::function<void()> m_redrawn;
+  // What the picture on the surface shows: the view and the content it was
+  // drawn from, while nothing else has drawn on it since.
+  struct Drawn {
+    ViewState view;
+    uint64_t content = 0;
+  };
+  std::optional<Drawn> m_drawn;
+  bool m_drawing = false;  // inside a redraw (its passes and the redrawn callback)
+  bool m_lastMoved = false;
 };
 
 }  // namespace zorvil::view

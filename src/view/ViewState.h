@@ -74,6 +74,7 @@ struct ViewState {
   drawing::Zoom zoom = drawing::kFullSize;
 
   bool Visible(int flag) const { return flag >= 0 && flag < kVisibilityFlagCount && visible[size_t(flag)]; }
+  friend bool operator==(const ViewState&, const ViewState&) = default;
 
   // The one place where panel points and map (world) points meet: every tool,
   // preview and status text converts through these, so all of them follow the zoom.

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <climits>
+#include <functional>
+#include <vector>
 
 namespace zorvil::drawing {
 namespace {
@@ -351,4 +353,55 @@ TEST_F(PaintedSurfaceTest, PolygonWithFarCornersDrawsTheRightLines) {
   }
 }
 }  // namespace
+TEST(SurfaceTest, ScrollMovesThePictureAndKeepsWhatItUncovers) {
+  struct Case {
+    int dx, dy;
+  };
+  constexpr Case kCases[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {4, -1}, {-6, 4}, {6, 0}, {0, -5}, {7, 0}, {-1, 5}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
+    const Surface before = Pattern(7, 5);
+    Surface moved = before;
+    moved.Scroll(c.dx, c.dy);
+    // Where the picture moved, the pixel it came from; elsewhere the old pixel.
+    Surface expected = ModelBlit(before, c.dx, c.dy, before, before.Bounds(), false);
+    ExpectSame(moved, expected);
+  }
+}
+
+TEST(SurfaceTest, EveryDrawingOperationKeepsToTheClip) {
+  // Each operation drawn with a clip of two rectangles equals the same drawn
+  // unclipped, kept only inside the rectangles.
+  const Rect clip[] = {{2, 1, 5, 3}, {9, 6, 4, 5}};
+  const Surface sprite = Pattern(6, 5, {{2, 2}});
+  const std::vector<std::function<void(Surface&)>> operations = {
+      [](Surface& s) { s.FillRect({1, 0, 12, 9}, 0xABCDEF); },
+      [](Surface& s) { s.SetPixel(3, 2, 0xABCDEF), s.SetPixel(8, 2, 0xABCDEF); },
+      [&](Surface& s) { s.Blt(1, 0, sprite, sprite.Bounds()); },
+      [&](Surface& s) { s.BltKeyed(8, 5, sprite, sprite.Bounds()); },
+      [&](Surface& s) { s.BltKeyedTinted(3, 0, sprite, sprite.Bounds(), 0xFF2020); },
+      [&](Surface& s) { s.BltKeyedScaled({0, 0, 15, 12}, sprite, sprite.Bounds()); },
+      [](Surface& s) { s.FrameRect({1, 1, 12, 9}, 0xABCDEF); },
+      [](Surface& s) { s.FrameRect({0, 0, 16, 12}, 0xABCDEF, FrameStyle::DiagonalHatch); },
+      [](Surface& s) {
+        const Point points[] = {{0, 0}, {15, 11}, {0, 11}};
+        s.Polygon(points, 0xABCDEF, 2);
+      },
+      [](Surface& s) { s.Blt(-2, 3, s, s.Bounds()); },
+  };
+  for (size_t i = 0; i < operations.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "operation " << i);
+    const Surface before = Filled(16, 12, kSentinel);
+    Surface whole = before;
+    operations[i](whole);
+    Surface clipped = before;
+    clipped.SetClip(clip);
+    operations[i](clipped);
+    clipped.ClearClip();
+    Surface expected = before;
+    for (const Rect& r : clip) expected.Blt(r.x, r.y, whole, r);
+    ExpectSame(clipped, expected);
+  }
+}
+
 }  // namespace zorvil::drawing

@@ -3,6 +3,7 @@
 // over it, the renderer, and the map document with its art loaded.
 
 #include <memory>
+#include <utility>
 
 #include "mapdoc/MapDocument.h"
 #include "view/GameSession.h"
@@ -35,7 +36,7 @@ struct RenderSession : GameSession {
   }
 
   view::ViewState& View() { return renderer->View(); }
-  uint32_t At(int x, int y) const { return renderer->MapSurface().Pixel(x, y); }
+  uint32_t At(int x, int y) const { return std::as_const(*renderer).MapSurface().Pixel(x, y); }
 
   std::unique_ptr<view::CMapRenderer> renderer;
   std::unique_ptr<mapdoc::MapDocument> doc;

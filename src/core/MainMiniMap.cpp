@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kFoldedHeight = 20;
 constexpr int kUnfoldedHeight = 323;
-// The panel point a mini map press puts the pressed tile's image corner at,
-// at every zoom: the middle of a 640 x 480 panel.
+// The panel point at which the scroll position a mini map point gives
+// (drawing::MiniMapToView) puts its tile's image corner at full size: the
+// middle of the design's 640 x 480 panel.
 constexpr drawing::Point kMiniMapViewPoint{320, 240};
 
 }  // namespace
@@ -34,7 +35,7 @@ void TfrmEnv::BuildMiniMap() {
 
 void TfrmEnv::MoveLocator() {
   // The outline of what the map panel shows at its zoom; a mini map press
-  // puts the pressed point where panel point (320, 240) lies inside it.
+  // puts the pressed point in its middle.
   std::vector<drawing::Point> pixels = view::LocatorPixels(View(), imgMap->width(), imgMap->height());
   if (pixels == m_locator) return;
   // Exclusive or: the old outline drawn again goes, and the picture under it is back.
@@ -50,8 +51,10 @@ void TfrmEnv::MiniMapPress(int px, int py) {
   const drawing::MiniMapTarget target = drawing::MiniMapToView(px, py);
   view::ViewState& view = View();
   const bool elevationChanged = target.elevation != view.elevation;
-  // The tile's corner goes to panel point (320, 240) whatever the zoom.
-  const drawing::Point offset = drawing::ViewToWorld(kMiniMapViewPoint.x, kMiniMapViewPoint.y, 0, 0, view.zoom);
+  // The tile's corner goes to the middle of the map panel whatever the zoom,
+  // so the outline of what the panel shows comes to stand around the press.
+  const drawing::Point middle{imgMap->width() / 2, imgMap->height() / 2};
+  const drawing::Point offset = drawing::ViewToWorld(middle.x, middle.y, 0, 0, view.zoom);
   view.scrollX = target.scrollX + kMiniMapViewPoint.x - offset.x;
   view.scrollY = target.scrollY + kMiniMapViewPoint.y - offset.y;
   view.elevation = target.elevation;

@@ -182,7 +182,6 @@ std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
   now.scrollX = m_drawn->view.scrollX;
   now.scrollY = m_drawn->view.scrollY;
   now.drawnScroll = m_drawn->view.drawnScroll;
-  now.locator = m_drawn->view.locator;
   if (!(now == m_drawn->view)) return std::nullopt;
   // The picture moves against the scroll, by whole panel pixels only: below
   // full size an odd world step rounds one sprite one way and the next the other.

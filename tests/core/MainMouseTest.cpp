@@ -221,12 +221,15 @@ TEST_F(MoveAroundFixture, ToolButtonsSwitchTheToolAndTheCursor) {
 
 TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {
   QWidget* mini = Env().imgMiniMap;
+  // A press puts the pressed tile's corner under the middle of the map panel.
+  const drawing::Point middle{Env().imgMap->width() / 2, Env().imgMap->height() / 2};
   QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 50));
-  EXPECT_EQ(Scroll(), (drawing::Point{3632, 1560}));
+  EXPECT_EQ(Env().View().ToWorld(middle), drawing::TileToScreen(99 - 49, 50));
   EXPECT_EQ(Env().View().elevation, 0);
+  const drawing::Point pressed = Scroll();
   const int redraws = Env().RedrawCount();
   QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 150));
-  EXPECT_EQ(Scroll(), (drawing::Point{3632, 1560}));
+  EXPECT_EQ(Scroll(), pressed);
   EXPECT_EQ(Env().View().elevation, 1);
   EXPECT_EQ(Env().RedrawCount(), redraws + 1);
   // Elevation 1 is all stone: the grass is gone from the map.
@@ -234,7 +237,7 @@ TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {
   // Below the two present elevations a press is ignored.
   QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(10, 250));
   EXPECT_EQ(Env().View().elevation, 1);
-  EXPECT_EQ(Scroll(), (drawing::Point{3632, 1560}));
+  EXPECT_EQ(Scroll(), pressed);
   // The same place again draws nothing.
   QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(49, 150));
   EXPECT_EQ(Env().RedrawCount(), redraws + 1);
@@ -244,11 +247,11 @@ TEST_F(MoveAroundFixture, MiniMapPressesMoveTheViewAndTheElevation) {
   EXPECT_EQ(Env().View().elevation, 0);
   Send(mini, QEvent::MouseMove, {-40, 30}, Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(Env().PanelText(editing::kTilePanel), "TILE: (99, 30)");
-  const drawing::MiniMapTarget edge = drawing::MiniMapToView(0, 30);
-  EXPECT_EQ(Scroll(), (drawing::Point{edge.scrollX, edge.scrollY}));
+  EXPECT_EQ(Env().View().ToWorld(middle), drawing::TileToScreen(99, 30));
+  const drawing::Point edge = Scroll();
   Send(mini, QEvent::MouseButtonRelease, {-40, 30}, Qt::LeftButton, Qt::NoButton);
   Send(mini, QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(Scroll(), (drawing::Point{edge.scrollX, edge.scrollY}));
+  EXPECT_EQ(Scroll(), edge);
   EXPECT_EQ(Env().PanelText(editing::kTilePanel), "TILE: (39, 60)");
 }
 
@@ -338,12 +341,13 @@ TEST_F(MoveAroundFixture, MiniMapShowsTheFloorAndTheOutlineOfWhatTheMapShows) {
   QTest::keyClick(Env().KeyControl, Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(std::vector<uint32_t>(mini.Pixels().begin(), mini.Pixels().end()), before);
 
-  // At every zoom a press puts the pressed tile's corner under panel point
-  // (320, 240), and the outline drawn then holds the pressed pixel.
+  // At every zoom a press puts the pressed tile's corner under the middle of
+  // the map panel, and the outline drawn then holds the pressed pixel.
+  const drawing::Point panelMiddle{Env().imgMap->width() / 2, Env().imgMap->height() / 2};
   for (const int key : {Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus, Qt::Key_0, Qt::Key_Plus}) {
     QTest::keyClick(Env().KeyControl, key, Qt::ControlModifier);
     QTest::mouseClick(Env().imgMiniMap, Qt::LeftButton, {}, QPoint(60, 40));
-    EXPECT_EQ(Env().View().ToWorld({320, 240}), drawing::TileToScreen(99 - 60, 40)) << key;
+    EXPECT_EQ(Env().View().ToWorld(panelMiddle), drawing::TileToScreen(99 - 60, 40)) << key;
     EXPECT_TRUE(box().Contains({60, 40})) << key;
     outlineDrawn();
   }

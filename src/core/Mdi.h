@@ -336,7 +336,7 @@ class TfrmMDI : public QMainWindow {
   // The Find window searches the open map (none: it says so), also one opened since it was shown.
   void FindFollowsOpenMap();
   // Moves the Find window off the middle of the map panel when it covers it.
-  void KeepFindAside();
+  void KeepFindAside(bool firstShow = false);
   // The command objects, before the tool bars that show them; the menus after.
   void CreateCommands();
   void CreateMenus();

@@ -14,7 +14,8 @@ namespace zorvil::core {
 
 void TfrmMDI::ShowFind() {
   if (frmEnv == nullptr || !frmEnv->HasMap() || m_proSet == nullptr || m_msg == nullptr || m_lists == nullptr) return;
-  if (frmFind == nullptr) {
+  const bool made = frmFind == nullptr;
+  if (made) {
     frmFind = new mainwindow::TfrmFind(this);
     frmFind->SetShownElevation([this] { return frmEnv != nullptr ? frmEnv->View().elevation : 0; });
     frmFind->SetGoToCallback([this](const find::FindHit& hit) {
@@ -30,7 +31,7 @@ void TfrmMDI::ShowFind() {
   }
   FindFollowsOpenMap();
   // Placed before it shows, so that it does not open over the middle of the map.
-  if (!frmFind->isVisible()) KeepFindAside();
+  if (!frmFind->isVisible()) KeepFindAside(made);
   frmFind->show();
   frmFind->raise();
   frmFind->activateWindow();
@@ -47,7 +48,7 @@ void TfrmMDI::FindFollowsOpenMap() {
   frmFind->SetDocument(open, std::move(names));
 }
 
-void TfrmMDI::KeepFindAside() {
+void TfrmMDI::KeepFindAside(bool firstShow) {
   if (frmFind == nullptr || frmEnv == nullptr) return;
   const QWidget* panel = frmEnv->imgMap;
   const QPoint middle = panel->mapToGlobal(QPoint(panel->width() / 2, panel->height() / 2));
@@ -58,7 +59,12 @@ void TfrmMDI::KeepFindAside() {
   // On the screen, or where the main window itself lies beyond it.
   const QScreen* screen = panel->screen();
   const QRect onScreen = screen != nullptr ? screen->availableGeometry().united(frameGeometry()) : QRect();
-  frmFind->move(mainwindow::PlaceAside(frmFind->frameGeometry(), keepClear, areas, onScreen));
+  QRect window = frmFind->frameGeometry();
+  // Shown for the first time it has no place of its own yet (the platform
+  // puts it at the screen's corner, over the menus and tool bars): it goes to
+  // a corner of the map panel like a window standing over the middle.
+  if (firstShow) window.moveCenter(middle);
+  frmFind->move(mainwindow::PlaceAside(window, keepClear, areas, onScreen));
 }
 
 void TfrmMDI::ShowGoToHex() {

@@ -138,6 +138,9 @@ TEST_F(FindGuiTest, TheFindWindowLeavesTheObjectItShowsInView) {
       << find.frameGeometry().x() << "," << find.frameGeometry().y() << " " << find.frameGeometry().width() << "x"
       << find.frameGeometry().height();
   EXPECT_TRUE(mdi->frameGeometry().contains(find.frameGeometry()));
+  // Opened for the first time it stands in a corner of the map panel, off the menus and tool bars.
+  const QRect panel(Env().imgMap->mapToGlobal(QPoint(0, 0)), Env().imgMap->size());
+  EXPECT_TRUE(panel.contains(find.frameGeometry()));
   find.move(FoundObjectRoom().center() - QPoint(find.width() / 2, find.height() / 2));
   QTest::keyClicks(find.edName, "chest");
   ASSERT_TRUE(find.frameGeometry().intersects(FoundObjectRoom()));

@@ -90,7 +90,7 @@ void BM_PickAtPoint5000Objects(benchmark::State& state) {
   Crowd& crowd = TheCrowd();
   int step = 0;
   for (auto _ : state) {
-    crowd.tools->SelectAtPoint({700 + (step % 50) * 10, 400 + (step % 30) * 10});
+    crowd.tools->Selection().SelectAtPoint({700 + (step % 50) * 10, 400 + (step % 30) * 10});
     ++step;
   }
   state.counters["selected"] = crowd.session.doc->Objects().SelectedCount();
@@ -99,7 +99,7 @@ BENCHMARK(BM_PickAtPoint5000Objects)->Unit(benchmark::kMicrosecond);
 
 void BM_BandSelect5000Objects(benchmark::State& state) {
   Crowd& crowd = TheCrowd();
-  for (auto _ : state) crowd.tools->BandSelect(400, 200, 1500, 900);
+  for (auto _ : state) crowd.tools->Selection().BandSelect(400, 200, 1500, 900);
   state.counters["selected"] = crowd.session.doc->Objects().SelectedCount();
 }
 BENCHMARK(BM_BandSelect5000Objects)->Unit(benchmark::kMicrosecond);
@@ -118,8 +118,8 @@ void BM_Delete100AndUndo5000Objects(benchmark::State& state) {
       if (n++ % 50 == 0) objects.Select(r.Pos());
     });
     state.ResumeTiming();
-    crowd.tools->Delete();
-    crowd.tools->RestoreDeleteSnapshot();
+    crowd.tools->Commands().Delete();
+    crowd.tools->Commands().RestoreDeleteSnapshot();
   }
   state.counters["objects"] = crowd.session.doc->Objects().Total();
 }
@@ -135,10 +135,10 @@ void BM_UndoRedoMove5000Objects(benchmark::State& state) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (n++ == 2500) objects.Select(r.Pos());
   });
-  crowd.tools->MoveSelected(1, 0);
+  crowd.tools->Selection().MoveSelected(1, 0);
   for (auto _ : state) {
-    crowd.tools->Undo();
-    crowd.tools->Redo();
+    crowd.tools->Commands().Undo();
+    crowd.tools->Commands().Redo();
   }
   state.counters["objects"] = objects.Total();
 }
@@ -153,12 +153,12 @@ void BM_UndoRedoDelete100Of5000Objects(benchmark::State& state) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (n++ % 50 == 0) objects.Select(r.Pos());
   });
-  crowd.tools->Delete();
+  crowd.tools->Commands().Delete();
   for (auto _ : state) {
-    crowd.tools->Undo();
-    crowd.tools->Redo();
+    crowd.tools->Commands().Undo();
+    crowd.tools->Commands().Redo();
   }
-  crowd.tools->Undo();
+  crowd.tools->Commands().Undo();
   state.counters["objects"] = objects.Total();
 }
 BENCHMARK(BM_UndoRedoDelete100Of5000Objects)->Unit(benchmark::kMillisecond);
@@ -175,7 +175,7 @@ void BM_MoveStep5000Objects(benchmark::State& state) {
   });
   int dx = 1;
   for (auto _ : state) {
-    crowd.tools->MoveSelected(dx, 0);
+    crowd.tools->Selection().MoveSelected(dx, 0);
     dx = -dx;
   }
 }
@@ -195,7 +195,7 @@ void BM_HistoryOf1000Steps(benchmark::State& state) {
     objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
       if (n++ % 50 == 0) objects.Select(r.Pos());
     });
-    crowd->tools->Delete();
+    crowd->tools->Commands().Delete();
     // Edits that change nothing (turning nothing) make no step: on until there are 1,000.
     for (int i = 1; doc.History().StepCount() < 1000 && i < 4000; ++i) {
       switch (i % 4) {
@@ -205,7 +205,7 @@ void BM_HistoryOf1000Steps(benchmark::State& state) {
           objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
             if (k++ == (i * 37) % 4000) objects.Select(r.Pos());
           });
-          crowd->tools->MoveSelected(1, 0);
+          crowd->tools->Selection().MoveSelected(1, 0);
           break;
         }
         case 1:

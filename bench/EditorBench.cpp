@@ -88,7 +88,7 @@ void BM_PlacementPreviewStep(benchmark::State& state) {
   Editor& editor = TheEditor();
   if (editor.mdi->frmEnv == nullptr) editor.Open();
   TfrmEnv& env = *editor.mdi->frmEnv;
-  env.Controller().PalettePicked(zorvil::view::kTabScenery, 1);
+  env.Controller().Placement().PalettePicked(zorvil::view::kTabScenery, 1);
   int step = 0;
   for (auto _ : state) {
     // Across the panel, one hex (32 pixels) a step.

@@ -30,12 +30,12 @@ bool TfrmEnv::ClipboardHasClip() {
 
 void TfrmEnv::CopyClick() {
   if (!HasMap()) return;
-  if (const std::optional<editing::MapClip> clip = m_controller->Copy()) PutOnClipboard(*clip);
+  if (const std::optional<editing::MapClip> clip = m_controller->Commands().Copy()) PutOnClipboard(*clip);
 }
 
 void TfrmEnv::CutClick() {
   if (!HasMap()) return;
-  if (const std::optional<editing::MapClip> clip = m_controller->Cut()) PutOnClipboard(*clip);
+  if (const std::optional<editing::MapClip> clip = m_controller->Commands().Cut()) PutOnClipboard(*clip);
 }
 
 void TfrmEnv::PasteClick() {
@@ -48,7 +48,7 @@ void TfrmEnv::PasteClick() {
     m_mdi.Messages().Show("Error", "The clipboard's map clip cannot be read: " + error);
     return;
   }
-  if (const std::optional<std::string> refusal = m_controller->StartPaste(std::move(*clip)))
+  if (const std::optional<std::string> refusal = m_controller->Paste().StartPaste(std::move(*clip)))
     m_mdi.Messages().Show("Zorvil", *refusal);
 }
 

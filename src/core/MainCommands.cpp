@@ -31,11 +31,11 @@ void TfrmEnv::CreatePopupMenu() {
     return action;
   };
   piChangeMode =
-      add("piChangeMode", "Move <-> Select", "To switch between modes.", {}, [this] { m_controller->ChangeMode(); });
+      add("piChangeMode", "Move <-> Select", "To switch between modes.", {}, [this] { m_controller->Commands().ChangeMode(); });
   piPickDrawObject = add("piPickDrawObject", "Pick object to draw", "To take the selected object for drawing.", {},
-                         [this] { m_controller->PickObjectToDraw(); });
+                         [this] { m_controller->Commands().PickObjectToDraw(); });
   popupMap->addSeparator();
-  piUseObject = add("piUseObject", "Open/Close object", "", {}, [this] { m_controller->UseObject(); });
+  piUseObject = add("piUseObject", "Open/Close object", "", {}, [this] { m_controller->Commands().UseObject(); });
   piTilesToNavigator = add("piTilesToNavigator", "Show tiles art in navigator ", "", QKeySequence(Qt::Key_P),
                            [this] { ShowTileInPalette(); });
   popupMap->addSeparator();
@@ -62,13 +62,13 @@ void TfrmEnv::CreatePopupMenu() {
   btnItemInfo = MakePanelButton(ObjectPanel, "btnItemInfo", "", "Show information items object on map.");
   btnItemInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
   connect(btnRotateLeft, &QToolButton::clicked, this, [this] {
-    if (HasMap()) m_controller->Rotate(true);
+    if (HasMap()) m_controller->Commands().Rotate(true);
   });
   connect(btnRotateRight, &QToolButton::clicked, this, [this] {
-    if (HasMap()) m_controller->Rotate(false);
+    if (HasMap()) m_controller->Commands().Rotate(false);
   });
   connect(btnItemInfo, &QToolButton::clicked, this, [this] {
-    if (HasMap()) m_controller->ItemList();
+    if (HasMap()) m_controller->Commands().ItemList();
   });
 }
 
@@ -85,7 +85,7 @@ QToolButton* TfrmEnv::MakePanelButton(QWidget* parent, const char* name, const c
 
 void TfrmEnv::popupMapPopup() {
   if (!HasMap()) return;
-  const editing::ToolController& c = *m_controller;
+  const editing::ObjectCommands& c = m_controller->Commands();
   piChangeMode->setEnabled(c.CanChangeMode());
   piPickDrawObject->setEnabled(c.CanPickObjectToDraw());
   piUseObject->setEnabled(c.CanPickObjectToDraw());

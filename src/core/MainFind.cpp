@@ -29,7 +29,7 @@ void TfrmEnv::CentreOnHex(int elevation, drawing::Point hex) {
 void TfrmEnv::ShowFoundObject(const find::FindHit& hit) {
   if (!HasMap()) return;
   CentreOnHex(hit.elevation, {hit.Column(), hit.Row()});
-  m_controller->SelectObjects({hit.key});
+  m_controller->Selection().SelectObjects({hit.key});
 }
 
 void TfrmEnv::SelectFoundObjects(int elevation, const std::vector<mapdoc::RecordKey>& keys) {
@@ -38,7 +38,7 @@ void TfrmEnv::SelectFoundObjects(int elevation, const std::vector<mapdoc::Record
     View().elevation = elevation;
     Redraw(true);
   }
-  m_controller->SelectObjects(keys);
+  m_controller->Selection().SelectObjects(keys);
 }
 
 }  // namespace zorvil::core

@@ -135,7 +135,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   m_palette.SetWorldMode(true);
   btnWorld->setChecked(true);
   SetupPaletteTab(tabc->currentIndex());
-  m_controller->PaletteTabChanged(tabc->currentIndex());
+  m_controller->Placement().PaletteTabChanged(tabc->currentIndex());
   DrawPalette();
 
   // The properties window shows this map's selection.

@@ -163,14 +163,14 @@ void TfrmEnv::ResetInventoryPanel() {
 // never reach the map: a press without Shift ends the Shift move as that
 // release would.
 void TfrmEnv::EndLostShiftMove(Qt::KeyboardModifiers modifiers) {
-  if (Edit().shiftMove && !modifiers.testFlag(Qt::ShiftModifier))
+  if (m_toolBox->ShiftMove() && !modifiers.testFlag(Qt::ShiftModifier))
     m_toolBox->KeyUp(editing::kKeyShift, ToModifiers(modifiers));
 }
 
 void TfrmEnv::imgMapMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
   EndLostShiftMove(mouse.modifiers);
-  if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = m_controller->Pasting();
+  if (mouse.button == Qt::RightButton) m_pasteCancelledByRight = m_controller->Paste().Pasting();
   m_controller->Press(ToInput(mouse));
 }
 

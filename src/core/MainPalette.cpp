@@ -38,7 +38,7 @@ void TfrmEnv::DrawPalette(int32_t highlight) {
 void TfrmEnv::tabcChange(int tab) {
   if (!HasMap() || m_syncingPalette) return;
   SetupPaletteTab(tab);
-  m_controller->PaletteTabChanged(tab);
+  m_controller->Placement().PaletteTabChanged(tab);
   DrawPalette();
   // The hint about double clicks belongs to the INVENTORY tab.
   imgObj->setToolTip(tab == view::kTabInventory ? "Double-click adds the item to the inventory of the selected object."
@@ -52,7 +52,7 @@ void TfrmEnv::SetPaletteMode(bool worldMode) {
   if (!HasMap()) return;
   m_palette.SetWorldMode(worldMode);
   SetupPaletteTab(tabc->currentIndex());
-  m_controller->PaletteTabChanged(tabc->currentIndex());
+  m_controller->Placement().PaletteTabChanged(tabc->currentIndex());
   DrawPalette();
 }
 
@@ -66,12 +66,12 @@ void TfrmEnv::imgObjMouseDown(const mainwindow::PanelMouse& mouse) {
   if (!HasMap()) return;
   const int32_t entry = m_palette.EntryAt(mouse.x);
   if (entry == -1) return;
-  m_controller->PalettePicked(tabc->currentIndex(), entry);
+  m_controller->Placement().PalettePicked(tabc->currentIndex(), entry);
 }
 
 void TfrmEnv::ShowTileInPalette() {
   if (!HasMap()) return;
-  const std::optional<uint16_t> tile = m_controller->TileUnderPointer();
+  const std::optional<uint16_t> tile = m_controller->Placement().TileUnderPointer();
   if (!tile) return;
   // The palette shows all entries for it, so that tile n is the one shown.
   m_syncingPalette = true;
@@ -80,7 +80,7 @@ void TfrmEnv::ShowTileInPalette() {
   m_syncingPalette = false;
   m_palette.ShowTile(*tile, Sources());
   SyncScrollBar();
-  m_controller->PaletteTabChanged(view::kTabTiles);
+  m_controller->Placement().PaletteTabChanged(view::kTabTiles);
   DrawPalette(*tile);
 }
 

@@ -132,10 +132,10 @@ void TfrmMDI::CreateCommands() {
 
   // Edit.
   acUndo = make("acUndo", "&Undo", "Undo", "Undo the last step",
-                {QKeySequence(Qt::CTRL | Qt::Key_Z)}, onMap([](TfrmEnv& env) { env.Controller().Undo(); }));
+                {QKeySequence(Qt::CTRL | Qt::Key_Z)}, onMap([](TfrmEnv& env) { env.Controller().Commands().Undo(); }));
   acRedo = make("acRedo", "&Redo", "Redo", "Redo the step undone last",
                 {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                onMap([](TfrmEnv& env) { env.Controller().Redo(); }));
+                onMap([](TfrmEnv& env) { env.Controller().Commands().Redo(); }));
   acRestoreDeleted = make("acRestoreDeleted", "Undo last &delete", "Undo", "Undo last delete operation", {},
                           [this] { btnUndoClick(); });
   acRestoreDeleted->setIcon(mainwindow::ButtonPicture(mainwindow::ButtonIcon::Undo));
@@ -146,12 +146,12 @@ void TfrmMDI::CreateCommands() {
   acPaste = make("acPaste", "&Paste", "Paste", "Paste", {QKeySequence(QKeySequence::Paste)},
                  onMap([](TfrmEnv& env) { env.PasteClick(); }));
   acDelete = make("acDelete", "Delete", "Delete", "Delete", {QKeySequence(Qt::Key_Delete)},
-                  onMap([](TfrmEnv& env) { env.Controller().Delete(); }));
+                  onMap([](TfrmEnv& env) { env.Controller().Commands().Delete(); }));
   acSelectAll = make("acSelectAll", "Select &all", "Select all", "Select every object of the shown elevation",
-                     {QKeySequence(Qt::CTRL | Qt::Key_A)}, onMap([](TfrmEnv& env) { env.Controller().SelectAll(); }));
+                     {QKeySequence(Qt::CTRL | Qt::Key_A)}, onMap([](TfrmEnv& env) { env.Controller().Selection().SelectAll(); }));
   acSelectNone = make("acSelectNone", "Select &none", "Select none", "Select nothing",
                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
-                      onMap([](TfrmEnv& env) { env.Controller().SelectNone(); }));
+                      onMap([](TfrmEnv& env) { env.Controller().Selection().SelectNone(); }));
   acFind = make("acFind", "&Find...", "Find", "Find objects", {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ShowFind(); });
   acGoToHex = make("acGoToHex", "&Go to hex...", "Go to hex", "Go to a hex", {QKeySequence(Qt::CTRL | Qt::Key_G)},
                    [this] { ShowGoToHex(); });
@@ -364,10 +364,10 @@ void TfrmMDI::UpdateMenuStates() {
   acCut->setEnabled(editing::CanCut(doc, elevation));
   acCopy->setEnabled(editing::CanCopy(doc, elevation));
   acPaste->setEnabled(editing::CanPaste(doc, TfrmEnv::ClipboardHasClip()));
-  acDelete->setEnabled(env != nullptr && env->Controller().CanDelete());
-  acSelectAll->setEnabled(env != nullptr && env->Controller().CanSelectAll());
-  acSelectNone->setEnabled(env != nullptr && env->Controller().CanSelectNone());
-  acProperties->setEnabled(env != nullptr && env->Controller().CanShowProperties());
+  acDelete->setEnabled(env != nullptr && env->Controller().Commands().CanDelete());
+  acSelectAll->setEnabled(env != nullptr && env->Controller().Selection().CanSelectAll());
+  acSelectNone->setEnabled(env != nullptr && env->Controller().Selection().CanSelectNone());
+  acProperties->setEnabled(env != nullptr && env->Controller().Commands().CanShowProperties());
   for (QAction* action : {acFind, acGoToHex, acZoomIn, acZoomOut, acActualSize}) action->setEnabled(map);
   // The buttons of the tool, paint and visibility bars are there while a map is.
   for (QAction* action : toolActions) action->setEnabled(map);
@@ -497,7 +497,7 @@ void TfrmMDI::FillHistory() {
 
 void TfrmMDI::lstHistoryClick(int row) {
   if (frmEnv == nullptr || !frmEnv->HasMap() || row < 0) return;
-  frmEnv->Controller().GoToStep(size_t(row));
+  frmEnv->Controller().Commands().GoToStep(size_t(row));
   // A click that took nothing (the row already current) leaves the row as it was.
   FillHistory();
   if (lstHistory->currentRow() != int(frmEnv->Document().History().Position()))

@@ -268,7 +268,7 @@ int32_t TfrmMDI::PickFromPreset(int index) {
 void TfrmMDI::btnUndoClick() {
   // Pressed when undo is not available, it does nothing.
   if (frmEnv == nullptr || !frmEnv->HasMap()) return;
-  frmEnv->Controller().RestoreDeleteSnapshot();
+  frmEnv->Controller().Commands().RestoreDeleteSnapshot();
   NoteMapState();
 }
 

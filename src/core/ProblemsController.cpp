@@ -90,7 +90,7 @@ void ProblemsController::Refresh() {
     return;
   }
   // A drag is one step: the map is checked when it ends (CommitStep announces it), not at every move.
-  if (window->Edit().leftDown) return;
+  if (window->Controller().Dragging()) return;
   // The marks of this map, read when another map comes to be checked.
   if (m_checked.data() != static_cast<QObject*>(window)) {
     m_marksFile = MarksFile(*window);

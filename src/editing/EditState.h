@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,8 +12,6 @@
 #include "view/Palette.h"
 
 namespace zorvil::editing {
-
-struct MapClip;
 
 // The object type a pick from this palette tab places (view::kTabItems to
 // kTabMisc are the object types, 4 being tile numbers): inventory pictures
@@ -73,27 +70,14 @@ enum KeyCode : int {
 // No object was selected last by a point click.
 inline constexpr int kNoObjectType = 255;
 
+// What the tools share between events: the pointer, the preview drawn last,
+// the palette's pick, the object picked last, random drawing and the
+// drawing direction. A drag keeps its own state (tools/Tool.h).
 struct EditState {
-  bool leftDown = false;
-  bool rightDown = false;
-  bool shiftMove = false;      // the move tool was entered by holding Shift
-  bool shiftLetGo = false;     // Shift let go during that move: the select tool returns at the release
-  bool doublePress = false;    // the left press was the second of a double click
-  bool dragCancelled = false;  // Esc or an undo ended the drag: its release does nothing
-  drawing::Point downPoint;
-  drawing::Point upPoint;
   drawing::Point pointerPoint;
-  // The hex under the down point; while moving objects, the hex reached by the last move step.
-  drawing::Point downHex;
-  drawing::Point downTile;
   drawing::Point pointerTile;
   drawing::Point pointerHex;
   unsigned pointerModifiers = kModNone;  // the modifiers held with the last pointer event
-  drawing::Point bandCorner;  // pointer point at the last rubber-band update
-  bool objectBand = false;    // an object rubber band is being dragged
-  // The selection as it stood when the object band began: Esc puts it back.
-  std::vector<mapdoc::RecordPos> selectedBeforeBand;
-  bool tileBand = false;      // a tile rubber band is being dragged
   // Where the last placement or tile preview was drawn; none after a redraw without one.
   std::optional<drawing::Point> previewPosition;
   PalettePick pick;
@@ -107,10 +91,6 @@ struct EditState {
   uint32_t lastSelectedProto = 0;
   int presetIndex = -1;      // the draw preset in use; -1 while random drawing is off
   int drawingDirection = 0;  // 0 to 5
-  // The clip being pasted: it follows the pointer until a click drops it. A
-  // left press made while pasting belongs to the drop, its release to nothing else.
-  std::shared_ptr<const MapClip> paste;
-  bool pastePress = false;
 };
 
 }  // namespace zorvil::editing

@@ -35,6 +35,22 @@ void ToolBox::Announce() {
 
 // ---- Switching -------------------------------------------------------------------
 
+int ToolBox::Cursor() const { return m_tools->ToolOf(m_state.tool).Cursor(); }
+
+void ToolBox::SetScreenCursor(int cursor) {
+  m_screenCursor = cursor;
+  m_host.SetScreenCursor(cursor);
+}
+
+void ToolBox::Enter(ToolMode tool) {
+  if (tool != m_state.tool) {
+    m_tools->ToolOf(m_state.tool).Leave();
+    m_state.tool = tool;
+    m_tools->ToolOf(tool).Enter();
+  }
+  Announce();
+}
+
 void ToolBox::Switch(ToolMode button) { Apply(button, Tool()); }
 
 void ToolBox::Apply(ToolMode button, int from) {
@@ -46,7 +62,7 @@ void ToolBox::Apply(ToolMode button, int from) {
   }
   if (change.releaseRandom) SetRandomDrawing(false);
   m_host.SetMapCursor(change.cursor);
-  ToolController& tools = *m_tools;
+  SelectionEditor& tools = m_tools->Selection();
   if (change.clearAll) {
     tools.ClearAllSelections();
   } else {
@@ -54,14 +70,10 @@ void ToolBox::Apply(ToolMode button, int from) {
     if (change.clearRoof) tools.ClearRoofSelection(change.redrawAfterRoof);
     if (change.deselectObjects) tools.DeselectAll(true);
   }
-  m_state.tool = change.tool;
-  Announce();
+  Enter(change.tool);
 }
 
-void ToolBox::Show(ToolMode tool) {
-  m_state.tool = tool;
-  Announce();
-}
+void ToolBox::Show(ToolMode tool) { Enter(tool); }
 
 void ToolBox::SelectInsteadOfDraw() {
   switch (Tool()) {
@@ -88,13 +100,27 @@ void ToolBox::SelectInsteadOfDraw() {
 
 void ToolBox::BeginPan() {
   if (m_panning) return;
-  if (m_state.tool == kToolHand) m_host.SetScreenCursor(kCursorHandTake);
+  if (m_state.tool == kToolHand) SetScreenCursor(kCursorHandTake);
   m_panning = true;
 }
 
 void ToolBox::EndPan() {
   m_panning = false;
-  if (m_host.ScreenCursor() == kCursorHandTake) m_host.SetScreenCursor(kCursorDefault);
+  if (m_screenCursor == kCursorHandTake) SetScreenCursor(kCursorDefault);
+}
+
+void ToolBox::ButtonReleased(Button button) {
+  if (button == Button::Right && m_shiftMove) {
+    Show(kToolSelectObjects);
+    SetScreenCursor(kCursorDefault);
+  }
+  if (button == Button::Left && m_shiftLetGo) {
+    // Shift was let go during a Shift move: the move ended as a move, the select tool returns.
+    m_shiftLetGo = false;
+    m_shiftMove = false;
+    if (Tool() == kToolMoveObjects) Show(kToolSelectObjects);
+    SetScreenCursor(kCursorDefault);
+  }
 }
 
 // ---- Keys --------------------------------------------------------------------
@@ -102,13 +128,13 @@ void ToolBox::EndPan() {
 void ToolBox::KeyDown(int key, unsigned modifiers) {
   view::ViewState& view = m_res.renderer.View();
   ToolController& tools = *m_tools;
-  EditState& edit = tools.State();
+  ObjectCommands& commands = tools.Commands();
   const bool ctrl = (modifiers & kModCtrl) != 0;
   const int selected = m_res.doc.Objects().SelectedCount();
   switch (key) {
     case kKeyEscape:
       // Esc ends a paste and any drag going on the same way.
-      tools.CancelPaste();
+      tools.Paste().CancelPaste();
       tools.CancelDrag();
       break;
     case kKeyReturn:
@@ -116,7 +142,7 @@ void ToolBox::KeyDown(int key, unsigned modifiers) {
       if (selected > 0) m_host.ShowProperties();
       break;
     case kKeyDelete:
-      if (tools.CanDelete()) tools.Delete();  // what the popup's Delete does: objects and a tile rectangle
+      if (commands.CanDelete()) commands.Delete();  // what the popup's Delete does: objects and a tile rectangle
       break;
     case kKeyB:
       m_host.ToggleVisibilityButton(view::kShowSelfBlockZones);
@@ -125,37 +151,37 @@ void ToolBox::KeyDown(int key, unsigned modifiers) {
       m_host.ToggleVisibilityButton(view::kShowHexGrid);
       break;
     case kKeyP:
-      if (tools.CanShowTileInPalette()) m_host.ShowTileInPalette();
+      if (commands.CanShowTileInPalette()) m_host.ShowTileInPalette();
       break;
     case kKeyF5:
-      if (selected > 0) tools.SelectionReport();
+      if (selected > 0) commands.SelectionReport();
       break;
     case kKeyZ:
       // Ctrl+Z undoes a step, Ctrl+Shift+Z redoes one, as Ctrl+Y does.
       if (ctrl) {
         if ((modifiers & kModShift) != 0) {
-          tools.Redo();
+          commands.Redo();
         } else {
-          tools.Undo();
+          commands.Undo();
         }
       }
       break;
     case kKeyY:
-      if (ctrl) tools.Redo();
+      if (ctrl) commands.Redo();
       break;
     case kKeyComma:
     case kKeyLess:
-      tools.Rotate(true);
+      commands.Rotate(true);
       break;
     case kKeyPeriod:
     case kKeyGreater:
-      tools.Rotate(false);
+      commands.Rotate(false);
       break;
     case kKeyShift:
       // Holding Shift over a selection turns dragging into moving it.
-      if (!edit.leftDown && Tool() == kToolSelectObjects && selected > 0) {
-        m_host.SetScreenCursor(kCursorMove);
-        edit.shiftMove = true;
+      if (!tools.Dragging() && Tool() == kToolSelectObjects && selected > 0) {
+        SetScreenCursor(kCursorMove);
+        m_shiftMove = true;
         Show(kToolMoveObjects);
         if (view.Visible(view::kShowHexGrid)) m_host.Redraw(true);
       }
@@ -192,20 +218,19 @@ void ToolBox::KeyDown(int key, unsigned modifiers) {
 }
 
 void ToolBox::KeyUp(int key, unsigned) {
-  EditState& edit = m_tools->State();
   switch (key) {
     case kKeyShift:
-      if (edit.shiftMove && Tool() == kToolMoveObjects && edit.leftDown) {
+      if (m_shiftMove && Tool() == kToolMoveObjects && m_tools->Dragging()) {
         // A move that has started ends as a move, at the button's release.
-        edit.shiftLetGo = true;
+        m_shiftLetGo = true;
         return;
       }
-      if (edit.shiftMove && Tool() == kToolMoveObjects) {
+      if (m_shiftMove && Tool() == kToolMoveObjects) {
         Show(kToolSelectObjects);
-        m_host.SetScreenCursor(kCursorDefault);
-        if (m_res.renderer.View().Visible(view::kShowHexGrid)) m_tools->PlacementPreview(false, -1);
+        SetScreenCursor(kCursorDefault);
+        if (m_res.renderer.View().Visible(view::kShowHexGrid)) m_tools->Placement().PlacementPreview(false, -1);
       }
-      edit.shiftMove = false;
+      m_shiftMove = false;
       break;
     default:
       break;
@@ -226,7 +251,7 @@ void ToolBox::SelectBlockerTool(size_t index) {
   EditState& edit = m_tools->State();
   // The tool's markers become visible.
   m_host.PressVisibilityButton(blocker.markerFlag);
-  m_tools->SetDrawingDirection(0);
+  m_tools->Placement().SetDrawingDirection(0);
   edit.presetIndex = -1;
   edit.pick = {blocker.type, blocker.number};
   m_res.sources.protos.LoadPro(uint32_t(blocker.type), uint32_t(blocker.number), false);
@@ -240,7 +265,7 @@ void ToolBox::SelectBlockerTool(size_t index) {
 
 void ToolBox::BlockerToolOff() {
   EditState& edit = m_tools->State();
-  m_tools->SetDrawingDirection(0);
+  m_tools->Placement().SetDrawingDirection(0);
   edit.presetIndex = -1;
   edit.pick.number = -1;
   m_state.blocker = -1;
@@ -250,7 +275,7 @@ void ToolBox::BlockerToolOff() {
 
 void ToolBox::SetRandomDrawing(bool on) {
   EditState& edit = m_tools->State();
-  m_tools->SetDrawingDirection(0);
+  m_tools->Placement().SetDrawingDirection(0);
   if (on) {
     // btnDrawRndObj shares its group with the blocker buttons: one going down raises the other.
     m_state.blocker = -1;
@@ -261,7 +286,7 @@ void ToolBox::SetRandomDrawing(bool on) {
       return;
     }
     edit.presetIndex = index;
-    m_tools->NextPresetObject(index);
+    m_tools->Placement().NextPresetObject(index);
     Switch(kToolDrawObjects);
     return;
   }
@@ -280,7 +305,7 @@ void ToolBox::PresetChanged(int index) {
   if (index < 0) return;
   Switch(kToolDrawObjects);
   m_tools->State().presetIndex = index;
-  m_tools->NextPresetObject(index);
+  m_tools->Placement().NextPresetObject(index);
 }
 
 }  // namespace zorvil::editing

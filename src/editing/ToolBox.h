@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/EditState.h"
 #include "editing/ToolHost.h"
 #include "editing/ToolMode.h"
 #include "editing/ToolResources.h"
@@ -46,6 +47,8 @@ class ToolBox {
   const ToolBoxState& State() const { return m_state; }
   // The tool acting on the mouse: the hand while a middle-button drag pans.
   ToolMode Tool() const { return m_panning ? kToolHand : m_state.tool; }
+  // The cursor over the map panel: the tool in force's.
+  int Cursor() const;
   // A listener is told the state at once and after every change; the number
   // returned takes it away again.
   int Subscribe(Listener listener);
@@ -67,6 +70,15 @@ class ToolBox {
   // The key table (key codes as EditState's KeyCode).
   void KeyDown(int key, unsigned modifiers);
   void KeyUp(int key, unsigned modifiers);
+  // Holding Shift over a selection made the select tool move (until Shift is
+  // let go, or the drag going on then ends).
+  bool ShiftMove() const { return m_shiftMove; }
+  // A mouse button's release on the map panel, after the tools took it: a
+  // Shift move whose Shift was let go during the drag ends with it.
+  void ButtonReleased(Button button);
+  // The cursor of the whole screen while a drag holds the pointer
+  // (kCursorDefault gives the normal cursors back).
+  void SetScreenCursor(int cursor);
 
   // The Paint bar. A blocker button went down (index into kBlockerTools) or was released.
   void SelectBlockerTool(size_t index);
@@ -80,6 +92,8 @@ class ToolBox {
  private:
   // The switch rule for `button` as if coming from tool `from`.
   void Apply(ToolMode button, int from);
+  // `tool` comes into force: the tool leaving and the one coming are told.
+  void Enter(ToolMode tool);
   void Announce();
 
   ToolResources m_res;
@@ -87,6 +101,9 @@ class ToolBox {
   std::unique_ptr<ToolController> m_tools;
   ToolBoxState m_state;
   bool m_panning = false;
+  bool m_shiftMove = false;
+  bool m_shiftLetGo = false;  // Shift let go during a Shift move's drag: the select tool returns at the release
+  int m_screenCursor = kCursorDefault;
   int m_nextListener = 0;
   std::vector<std::pair<int, Listener>> m_listeners;
 };

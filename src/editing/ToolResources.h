@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <optional>
+
 #include "view/Palette.h"
 
 namespace zorvil::gamedata {
@@ -18,8 +20,15 @@ namespace zorvil::mapdoc {
 class EditScope;
 class MapDocument;
 }  // namespace zorvil::mapdoc
+namespace zorvil::mapdoc {
+class RecordView;
+}
+namespace zorvil::sprites {
+class CFrame;
+}
 namespace zorvil::view {
 class CMapRenderer;
+struct ObjectLook;
 }
 
 namespace zorvil::editing {
@@ -45,5 +54,13 @@ std::string ObjectName(const ToolResources& res, int kind, uint32_t number);
 // to the deletion snapshot, which stays available after `edit`. A snapshot that
 // cannot be written is logged; the deletion goes on all the same.
 void WriteDeleteSnapshot(const ToolResources& res, mapdoc::EditScope& edit);
+
+// A critter's animation sprite is loaded when it is first needed (and tried once).
+void LoadCritterArt(const ToolResources& res, uint32_t frmId);
+// The sprite a record is drawn with when its art is there (its frames and directions), or nullptr.
+const sprites::CFrame* ObjectSprite(const ToolResources& res, const mapdoc::RecordView& record);
+// How a record looks on the map as drawn, for picking and the band; nullopt
+// when it is not shown (its layer hidden, or no art with placeholders hidden).
+std::optional<view::ObjectLook> PickLook(const ToolResources& res, const mapdoc::RecordView& record);
 
 }  // namespace zorvil::editing

@@ -170,7 +170,7 @@ TEST_F(EditingFixture, PropertiesDeleteAndUndoThroughTheWindows) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   ASSERT_NE(mdi->frmProperties, nullptr);
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   EXPECT_TRUE(mdi->frmProperties->isVisible());
@@ -218,7 +218,7 @@ TEST_F(EditingFixture, CtrlZUndoesEditsToTheLoadedBytesAndCtrlYRedoesThem) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   mdi->frmProperties->lv->setCurrentItem(mdi->frmProperties->lv->topLevelItem(2));
   mdi->frmProperties->ed->clear();
@@ -259,7 +259,7 @@ TEST_F(EditingFixture, AShiftMoveWhoseReleaseWasLostEndsAtTheNextPress) {
   mdi->toolButtons[editing::kToolSelectObjects]->click();
   mapdoc::CObjSet& objects = Env().Document().Objects();
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyPress(Env().KeyControl, Qt::Key_Shift, Qt::ShiftModifier);
   ASSERT_EQ(Env().Box().Tool(), editing::kToolMoveObjects);
   // Shift's release went to a dialog: a plain drag draws a band, it moves nothing.
@@ -369,7 +369,7 @@ TEST_F(EditingFixture, RotateTurnsTheSelectionWhileThePickIsATile) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   Env().btnRotateRight->click();
   QTest::keyClick(Env().KeyControl, Qt::Key_Greater);
   uint32_t direction = 0;
@@ -397,7 +397,7 @@ TEST_F(EditingFixture, ThePresetListTakesItsOwnKeysAndTheMapTheRest) {
   uint32_t number = 0;
   objects.First(0, number);
   objects.Select();
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(mdi->PresetObj, Qt::Key_Delete);
   EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 1");
 }
@@ -425,7 +425,7 @@ TEST_F(EditingFixture, MapModeFollowsDeletionsAndUndo) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
   EXPECT_EQ(Env().Palette().LastEntry(), 0);
   EXPECT_EQ(Env().Palette().CellEntry(0), -1);
@@ -440,7 +440,7 @@ TEST_F(EditingFixture, ThePropertiesWindowIsHiddenWhenItsMapWindowGoes) {
   uint32_t number = 0;
   objects.First(0, number);
   objects.Select();
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   ASSERT_TRUE(mdi->frmProperties->isVisible());
   Open(WriteMap("next.map", TwoElevationMap()));
@@ -462,7 +462,7 @@ TEST_F(EditingFixture, ThePropertiesWindowKeepsTypedTextAndAnUnchangedApplyIsNoE
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
   ASSERT_TRUE(mdi->btnUndo->isEnabled());
   std::optional<mapdoc::RecordPos> placed;
@@ -474,7 +474,7 @@ TEST_F(EditingFixture, ThePropertiesWindowKeepsTypedTextAndAnUnchangedApplyIsNoE
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   editing::TfrmProperties& props = *mdi->frmProperties;
   props.lv->setCurrentItem(props.lv->topLevelItem(2));
@@ -514,7 +514,7 @@ TEST_F(EditingFixture, ThePropertiesWindowOfSeveralObjectsKeepsTheChosenRow) {
   mapdoc::MapDocument& doc = Env().Document();
   mapdoc::CObjSet& objects = doc.Objects();
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   editing::TfrmProperties& props = *mdi->frmProperties;
   ASSERT_EQ(props.windowTitle(), "Multiple selection: 2 objects");
@@ -545,7 +545,7 @@ TEST_F(EditingFixture, ThePropertiesWindowOfSeveralObjectsKeepsTheChosenRow) {
   // Another selection is another thing to look at: no row is chosen.
   objects.DeselectAll();
   objects.Select(objects.Find(*scenery)->Pos());
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   EXPECT_EQ(chosen(), -1);
 }
 
@@ -558,7 +558,7 @@ TEST_F(EditingFixture, TheUndoButtonBringingBackTheFilesMapLeavesItUnmodified) {
     objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
       if (r.RawHex() == gamedata::HexNumber(102, 100)) objects.Select(r.Pos());
     });
-    Env().Controller().RefreshAfterSelectionChange();
+    Env().Controller().Selection().RefreshAfterSelectionChange();
     QTest::keyClick(Env().KeyControl, Qt::Key_Delete);
     ASSERT_TRUE(mdi->btnUndo->isEnabled());
   };
@@ -598,7 +598,7 @@ TEST_F(EditingFixture, EveryEditorKeepsItsOwnDeletionSnapshotBesideTheRecoveryFi
     uint32_t number = 0;
     objects.First(0, number);
     objects.Select();
-    env.Controller().RefreshAfterSelectionChange();
+    env.Controller().Selection().RefreshAfterSelectionChange();
     QTest::keyClick(env.KeyControl, Qt::Key_Delete);
   };
   std::unique_ptr<TfrmMDI> first = std::move(mdi);

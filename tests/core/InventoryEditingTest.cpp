@@ -39,7 +39,7 @@ struct InventoryFixture : EditorFixture {
     objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
     Env().Edit().lastSelectedType = view::kTabItems;
     Env().Edit().lastSelectedProto = 2;
-    Env().Controller().RefreshAfterSelectionChange();
+    Env().Controller().Selection().RefreshAfterSelectionChange();
   }
 };
 
@@ -108,7 +108,7 @@ TEST_F(InventoryFixture, ThePickedEntrysDescriptionGoesWithThePick) {
   SelectChest();
   ASSERT_EQ(pick(), "A grey rock.");
   Env().Document().Objects().DeselectAll();
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   EXPECT_EQ(Env().PanelText(editing::kNamePanel), "");
 }
 

@@ -50,7 +50,7 @@ TEST_F(ClipboardFixture, SelectedObjectsAreCopiedAndPastedIntoThisMapAndAnother)
   // Both objects selected, as a band around them would (their art is not in the fixture's game).
   mapdoc::CObjSet& objects = Env().Document().Objects();
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
 
   Key(Qt::Key_C);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -60,14 +60,14 @@ TEST_F(ClipboardFixture, SelectedObjectsAreCopiedAndPastedIntoThisMapAndAnother)
 
   // Pasted beside the originals: the copy follows the pointer and a click drops it.
   Key(Qt::Key_V);
-  EXPECT_TRUE(Env().Controller().Pasting());
+  EXPECT_TRUE(Env().Controller().Paste().Pasting());
   const drawing::Point target = TargetNear({300, 350}, 101);  // the anchor: hex (101, 100)
   ASSERT_GT(target.y, 100);
   QTest::mouseMove(Env().imgMap, HexPoint({target.x - 4, target.y}));
   QTest::mouseMove(Env().imgMap, HexPoint(target));
   EXPECT_FALSE(mdi->btnSave->isEnabled());
   QTest::mouseClick(Env().imgMap, Qt::LeftButton, {}, HexPoint(target));
-  EXPECT_FALSE(Env().Controller().Pasting());
+  EXPECT_FALSE(Env().Controller().Paste().Pasting());
   EXPECT_EQ(Env().PanelText(editing::kObjectsPanel), "Objects: 4");
   EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 2");
   mdi->btnSave->click();
@@ -82,7 +82,7 @@ TEST_F(ClipboardFixture, SelectedObjectsAreCopiedAndPastedIntoThisMapAndAnother)
   ASSERT_EQ(Env().View().elevation, 1);
   Key(Qt::Key_V);
   QTest::mouseClick(Env().imgMap, Qt::RightButton, {}, QPoint(320, 240));
-  EXPECT_FALSE(Env().Controller().Pasting());
+  EXPECT_FALSE(Env().Controller().Paste().Pasting());
   EXPECT_FALSE(Env().popupMap->isVisible());
   Key(Qt::Key_V);
   const drawing::Point there = TargetNear({320, 240}, 101);
@@ -109,7 +109,7 @@ TEST_F(ClipboardFixture, ADroppedPasteIsOneStepThatCtrlZTakesBackAndCtrlYRedoes)
   mapdoc::MapDocument& doc = Env().Document();
   mapdoc::CObjSet& objects = doc.Objects();
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) { objects.Select(r.Pos()); });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   Key(Qt::Key_C);
   Key(Qt::Key_V);
   // The drop is pressed, dragged a little and released, as a hand does.
@@ -147,7 +147,7 @@ TEST_F(ClipboardFixture, AClipFromTheOtherGameIsRefusedWithAMessage) {
   old.Name("OLD.MAP").Elevations(1);
   Open(WriteMap("old.map", old));
   Key(Qt::Key_V);
-  EXPECT_FALSE(Env().Controller().Pasting());
+  EXPECT_FALSE(Env().Controller().Paste().Pasting());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].caption, "Zorvil");
   EXPECT_EQ(messages.messages[0].text,

@@ -91,7 +91,7 @@ TEST_F(MoveAroundFixture, MiddleButtonPansInAnyToolAndGivesTheToolBack) {
   EXPECT_EQ(Scroll(), (drawing::Point{3650, 1540}));
   // A left press while panning is ignored.
   Send(map, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::MiddleButton | Qt::LeftButton);
-  EXPECT_FALSE(Env().Edit().leftDown);
+  EXPECT_FALSE(Env().Controller().Dragging());
   Send(map, QEvent::MouseButtonRelease, {40, 70}, Qt::MiddleButton, Qt::NoButton);
   EXPECT_FALSE(Env().Box().Panning());
   EXPECT_EQ(Env().Box().Tool(), editing::kToolSelectObjects);

@@ -175,7 +175,7 @@ TEST_F(MapSettingsGui, EachFieldOfTheWindowIsOneStepUndoneToTheOriginalBytes) {
     }
     EXPECT_EQ(gamedata::ReadBE32(changed.data() + c.offset), c.word);
     EXPECT_TRUE(mdi->btnSave->isEnabled());
-    Env().Controller().Undo();
+    Env().Controller().Commands().Undo();
     EXPECT_EQ(Bytes(), original);
     EXPECT_FALSE(mdi->btnSave->isEnabled());
     // The window shows the map as it is again.
@@ -227,11 +227,11 @@ TEST_F(MapSettingsGui, ShrinkingAndRemovingAskFirst) {
   EXPECT_EQ(questions.size(), asked);
   EXPECT_EQ(Env().Document().Map().Elevations(), ElevationSet::FromFlags(0x04));
   EXPECT_EQ(props.cbEntranceElevation->count(), 2);
-  Env().Controller().Undo();
-  Env().Controller().Undo();
+  Env().Controller().Commands().Undo();
+  Env().Controller().Commands().Undo();
   EXPECT_EQ(Env().Document().Map().Elevations(), ElevationSet::FromFlags(0x08));
   EXPECT_TRUE(props.cbElevations[1]->isChecked());
-  Env().Controller().Undo();
+  Env().Controller().Commands().Undo();
   EXPECT_EQ(Bytes(), original);
   // The last elevation cannot go.
   Tick(props.cbElevations[1]);
@@ -267,7 +267,7 @@ TEST_F(MapSettingsGui, EntranceIsSetFromThePopupAndDrawnWithItsButton) {
   EXPECT_EQ(Env().View().elevation, 1);
   EXPECT_EQ(MarkerPixels(), 0);
   // One step: undone, the header is as loaded.
-  Env().Controller().Undo();
+  Env().Controller().Commands().Undo();
   EXPECT_EQ(mapdoc::HeaderFieldValue(Env().Document().Map(), mapdoc::HeaderField::Entrance), 0);
 }
 

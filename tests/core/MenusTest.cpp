@@ -38,7 +38,7 @@ struct MenusFixture : EditorFixture {
     objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
       if (r.RawHex() == gamedata::HexNumber(column, row)) objects.Select(r.Pos());
     });
-    Env().Controller().RefreshAfterSelectionChange();
+    Env().Controller().Selection().RefreshAfterSelectionChange();
   }
   void ClickHistoryRow(int row) {
     QListWidget* list = mdi->lstHistory;
@@ -70,8 +70,8 @@ TEST_F(MenusFixture, EveryCommandIsEnabledWithItsToolBarTwin) {
          t.mdi->toolButtons[editing::kToolSelectObjects]->click();
          t.Select(100, 100);
        }},
-      {"the selection deleted", [](MenusFixture& t) { t.Env().Controller().Delete(); }},
-      {"a step undone", [](MenusFixture& t) { t.Env().Controller().Undo(); }},
+      {"the selection deleted", [](MenusFixture& t) { t.Env().Controller().Commands().Delete(); }},
+      {"a step undone", [](MenusFixture& t) { t.Env().Controller().Commands().Undo(); }},
       {"the map saved", [](MenusFixture& t) { t.mdi->btnSave->click(); }},
       {"the hex grid and a blocker tool", [](MenusFixture& t) {
          t.mdi->VisibilityButton(view::kShowHexGrid)->click();
@@ -102,13 +102,13 @@ TEST_F(MenusFixture, EveryCommandIsEnabledWithItsToolBarTwin) {
     EXPECT_EQ(mdi->acRedo->isEnabled(), editing::CanRedo(doc));
     if (map) {
       Env().popupMapPopup();
-      const editing::ToolController& c = Env().Controller();
+      const editing::ObjectCommands& c = Env().Controller().Commands();
       // The popup's entries are the Edit menu's command objects.
       EXPECT_EQ(Env().piDelete, mdi->acDelete);
       EXPECT_EQ(mdi->acDelete->isEnabled(), c.CanDelete());
       EXPECT_EQ(mdi->acProperties->isEnabled(), c.CanShowProperties());
       EXPECT_EQ(mdi->acCopy->isEnabled(), editing::CanCopy(doc, Env().View().elevation));
-      EXPECT_EQ(mdi->acSelectNone->isEnabled(), c.CanSelectNone());
+      EXPECT_EQ(mdi->acSelectNone->isEnabled(), Env().Controller().Selection().CanSelectNone());
     }
     // Find, go to and zoom work on an open map.
     for (QAction* action : {mdi->acFind, mdi->acGoToHex, mdi->acZoomIn, mdi->acZoomOut, mdi->acActualSize})

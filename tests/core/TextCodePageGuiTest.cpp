@@ -30,7 +30,7 @@ TEST_F(EditorFixture, TheChosenTextCodePageShowsAtOnceAndIsStored) {
   objects.ForEachObject(0, [&](const mapdoc::RecordView& r) {
     if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
   });
-  Env().Controller().RefreshAfterSelectionChange();
+  Env().Controller().Selection().RefreshAfterSelectionChange();
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
   editing::TfrmProperties& props = *mdi->frmProperties;
   Env().SetPanelText(editing::kNamePanel, "\xC4\xEE\xEC");

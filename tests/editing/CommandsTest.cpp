@@ -91,16 +91,16 @@ TEST_F(CommandsTest, RotationStepsThroughTheSpritesDirections) {
   for (const Case& c : cases) {
     Objects().DeselectAll();
     SelectAt(c.selected);
-    tools->Rotate(c.left);
+    tools->Commands().Rotate(c.left);
     EXPECT_EQ(Directions(), c.directions) << c.label;
     EXPECT_EQ(host.directionTexts.back(), c.label);
   }
   EXPECT_TRUE(session.doc->Modified());
   // Nothing selected and nothing picked: the drawing direction cycles 0..5.
   Objects().DeselectAll();
-  tools->SetDrawingDirection(4);
+  tools->Placement().SetDrawingDirection(4);
   for (const char* expected : {"5", "0", "1"}) {
-    tools->Rotate(false);
+    tools->Commands().Rotate(false);
     EXPECT_EQ(host.directionTexts.back(), expected);
   }
 }
@@ -111,14 +111,14 @@ TEST_F(CommandsTest, UseObjectOpensAndClosesADoor) {
   map.Prototype(2, kDoorProto, 0);
   Open(map);
   ClickOn(100, 100);
-  ASSERT_TRUE(tools->CanPickObjectToDraw());
-  tools->UseObject();
+  ASSERT_TRUE(tools->Commands().CanPickObjectToDraw());
+  tools->Commands().UseObject();
   MapBuilder open = CommandMap();
   open.Add(0, Door().At(100, 100).Frame(5).Offset(6, -12).Flags(kDoorFlags | 0xA0000010).Word(0x58, 1));
   std::vector<uint8_t> saved = Saved();
   EXPECT_EQ(saved, open.Bytes()) << FirstDifference(saved, open.Bytes());
   ClickOn(100, 100, 6, -12);  // the open door is drawn moved by its offsets
-  tools->UseObject();
+  tools->Commands().UseObject();
   MapBuilder closed = CommandMap();
   closed.Add(0, Door().At(100, 100).Flags(kDoorFlags));
   saved = Saved();
@@ -132,25 +132,25 @@ TEST_F(CommandsTest, DeleteWritesTheSnapshotAndUndoBringsTheMapBack) {
   const std::vector<uint8_t> before = Saved();
   // Three objects.
   SelectAt({Hex(100, 100), Hex(102, 100), Hex(106, 100)});
-  tools->Delete();
+  tools->Commands().Delete();
   EXPECT_EQ(AllHexes(), std::vector<int32_t>{Hex(104, 100)});
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
-  tools->RestoreDeleteSnapshot();
+  EXPECT_TRUE(tools->Commands().CanRestoreDeleteSnapshot());
+  tools->Commands().RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(Objects().SelectedCount(), 0);
   EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 0");
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
+  EXPECT_FALSE(tools->Commands().CanRestoreDeleteSnapshot());
   // A floor rectangle.
   box->Switch(kToolSelectFloor);
-  tools->SelectTileRect(kToolSelectFloor, HexCentre(100, 100), HexCentre(110, 106));
-  tools->Delete();
+  tools->Selection().SelectTileRect(kToolSelectFloor, HexCentre(100, 100), HexCentre(110, 106));
+  tools->Commands().Delete();
   EXPECT_NE(Saved(), before);
   EXPECT_EQ(AllHexes().size(), 4u);  // the objects stay
-  tools->RestoreDeleteSnapshot();
+  tools->Commands().RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
-  tools->RestoreDeleteSnapshot();  // twice: nothing more
+  tools->Commands().RestoreDeleteSnapshot();  // twice: nothing more
   EXPECT_EQ(Saved(), before);
 }
 
@@ -165,9 +165,9 @@ TEST_F(CommandsTest, OnlyEditsGiveTheSnapshotUp) {
   for (const Case& c : cases) {
     Open(map);
     SelectAt({Hex(100, 100)});
-    tools->Delete();
+    tools->Commands().Delete();
     if (std::string(c.after) == "place") {
-      tools->PalettePicked(view::kTabScenery, 1);
+      tools->Placement().PalettePicked(view::kTabScenery, 1);
       LeftClick(HexCentre(90, 100));
     } else if (std::string(c.after) == "scroll and select") {
       box->KeyDown(kKeyLeft, kModNone);
@@ -175,7 +175,7 @@ TEST_F(CommandsTest, OnlyEditsGiveTheSnapshotUp) {
     } else {
       ASSERT_FALSE(session.doc->Save(session.dir / "saved.map"));
     }
-    tools->RestoreDeleteSnapshot();
+    tools->Commands().RestoreDeleteSnapshot();
     EXPECT_EQ(AllHexes().size(), c.undone ? 2u : 1u + (std::string(c.after) == "place")) << c.after;
   }
 }
@@ -186,15 +186,15 @@ TEST_F(CommandsTest, TheUndoFolderIsMadeAndAnUnwritableOneLeavesNoStaleSnapshot)
   Open(map);
   ASSERT_FALSE(std::filesystem::exists(session.dir / "Undo"));
   SelectAt({Hex(100, 100)});
-  tools->Delete();
+  tools->Commands().Delete();
   EXPECT_TRUE(std::filesystem::exists(session.dir / "Undo" / "undo.dat"));
   // A file where the folder should be: the snapshot cannot be written.
   std::filesystem::remove_all(session.dir / "Undo");
   testing::WriteFile(session.dir / "Undo", std::vector<uint8_t>{1});
   SelectAt({Hex(104, 100)});
-  tools->Delete();
+  tools->Commands().Delete();
   EXPECT_TRUE(AllHexes().empty());  // deleted all the same
-  tools->RestoreDeleteSnapshot();
+  tools->Commands().RestoreDeleteSnapshot();
   EXPECT_TRUE(AllHexes().empty());
   EXPECT_EQ(LogLines().back(), "Cannot open undofile.");
 }
@@ -203,7 +203,7 @@ TEST_F(CommandsTest, TheItemListAndTheSelectionReport) {
   MapBuilder map = CommandMap(3);
   map.Add(0, Crate().At(100, 100)).Add(0, Tree().At(101, 100)).Add(2, Crate().At(5, 7));
   Open(map);
-  tools->ItemList();
+  tools->Commands().ItemList();
   ASSERT_EQ(host.itemLists.size(), 1u);
   EXPECT_EQ(host.itemLists[0],
             "------ Map Level: 0 ------\r\nGround\t\r\n\r\n------ Map Level: 1 ------\r\n\r\n"
@@ -280,7 +280,7 @@ TEST_F(CommandsTest, KeysSwitchToolsScrollAndToggleLayers) {
   // Del on a floor rectangle alone clears it, as the popup's Delete does.
   session.doc->Tiles().SetFloor(10, 20, 0, 7);
   session.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 10, 20, 11, 21);
-  ASSERT_TRUE(tools->CanDelete());
+  ASSERT_TRUE(tools->Commands().CanDelete());
   box->KeyDown(kKeyDelete, kModNone);
   EXPECT_EQ(session.doc->Tiles().GetFloor(10, 20), mapdoc::CTileSet::kNoTile);
   EXPECT_TRUE(session.doc->Modified());
@@ -291,27 +291,27 @@ TEST_F(CommandsTest, PopupPredicatesFollowTheSelection) {
   map.Add(0, Tree().At(100, 100)).Add(0, Tree().At(104, 100));
   Open(map);
   box->Switch(kToolSelectObjects);
-  EXPECT_FALSE(tools->CanDelete());
-  EXPECT_FALSE(tools->CanChangeMode());
+  EXPECT_FALSE(tools->Commands().CanDelete());
+  EXPECT_FALSE(tools->Commands().CanChangeMode());
   ClickOn(100, 100);
-  EXPECT_TRUE(tools->CanPickObjectToDraw());
-  EXPECT_TRUE(tools->CanShowProperties());
-  EXPECT_TRUE(tools->CanChangeMode());
-  EXPECT_TRUE(tools->CanDelete());
+  EXPECT_TRUE(tools->Commands().CanPickObjectToDraw());
+  EXPECT_TRUE(tools->Commands().CanShowProperties());
+  EXPECT_TRUE(tools->Commands().CanChangeMode());
+  EXPECT_TRUE(tools->Commands().CanDelete());
   // A band over one object: Properties yes, but no last picked object.
   const drawing::Point c = HexCentre(104, 100);
   LeftDrag({c.x - 3, c.y - 20}, {c.x + 3, c.y - 2});
   EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(104, 100)});
-  EXPECT_FALSE(tools->CanPickObjectToDraw());
-  EXPECT_TRUE(tools->CanShowProperties());
+  EXPECT_FALSE(tools->Commands().CanPickObjectToDraw());
+  EXPECT_TRUE(tools->Commands().CanShowProperties());
   // Change mode, and pick the clicked object to draw.
-  tools->ChangeMode();
+  tools->Commands().ChangeMode();
   EXPECT_EQ(box->Tool(), kToolMoveObjects);
   EXPECT_EQ(host.shownTools.back(), kToolMoveObjects);
-  tools->ChangeMode();
+  tools->Commands().ChangeMode();
   EXPECT_EQ(box->Tool(), kToolSelectObjects);
   ClickOn(100, 100);
-  tools->PickObjectToDraw();
+  tools->Commands().PickObjectToDraw();
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));
   EXPECT_EQ(box->Tool(), kToolDrawObjects);
 }

@@ -61,7 +61,7 @@ struct EditHistoryTest : ToolFixture {
     Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) {
       if (r.RawHex() == Hex(column, row)) Objects().Select(r.Pos());
     });
-    tools->RefreshAfterSelectionChange();
+    tools->Selection().RefreshAfterSelectionChange();
     properties->Refresh();
   }
   // A click on the object of a hex in the select tool.
@@ -87,7 +87,7 @@ struct Edit {
 const std::vector<Edit> kEdits{
     {"floor tile drawn",
      [](EditHistoryTest& t) {
-       t.tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
+       t.tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
        t.LeftClick(TilePoint(t.session.View(), 50, 50));
      }, "Draw floor"},
     {"roof tile drawn",
@@ -97,7 +97,7 @@ const std::vector<Edit> kEdits{
      }, "Draw roof"},
     {"object placed",
      [](EditHistoryTest& t) {
-       t.tools->PalettePicked(view::kTabScenery, testing::render::kTreeProto);
+       t.tools->Placement().PalettePicked(view::kTabScenery, testing::render::kTreeProto);
        t.LeftClick(t.HexCentre(90, 100));
      }, "Place object"},
     {"object dragged over three hexes",
@@ -115,22 +115,22 @@ const std::vector<Edit> kEdits{
     {"object turned",
      [](EditHistoryTest& t) {
        t.ClickOn(103, 101);
-       t.tools->Rotate(false);
+       t.tools->Commands().Rotate(false);
      }, "Turn right"},
     {"object opened",
      [](EditHistoryTest& t) {
        t.ClickOn(103, 101);
-       t.tools->UseObject();
+       t.tools->Commands().UseObject();
      }, "Open object"},
     {"object deleted",
      [](EditHistoryTest& t) {
        t.SelectOnly(104, 100);
-       t.tools->Delete();
+       t.tools->Commands().Delete();
      }, "Delete 1 object"},
-    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->RestoreDeleteSnapshot(); }, "Restore deleted"},
+    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->Commands().RestoreDeleteSnapshot(); }, "Restore deleted"},
     {"inventory entry added",
      [](EditHistoryTest& t) {
-       t.tools->PalettePicked(view::kTabItems, testing::render::kCrateProto);
+       t.tools->Placement().PalettePicked(view::kTabItems, testing::render::kCrateProto);
        t.ClickOn(96, 100);
        ASSERT_TRUE(t.tools->Inventory().CanAddToInventory());
        t.tools->Inventory().AddToInventory();
@@ -161,19 +161,19 @@ const std::vector<Edit> kEdits{
      [](EditHistoryTest& t) {
        t.box->Switch(kToolSelectFloor);
        t.LeftDrag(TilePoint(t.session.View(), 40, 40), TilePoint(t.session.View(), 42, 43));
-       t.tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
+       t.tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
      }, "Fill floor"},
     {"objects cut",
      [](EditHistoryTest& t) {
        t.box->Switch(kToolSelectObjects);
        t.SelectOnly(96, 100);
-       t.clip = t.tools->Cut();
+       t.clip = t.tools->Commands().Cut();
        ASSERT_TRUE(t.clip.has_value());
      }, "Cut 1 object"},
     {"cut objects pasted",
      [](EditHistoryTest& t) {
-       ASSERT_FALSE(t.tools->StartPaste(*t.clip));
-       ASSERT_FALSE(t.tools->DropPaste(t.HexCentre(80, 100)));
+       ASSERT_FALSE(t.tools->Paste().StartPaste(*t.clip));
+       ASSERT_FALSE(t.tools->Paste().DropPaste(t.HexCentre(80, 100)));
      }, "Paste 1 object"},
     {"entrance set",
      [](EditHistoryTest& t) { ASSERT_FALSE(mapdoc::SetEntrance(*t.session.doc, Hex(90, 90), 0, 2)); }, "Set entrance"},
@@ -191,7 +191,7 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
     states.push_back(Saved());
     EXPECT_NE(states.back(), states[states.size() - 2]);
   }
-  ASSERT_TRUE(tools->CanUndo());
+  ASSERT_TRUE(tools->Commands().CanUndo());
   for (size_t i = kEdits.size(); i > 0; --i) {
     EXPECT_EQ(session.doc->UndoLabel(), kEdits[i - 1].label);
     Key(kKeyZ, kModCtrl);
@@ -199,7 +199,7 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
     const std::vector<uint8_t> now = Saved();
     EXPECT_EQ(now, states[i - 1]) << "undoing " << kEdits[i - 1].name << ": " << FirstDifference(now, states[i - 1]);
   }
-  EXPECT_FALSE(tools->CanUndo());
+  EXPECT_FALSE(tools->Commands().CanUndo());
   EXPECT_FALSE(CanSave(session.doc.get()));
   for (size_t i = 1; i <= kEdits.size(); ++i) {
     // Ctrl+Y and Ctrl+Shift+Z both redo.
@@ -211,7 +211,7 @@ TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {
     const std::vector<uint8_t> now = Saved();
     EXPECT_EQ(now, states[i]) << "redoing " << kEdits[i - 1].name << ": " << FirstDifference(now, states[i]);
   }
-  EXPECT_FALSE(tools->CanRedo());
+  EXPECT_FALSE(tools->Commands().CanRedo());
   EXPECT_TRUE(CanSave(session.doc.get()));
   // Z and Y without Ctrl are no history keys.
   Key(kKeyZ, kModNone);
@@ -223,7 +223,7 @@ TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
   OpenHistoryMap();
   box->Switch(kToolSelectObjects);
   SelectOnly(104, 100);
-  tools->Delete();
+  tools->Commands().Delete();
   SelectOnly(96, 100);
   const int selectionChanges = host.selectionChanges;
   const int redraws = host.fullRedraws;
@@ -234,7 +234,7 @@ TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
   EXPECT_GT(host.fullRedraws, redraws);
   EXPECT_FALSE(State().lastSelected.has_value());
   // The snapshot went with the undo: an edit of its own gives it up.
-  EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
+  EXPECT_FALSE(tools->Commands().CanRestoreDeleteSnapshot());
   Key(kKeyY, kModCtrl);
   EXPECT_TRUE(SelectedHexes().empty());
   EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 0");
@@ -243,7 +243,7 @@ TEST_F(EditHistoryTest, UndoSelectsWhatItPutBackAndTheWindowsFollow) {
 TEST_F(EditHistoryTest, SaveStateAndANewChangeAfterUndo) {
   OpenHistoryMap();
   const std::vector<uint8_t> loaded = Saved();
-  tools->PalettePicked(view::kTabScenery, testing::render::kTreeProto);
+  tools->Placement().PalettePicked(view::kTabScenery, testing::render::kTreeProto);
   LeftClick(HexCentre(90, 100));
   LeftClick(HexCentre(92, 100));
   ASSERT_FALSE(session.doc->Save(session.dir / "history.map"));
@@ -260,7 +260,7 @@ TEST_F(EditHistoryTest, SaveStateAndANewChangeAfterUndo) {
   Key(kKeyZ, kModCtrl);
   EXPECT_EQ(Saved(), loaded);
   LeftClick(HexCentre(94, 100));
-  EXPECT_FALSE(tools->CanRedo());
+  EXPECT_FALSE(tools->Commands().CanRedo());
   Key(kKeyY, kModCtrl);
   EXPECT_EQ(Position(), 1u);
   Key(kKeyZ, kModCtrl);

@@ -59,7 +59,7 @@ TEST_F(InventoryTest, AddPutsThePickFirstWithAmountOneInACritter) {
   ClickOwner();
   EXPECT_FALSE(tools->Inventory().CanAddToInventory());  // nothing picked yet
   // An ITEMS pick takes the draw-objects tool, which drops the selection: the owner is selected again.
-  tools->PalettePicked(view::kTabItems, int32_t(kItem));
+  tools->Placement().PalettePicked(view::kTabItems, int32_t(kItem));
   EXPECT_FALSE(tools->Inventory().CanAddToInventory());
   ClickOwner();
   ASSERT_TRUE(tools->Inventory().CanAddToInventory());
@@ -79,7 +79,7 @@ TEST_F(InventoryTest, AContainerTakesTheInventoryPickAsAnItem) {
   WriteItem(ItemSubtype::Container);
   const MapObject box = MapObject::Item(ItemSubtype::Container, kItem).Frm(testing::render::kCrateFid);
   Open(InventoryMap(box));
-  tools->PalettePicked(view::kTabInventory, int32_t(kItem));
+  tools->Placement().PalettePicked(view::kTabInventory, int32_t(kItem));
   ClickOwner();
   ASSERT_TRUE(tools->Inventory().CanAddToInventory());
   tools->Inventory().AddToInventory();
@@ -91,7 +91,7 @@ TEST_F(InventoryTest, AContainerTakesTheInventoryPickAsAnItem) {
 TEST_F(InventoryTest, AnArmourItemTakesNoInventory) {
   WriteItem(ItemSubtype::Armor);
   Open(InventoryMap(MapObject::Item(ItemSubtype::Armor, kItem).Frm(testing::render::kCrateFid)));
-  tools->PalettePicked(view::kTabItems, int32_t(kItem));
+  tools->Placement().PalettePicked(view::kTabItems, int32_t(kItem));
   ClickOwner();
   EXPECT_FALSE(tools->Inventory().CanAddToInventory());
   tools->Inventory().AddToInventory();
@@ -117,7 +117,7 @@ TEST_F(InventoryTest, PickingARowShowsTheDescriptionAndEnablesChangeAndDel) {
   // Picking nothing keeps the picked row; a selection change resets it.
   tools->Inventory().SelectInventoryRow(2 * kRow + 5);
   EXPECT_EQ(tools->Inventory().Panel().selectedRow, 1);
-  tools->DeselectAll(true);
+  tools->Selection().DeselectAll(true);
   EXPECT_EQ(tools->Inventory().Panel().selectedRow, -1);
   EXPECT_FALSE(tools->Inventory().CanChangeAmount());
 }
@@ -152,14 +152,14 @@ TEST_F(InventoryTest, RemoveThenUndoBringsTheEntryBackWithItsAmount) {
   tools->Inventory().SelectInventoryRow(kRow);  // the seven crates
   tools->Inventory().RemoveInventoryEntry();
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
+  EXPECT_TRUE(tools->Commands().CanRestoreDeleteSnapshot());
   EXPECT_FALSE(tools->Inventory().CanRemoveInventoryEntry());  // the panel was reset
   EXPECT_TRUE(std::filesystem::exists(session.dir / "Undo" / "undo.dat"));
   ExpectSaved(InventoryMap(Critter().Holding(3, Crate())), "removed");
-  tools->RestoreDeleteSnapshot();
+  tools->Commands().RestoreDeleteSnapshot();
   const std::vector<uint8_t> restored = Saved();
   EXPECT_EQ(restored, before) << FirstDifference(restored, before);
-  EXPECT_FALSE(tools->CanRestoreDeleteSnapshot());
+  EXPECT_FALSE(tools->Commands().CanRestoreDeleteSnapshot());
 }
 
 TEST_F(InventoryTest, ChangeAmountStoresOnlyANewNonZeroValue) {

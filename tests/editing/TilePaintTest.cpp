@@ -48,7 +48,7 @@ struct TilePaintTest : ToolFixture {
     return count;
   }
   void PickTile(uint16_t n, ToolMode tool = kToolDrawFloor) {
-    tools->PalettePicked(view::kTabTiles, n);
+    tools->Placement().PalettePicked(view::kTabTiles, n);
     box->Switch(tool);
   }
 };
@@ -71,7 +71,7 @@ TEST_F(TilePaintTest, ADragPaintsEveryTileItCrossesAsOneStep) {
   EXPECT_EQ(Count(kPaint), 6);
   EXPECT_EQ(Floor(54, 51), kPaint);
   EXPECT_EQ(session.doc->History().StepCount(), 1u);
-  tools->Undo();
+  tools->Commands().Undo();
   EXPECT_EQ(Count(kPaint), 0);
   EXPECT_EQ(Saved(), FloorMap().Bytes());
 
@@ -185,7 +185,7 @@ TEST_F(TilePaintTest, ShiftClickFillsTheShownElevationAsOneStep) {
   // The same again changes nothing and makes no step.
   LeftClick(TilePoint(20, 20), kModShift);
   EXPECT_EQ(session.doc->History().StepCount(), 1u);
-  tools->Undo();
+  tools->Commands().Undo();
   EXPECT_EQ(Saved(), FloorMap({{0, 0}}).Bytes());
 
   // Roofs: the fill starts at the roof over the tile clicked.
@@ -221,7 +221,7 @@ struct WarningTest : TilePaintTest {
 
 TEST_F(WarningTest, AGhostOverAHexItCannotTakeShowsTheWarningAndTheReason) {
   OpenWithTrees({{100, 100}});
-  tools->PalettePicked(view::kTabScenery, 1);
+  tools->Placement().PalettePicked(view::kTabScenery, 1);
   ASSERT_EQ(box->Tool(), kToolDrawObjects);
   tools->Move({Button::None, kModNone, HexCentre(104, 100)});
   EXPECT_FALSE(WarningShown());
@@ -269,9 +269,9 @@ TEST_F(WarningTest, APastePreviewWarnsWhereTheDropWouldBeRefused) {
     if (r.RawHex() == Hex(100, 100)) Objects().Select(r.Pos());
   });
   box->Switch(kToolSelectObjects);
-  std::optional<MapClip> clip = tools->Copy();
+  std::optional<MapClip> clip = tools->Commands().Copy();
   ASSERT_TRUE(clip);
-  ASSERT_EQ(tools->StartPaste(*clip), std::nullopt);
+  ASSERT_EQ(tools->Paste().StartPaste(*clip), std::nullopt);
   tools->Move({Button::None, kModNone, HexCentre(104, 100)});
   EXPECT_FALSE(WarningShown());
   tools->Move({Button::None, kModNone, HexCentre(110, 100)});

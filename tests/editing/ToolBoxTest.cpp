@@ -72,7 +72,7 @@ TEST_F(ToolBoxTest, TheToolBarShowsTheToolBoxAfterEverySequence) {
          t.host.chosenPreset = 1;
          t.host.presetNumbers = {2, 2, 2};
          t.box->SetRandomDrawing(true);
-         t.tools->PalettePicked(view::kTabScenery, 1);
+         t.tools->Placement().PalettePicked(view::kTabScenery, 1);
        },
        {kToolDrawObjects, -1, true}, kToolDrawObjects},
       {"random drawing, then a draw-floor button",
@@ -88,7 +88,7 @@ TEST_F(ToolBoxTest, TheToolBarShowsTheToolBoxAfterEverySequence) {
          t.box->SelectBlockerTool(1);
          t.box->Switch(kToolSelectObjects);
          t.ClickTree();
-         t.tools->PickObjectToDraw();
+         t.tools->Commands().PickObjectToDraw();
        },
        {kToolDrawObjects, -1, false}, kToolDrawObjects},
       {"Shift held over a selection",
@@ -129,7 +129,7 @@ TEST_F(ToolBoxTest, TheToolBarShowsTheToolBoxAfterEverySequence) {
       {"change mode", [](ToolBoxTest& t) {
          t.box->Switch(kToolSelectObjects);
          t.ClickTree();
-         t.tools->ChangeMode();
+         t.tools->Commands().ChangeMode();
        },
        {kToolMoveObjects, -1, false}, kToolMoveObjects},
   };

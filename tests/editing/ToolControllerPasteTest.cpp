@@ -52,11 +52,11 @@ TEST_F(PasteTest, ACopyFollowsThePointerAndDropsWhereClicked) {
   Open(Grove());
   box->Switch(kToolSelectObjects);
   SelectAt({{100, 100}, {101, 100}, {102, 101}});
-  const std::optional<MapClip> clip = tools->Copy();
+  const std::optional<MapClip> clip = tools->Commands().Copy();
   ASSERT_TRUE(clip.has_value());
   EXPECT_EQ(clip->anchor, (Point{101, 100}));
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
-  EXPECT_TRUE(tools->Pasting());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
+  EXPECT_TRUE(tools->Paste().Pasting());
 
   // The preview draws the trees where they would land, ten columns and five rows on.
   const Point treeTop{HexCentre(100, 100).x, HexCentre(100, 100).y - 15};
@@ -75,14 +75,14 @@ TEST_F(PasteTest, ACopyFollowsThePointerAndDropsWhereClicked) {
   EXPECT_FALSE(session.doc->Modified());
 
   LeftClick(HexCentre(111, 105));
-  EXPECT_FALSE(tools->Pasting());
+  EXPECT_FALSE(tools->Paste().Pasting());
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(110, 105), Hex(111, 105), Hex(112, 106)}));
   EXPECT_EQ(host.panels[kSelectedPanel], "Selected: 3");
 
   // The same clip on elevation 1, which holds nothing.
   session.View().elevation = 1;
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
   LeftClick(HexCentre(101, 100));
 
   MapBuilder expected = Grove();
@@ -101,12 +101,12 @@ TEST_F(PasteTest, ACopyFollowsThePointerAndDropsWhereClicked) {
 TEST_F(PasteTest, ACopyGoesIntoAnotherMap) {
   Open(Grove());
   SelectAt({{100, 100}, {101, 100}});
-  const std::vector<uint8_t> bytes = EncodeClip(*tools->Copy());
+  const std::vector<uint8_t> bytes = EncodeClip(*tools->Commands().Copy());
 
   MapBuilder other = PasteMap(1);
   other.Script(3, 0, 2).Add(0, Tree().At(50, 50));
   Open(other);
-  ASSERT_FALSE(tools->StartPaste(*DecodeClip(bytes)).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*DecodeClip(bytes)).has_value());
   LeftClick(HexCentre(60, 60));  // the anchor (100, 100) keeps its even column
 
   MapBuilder expected = PasteMap(1);
@@ -121,43 +121,43 @@ TEST_F(PasteTest, ACopyGoesIntoAnotherMap) {
 TEST_F(PasteTest, AnOccupiedHexRefusesTheWholeDropUnlessCtrlIsHeld) {
   Open(Grove());
   SelectAt({{100, 100}, {102, 101}});
-  ASSERT_FALSE(tools->StartPaste(*tools->Copy()).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*tools->Commands().Copy()).has_value());
   const std::vector<uint8_t> before = session.doc->Snapshot();
   // Onto itself: the first tree's hex is taken, so neither tree is placed.
   LeftClick(HexCentre(101, 100));
   EXPECT_EQ(session.doc->Snapshot(), before);
   EXPECT_FALSE(session.doc->Modified());
-  EXPECT_TRUE(tools->Pasting());  // the paste goes on
+  EXPECT_TRUE(tools->Paste().Pasting());  // the paste goes on
   EXPECT_EQ(host.panels[kNamePanel], "Paste refused: hex 20100 (100, 100) is taken by another object.");
   LeftClick(HexCentre(101, 100), kModCtrl);
-  EXPECT_FALSE(tools->Pasting());
+  EXPECT_FALSE(tools->Paste().Pasting());
   EXPECT_EQ(AllHexes().size(), 5u);
 }
 
 TEST_F(PasteTest, EscAndARightClickCancelAndChangeNothing) {
   Open(Grove());
-  tools->PalettePicked(view::kTabScenery, 1);  // the draw-objects tool, where a right press selects
+  tools->Placement().PalettePicked(view::kTabScenery, 1);  // the draw-objects tool, where a right press selects
   SelectAt({{100, 100}});
-  const std::optional<MapClip> clip = tools->Copy();
+  const std::optional<MapClip> clip = tools->Commands().Copy();
   ASSERT_TRUE(clip.has_value());
   const std::vector<uint8_t> before = session.doc->Snapshot();
 
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
   PointAt(HexCentre(120, 120));
   box->KeyDown(kKeyEscape, kModNone);
-  EXPECT_FALSE(tools->Pasting());
+  EXPECT_FALSE(tools->Paste().Pasting());
   LeftClick(HexCentre(120, 120));  // now the draw tool's own click places a tree
   EXPECT_EQ(AllHexes().size(), 4u);
 
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
   tools->Press({Button::Right, kModNone, HexCentre(130, 120)});
   tools->Release({Button::Right, kModNone, HexCentre(130, 120)});
-  EXPECT_FALSE(tools->Pasting());
+  EXPECT_FALSE(tools->Paste().Pasting());
   EXPECT_EQ(box->Tool(), kToolDrawObjects);
   EXPECT_EQ(AllHexes().size(), 4u);
 
   // Esc between the press and the release: the click is still the paste's, so the draw tool places nothing.
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
   tools->Press({Button::Left, kModNone, HexCentre(140, 120)});
   box->KeyDown(kKeyEscape, kModNone);
   tools->Click(HexCentre(140, 120));
@@ -177,19 +177,19 @@ TEST_F(PasteTest, CutRemovesWhatItCopiedAndUndoBringsItBack) {
   const std::vector<uint8_t> before = Saved();
   SelectAt({{100, 100}, {101, 100}});
   SelectAt({{10, 10}}, 1);
-  const std::optional<MapClip> clip = tools->Cut();
+  const std::optional<MapClip> clip = tools->Commands().Cut();
   ASSERT_TRUE(clip.has_value());
   EXPECT_EQ(clip->objects.size(), 2u);
   EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(102, 101)}));
   EXPECT_EQ(SelectedHexes(1), (std::vector<int32_t>{Hex(10, 10)}));
   EXPECT_TRUE(session.doc->Modified());
-  EXPECT_TRUE(tools->CanRestoreDeleteSnapshot());
+  EXPECT_TRUE(tools->Commands().CanRestoreDeleteSnapshot());
 
-  tools->RestoreDeleteSnapshot();
+  tools->Commands().RestoreDeleteSnapshot();
   EXPECT_EQ(Saved(), before);
 
   // Pasted elsewhere, the cut objects come with their inventory.
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
   LeftClick(HexCentre(121, 110));
   EXPECT_EQ(AllHexes().size(), 5u);
   EXPECT_EQ(Objects().InventoryEntryCount(), 2u);
@@ -200,19 +200,19 @@ TEST_F(PasteTest, TheSelectTileToolsCopyTheirRectangle) {
   SelectAt({{100, 100}});
   box->Switch(kToolSelectFloor);  // keeps nothing but a floor rectangle
   session.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 10, 10, 11, 12);
-  std::optional<MapClip> clip = tools->Copy();
+  std::optional<MapClip> clip = tools->Commands().Copy();
   ASSERT_TRUE(clip.has_value());
   EXPECT_EQ(clip->kind, ClipKind::Floor);
   EXPECT_EQ(clip->tiles, std::vector<uint16_t>(6, testing::render::kFloorTile));
 
   session.View().elevation = 1;
-  ASSERT_FALSE(tools->StartPaste(*clip).has_value());
+  ASSERT_FALSE(tools->Paste().StartPaste(*clip).has_value());
   const view::ViewState& view = session.View();
   const Point world = drawing::TileToScreen(50, 40);
   const Point inside{world.x + 40 - view.scrollX, world.y + 17 - view.scrollY};  // the middle of its diamond
   ASSERT_EQ(drawing::ScreenToTile(inside.x, inside.y, view.scrollX, view.scrollY), (Point{50, 40}));
   LeftClick(inside);
-  EXPECT_FALSE(tools->Pasting());
+  EXPECT_FALSE(tools->Paste().Pasting());
   // Two columns and three rows, the middle row on the tile clicked.
   const mapdoc::CTileSet& tiles = session.doc->Tiles();
   for (int y = 38; y <= 42; ++y) {
@@ -227,14 +227,14 @@ TEST_F(PasteTest, TheSelectTileToolsCopyTheirRectangle) {
 TEST_F(PasteTest, AClipOfTheOtherGameOrForAMissingElevationDoesNotStart) {
   Open(Grove(1));
   SelectAt({{100, 100}});
-  MapClip clip = *tools->Copy();
+  MapClip clip = *tools->Commands().Copy();
   session.View().elevation = 1;
-  EXPECT_EQ(tools->StartPaste(clip), "This map has no elevation 1 to paste into.");
+  EXPECT_EQ(tools->Paste().StartPaste(clip), "This map has no elevation 1 to paste into.");
   session.View().elevation = 0;
   clip.mapVersion = 19;
-  EXPECT_EQ(tools->StartPaste(clip),
+  EXPECT_EQ(tools->Paste().StartPaste(clip),
             "The clipboard holds a copy from a Cindral 1 map; it cannot be pasted into a Cindral 2 map.");
-  EXPECT_FALSE(tools->Pasting());
+  EXPECT_FALSE(tools->Paste().Pasting());
 }
 
 TEST_F(PasteTest, CopyAndPasteAreEnabledByWhatIsSelectedAndOnTheClipboard) {

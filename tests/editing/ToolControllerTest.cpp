@@ -148,7 +148,7 @@ TEST_F(ToolControllerTest, ABandNeedsBothCoordinatesToChange) {
   // A release that shares one coordinate with the press still ends the band.
   tools->Release({Button::Left, kModNone, {c.x - 60, c.y + 20}});
   EXPECT_FALSE(session.View().bandShown);
-  EXPECT_FALSE(State().objectBand);
+  EXPECT_FALSE(tools->Dragging());
 }
 
 // The panel point over the middle of a floor tile of the shown elevation.
@@ -161,7 +161,7 @@ TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderTh
   Open(BaseMap());
   const drawing::Point p = TilePoint(session.View(), 50, 50);
   ASSERT_EQ(drawing::ScreenToTile(p.x, p.y, session.View().scrollX, session.View().scrollY), (drawing::Point{50, 50}));
-  tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
+  tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   EXPECT_EQ(box->Tool(), kToolDrawFloor);  // no tile selection: the tile tool comes with the pick
   EXPECT_FALSE(session.doc->Modified());
   Use(kToolDrawRoof);
@@ -176,7 +176,7 @@ TEST_F(ToolControllerTest, RoofsAreDrawnTwoColumnsAndThreeRowsOnAndFloorsUnderTh
 
 TEST_F(ToolControllerTest, TilesOutsideTheLayerAreNeverWritten) {
   Open(BaseMap());
-  tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
+  tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   // Floors off the layer, and roofs that the +2 columns, +3 rows would carry off it.
   struct Case {
     ToolMode tool;
@@ -200,7 +200,7 @@ TEST_F(ToolControllerTest, PickingATileFillsTheSelectedRectangle) {
   Use(kToolSelectFloor);
   LeftDrag(TilePoint(session.View(), 10, 10), TilePoint(session.View(), 12, 11));
   ASSERT_EQ(session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection);
-  tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
+  tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
   EXPECT_TRUE(session.doc->Modified());
   EXPECT_EQ(box->Tool(), kToolSelectFloor);  // a tile selection keeps its tool
   MapBuilder expected = BaseMap();
@@ -237,7 +237,7 @@ TEST_F(ToolControllerTest, MiddleButtonPansInAnyToolAndGivesItBack) {
   EXPECT_EQ(session.View().scrollX, x - 30);
   EXPECT_EQ(session.View().scrollY, y + 10);
   tools->Press({Button::Left, kModNone, {10, 10}});  // ignored while panning
-  EXPECT_FALSE(State().leftDown);
+  EXPECT_FALSE(tools->Dragging());
   tools->Release({Button::Middle, kModNone, {230, 190}});
   EXPECT_FALSE(box->Panning());
   EXPECT_EQ(box->Tool(), kToolDrawFloor);
@@ -270,9 +270,9 @@ TEST_F(ToolControllerTest, AMoveThatWouldLeaveTheGridIsNotTaken) {
   map.Add(0, Tree().At(199, 100)).Add(0, Tree().At(150, 100));
   Open(map);
   Objects().ForEachObject(0, [&](const mapdoc::RecordView& r) { Objects().Select(r.Pos()); });
-  EXPECT_FALSE(tools->MoveSelected(1, 0));
+  EXPECT_FALSE(tools->Selection().MoveSelected(1, 0));
   EXPECT_FALSE(session.doc->Modified());
-  EXPECT_TRUE(tools->MoveSelected(-1, 0));
+  EXPECT_TRUE(tools->Selection().MoveSelected(-1, 0));
   // One column: the tree in the odd column goes a row up, so both move the same way on the screen.
   EXPECT_EQ(AllHexes(), (std::vector<int32_t>{Hex(198, 99), Hex(149, 100)}));
 }
@@ -344,7 +344,7 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
     map.Add(0, Tree().At(100, 100).Flags(c.occupantNoBlock ? kNoBlock : 0));
     Open(map);
     host.allowBlocked = c.option;
-    tools->PalettePicked(view::kTabScenery, int32_t(c.proto));
+    tools->Placement().PalettePicked(view::kTabScenery, int32_t(c.proto));
     ASSERT_EQ(box->Tool(), kToolDrawObjects);
     EXPECT_EQ(PlaceAt(100, 100, c.ctrl ? kModCtrl : kModNone), c.placed)
         << "proto " << c.proto << " occupant no-block " << c.occupantNoBlock << " ctrl " << c.ctrl << " option "
@@ -357,10 +357,10 @@ TEST_F(PlacementTest, AnOccupiedHexTakesNoBlockingObjectUnlessAllowed) {
 
 TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
   Open(BaseMap());
-  tools->PalettePicked(view::kTabCritters, 1);
-  tools->SetDrawingDirection(3);
+  tools->Placement().PalettePicked(view::kTabCritters, 1);
+  tools->Placement().SetDrawingDirection(3);
   ASSERT_EQ(PlaceAt(100, 100), 1u);
-  tools->PalettePicked(view::kTabScenery, 1);
+  tools->Placement().PalettePicked(view::kTabScenery, 1);
   ASSERT_EQ(PlaceAt(101, 100), 1u);
   const gamedata::CPro& critter = *protos->Element(1, 1);
   const gamedata::CPro& tree = *protos->Element(2, 1);
@@ -387,7 +387,7 @@ TEST_F(PlacementTest, NewRecordsTakeTheirFieldsFromThePrototype) {
 
 TEST_F(PlacementTest, ObjectsAreNeverPlacedOffTheGrid) {
   Open(BaseMap());
-  tools->PalettePicked(view::kTabScenery, 1);
+  tools->Placement().PalettePicked(view::kTabScenery, 1);
   session.View().scrollX = -2000;  // the panel looks at the left of the map's edge
   LeftClick({5, 5});
   EXPECT_TRUE(AllHexes().empty());
@@ -409,8 +409,8 @@ TEST_F(PlacementTest, TheBlockerToolsPlaceTheirPrototypeUntilReleased) {
 
 TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack) {
   Open(BaseMap());
-  tools->PalettePicked(view::kTabItems, 1);
-  tools->SetDrawingDirection(4);
+  tools->Placement().PalettePicked(view::kTabItems, 1);
+  tools->Placement().SetDrawingDirection(4);
   host.chosenPreset = 1;
   host.presetNumbers = {2, 1};
   box->SetRandomDrawing(true);
@@ -426,13 +426,13 @@ TEST_F(PlacementTest, RandomDrawingPlacesPresetObjectsAndGivesThePalettePickBack
   // A tab change keeps the random pick.
   host.presetNumbers = {1};
   box->PresetChanged(1);
-  tools->PaletteTabChanged(view::kTabWalls);
+  tools->Placement().PaletteTabChanged(view::kTabWalls);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabScenery, 1}));
   box->SetRandomDrawing(false);
   EXPECT_EQ(State().presetIndex, -1);
   EXPECT_EQ(State().pick, (PalettePick{view::kTabWalls, -1}));
   // Off after a palette pick: that pick comes back.
-  tools->PalettePicked(view::kTabItems, 1);
+  tools->Placement().PalettePicked(view::kTabItems, 1);
   host.presetNumbers = {2};
   box->SetRandomDrawing(true);
   box->SetRandomDrawing(false);
@@ -520,7 +520,7 @@ TEST_F(PlacementTest, ADoubleClickPlacesOnce) {
   for (const Case& c : cases) {
     Open(BaseMap());
     host.allowBlocked = c.option;
-    tools->PalettePicked(view::kTabScenery, int32_t(c.proto));
+    tools->Placement().PalettePicked(view::kTabScenery, int32_t(c.proto));
     const drawing::Point at = HexCentre(100, 100);
     LeftClick(at, c.mods);
     tools->Press({Button::Left, c.mods, at, true});
@@ -584,8 +584,8 @@ TEST_F(DragTest, EscOrAnUndoCancelsTheDragSoItIsOneStepOrNone) {
                         {"Ctrl+Y", kKeyY, kModCtrl, 2, Hex(100, 100)}};
   for (const Case& c : cases) {
     OpenWithSelectedTree();
-    ASSERT_TRUE(tools->MoveSelected(0, 1));
-    ASSERT_TRUE(tools->MoveSelected(0, -1));
+    ASSERT_TRUE(tools->Selection().MoveSelected(0, 1));
+    ASSERT_TRUE(tools->Selection().MoveSelected(0, -1));
     ASSERT_TRUE(session.doc->Undo());
     StartShiftMove(101);
     ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(103, 101)});
@@ -620,7 +620,7 @@ TEST_F(DragTest, AMoveHeldPastThePanelsEdgeScrollsAndStaysInSight) {
   const drawing::Point press = drawing::ScreenToHex(pressAt.x, pressAt.y, scrollX, session.View().scrollY);
   const drawing::Point edge = drawing::ScreenToHex(639, 240, session.View().scrollX, session.View().scrollY);
   EXPECT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100 + edge.x - press.x, 100 + edge.y - press.y)});
-  EXPECT_FALSE(tools->AtPanelEdge() && State().leftDown);
+  EXPECT_FALSE(tools->AtPanelEdge() && tools->Dragging());
 }
 
 TEST_F(DragTest, EscEndsABandPutsTheSelectionBackAndItsReleasePicksNothing) {
@@ -639,7 +639,7 @@ TEST_F(DragTest, EscEndsABandPutsTheSelectionBackAndItsReleasePicksNothing) {
   ASSERT_EQ(SelectedHexes(), std::vector<int32_t>{Hex(100, 100)});
   box->KeyDown(kKeyEscape, kModNone);
   EXPECT_FALSE(session.View().bandShown);
-  EXPECT_FALSE(State().objectBand);
+  EXPECT_FALSE(tools->Dragging());
   EXPECT_EQ(SelectedHexes(), before);
   tools->Click({c.x - 60, c.y - 40});
   tools->Release({Button::Left, kModNone, {c.x - 60, c.y - 40}});
@@ -677,14 +677,14 @@ TEST_F(PlacementTest, TheBlockerStateFollowsWhatTookThePickOver) {
       EXPECT_FALSE((box->State().blocker >= 0)) << c.name;
       EXPECT_EQ(host.noneCount, 0) << c.name;  // the group raised the blocker button itself
       // A palette pick now leaves the random button down and random drawing on.
-      tools->PalettePicked(view::kTabScenery, 1);
+      tools->Placement().PalettePicked(view::kTabScenery, 1);
       EXPECT_EQ(host.noneCount, 0) << c.name;
       EXPECT_EQ(State().presetIndex, 1) << c.name;
     } else {
       Use(kToolSelectObjects);
       LeftClick({HexCentre(100, 100).x, HexCentre(100, 100).y - 5});
-      ASSERT_TRUE(tools->CanPickObjectToDraw());
-      tools->PickObjectToDraw();
+      ASSERT_TRUE(tools->Commands().CanPickObjectToDraw());
+      tools->Commands().PickObjectToDraw();
       EXPECT_EQ(host.noneCount, 1) << c.name;  // the blocker button goes up
       EXPECT_FALSE((box->State().blocker >= 0)) << c.name;
     }
@@ -764,7 +764,7 @@ TEST_F(MissingArtTest, ThePlaceholderIsPickedBandSelectedAndDeleted) {
   box->KeyDown(kKeyDelete, kModNone);
   EXPECT_EQ(AllHexes(), std::vector<int32_t>{Hex(110, 100)});
   EXPECT_EQ(session.At(ghost.x, ghost.y), floor);
-  tools->Undo();
+  tools->Commands().Undo();
   ASSERT_EQ(AllHexes().size(), 2u);
   // Hidden placeholders are neither drawn nor picked.
   session.View().visible[view::kShowPlaceholders] = false;

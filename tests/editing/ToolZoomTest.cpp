@@ -122,7 +122,7 @@ TEST_F(ToolZoomTest, TileRectanglesDrawingPlacingAndThePointerTextsFollowThePoin
   for (const Zoom zoom : kZooms) {
     Open(FloorMap());
     ZoomTo(zoom);
-    tools->PalettePicked(view::kTabTiles, testing::render::kRoofTile);
+    tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
     ASSERT_EQ(box->Tool(), kToolDrawFloor);
     LeftClick(OnTile(47, 52));
     EXPECT_EQ(session.doc->Tiles().GetFloor(47, 52), testing::render::kRoofTile) << ZoomName(zoom);
@@ -132,7 +132,7 @@ TEST_F(ToolZoomTest, TileRectanglesDrawingPlacingAndThePointerTextsFollowThePoin
     const mapdoc::TileRect& r = session.doc->Tiles().FloorSelection();
     EXPECT_EQ((std::array{r.x1, r.r1, r.x2, r.r2}), (std::array{48, 50, 51, 53})) << ZoomName(zoom);
 
-    tools->PalettePicked(view::kTabScenery, 1);
+    tools->Placement().PalettePicked(view::kTabScenery, 1);
     ASSERT_EQ(box->Tool(), kToolDrawObjects);
     tools->Move({Button::None, kModNone, OnHex(103, 98)});
     EXPECT_EQ(host.panels[editing::kHexPanel], "HEX: 19703 (103, 98)") << ZoomName(zoom);

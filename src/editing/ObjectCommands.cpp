@@ -1,6 +1,9 @@
 // The commands on the selection: switching between selecting and moving,
 // picking an object to draw, opening and closing, rotating, deleting with its
-// undo snapshot, the item list and the selection report.
+// deletion snapshot, copy and cut, the item list, the selection report and
+// the edit history.
+#include "editing/ObjectCommands.h"
+
 #include <algorithm>
 
 #include "editing/Commands.h"
@@ -38,42 +41,42 @@ uint32_t TurnDirection(uint32_t d, int n, bool left) {
   return d + 1 == count ? 0 : d + 1;
 }
 
+bool TileTool(ToolMode tool) { return tool == kToolSelectFloor || tool == kToolSelectRoof; }
+
 }  // namespace
+
+ObjectCommands::ObjectCommands(ToolController& tools)
+    : m_tools(tools), m_res(tools.Resources()), m_host(tools.Host()), m_box(tools.Box()), m_state(tools.State()) {}
 
 // ---- Predicates -------------------------------------------------------------------
 
-bool ToolController::CanChangeMode() const {
+bool ObjectCommands::CanChangeMode() const {
   return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() > 0 &&
          (m_box.Tool() == kToolSelectObjects || m_box.Tool() == kToolMoveObjects);
 }
 
-bool ToolController::CanPickObjectToDraw() const {
+bool ObjectCommands::CanPickObjectToDraw() const {
   return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1 && m_state.lastSelectedType != kNoObjectType;
 }
 
-bool ToolController::CanShowTileInPalette() const { return m_state.paletteTab == view::kTabTiles; }
+bool ObjectCommands::CanShowTileInPalette() const { return m_state.paletteTab == view::kTabTiles; }
 
-bool ToolController::CanShowProperties() const {
+bool ObjectCommands::CanShowProperties() const {
   return m_res.doc.HasMap() && m_res.doc.Objects().SelectedCount() == 1;
 }
 
-bool ToolController::CanDelete() const {
+bool ObjectCommands::CanDelete() const {
   return m_res.doc.HasMap() && (m_res.doc.Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection ||
                                 m_res.doc.Objects().SelectedCount() > 0);
 }
 
-bool ToolController::CanRestoreDeleteSnapshot() const { return m_res.doc.HasMap() && m_res.doc.DeleteSnapshotKept(); }
-bool ToolController::CanUndo() const { return editing::CanUndo(&m_res.doc); }
-bool ToolController::CanRedo() const { return editing::CanRedo(&m_res.doc); }
-
-std::optional<mapdoc::RecordView> ToolController::LastSelectedRecord() const {
-  if (!m_state.lastSelected) return std::nullopt;
-  return m_res.doc.Objects().Find(*m_state.lastSelected);
-}
+bool ObjectCommands::CanRestoreDeleteSnapshot() const { return m_res.doc.HasMap() && m_res.doc.DeleteSnapshotKept(); }
+bool ObjectCommands::CanUndo() const { return editing::CanUndo(&m_res.doc); }
+bool ObjectCommands::CanRedo() const { return editing::CanRedo(&m_res.doc); }
 
 // ---- Commands ------------------------------------------------------------------------
 
-void ToolController::ChangeMode() {
+void ObjectCommands::ChangeMode() {
   if (m_box.Tool() == kToolSelectObjects) {
     m_host.SetMapCursor(kCursorMove);
     m_box.Show(kToolMoveObjects);
@@ -83,7 +86,7 @@ void ToolController::ChangeMode() {
   }
 }
 
-void ToolController::PickObjectToDraw() {
+void ObjectCommands::PickObjectToDraw() {
   if (!CanPickObjectToDraw()) return;
   if (m_box.State().blocker >= 0 || m_state.presetIndex != -1) {
     // The picked object replaces a blocker's or random drawing's pick: their buttons go up.
@@ -95,11 +98,11 @@ void ToolController::PickObjectToDraw() {
   m_host.PaletteChanged();
 }
 
-void ToolController::UseObject() {
+void ObjectCommands::UseObject() {
   if (m_state.lastSelectedType != view::kTabItems && m_state.lastSelectedType != view::kTabScenery) return;
-  const std::optional<mapdoc::RecordView> record = LastSelectedRecord();
+  const std::optional<mapdoc::RecordView> record = m_tools.Selection().LastSelectedRecord();
   if (!record) return;
-  const sprites::CFrame* sprite = ObjectSprite(*record);
+  const sprites::CFrame* sprite = ObjectSprite(m_res, *record);
   const int n = sprite != nullptr ? sprite->FramesPerDirection() : 0;
   if (n <= 1) return;
   const std::string name = ObjectName(m_res, int(record->GetProtoId().type), record->GetProtoId().index);
@@ -140,7 +143,7 @@ void ToolController::UseObject() {
   edit.Commit();
 }
 
-void ToolController::Rotate(bool left) {
+void ObjectCommands::Rotate(bool left) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const int selected = objects.SelectedCount();
   // Selected objects turn whatever the palette shows; without them a tile pick has no direction.
@@ -153,7 +156,7 @@ void ToolController::Rotate(bool left) {
     int direction = m_state.drawingDirection;
     objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
       if (!record.IsSelected()) return;
-      const sprites::CFrame* sprite = ObjectSprite(record);
+      const sprites::CFrame* sprite = ObjectSprite(m_res, record);
       const int n = sprite != nullptr ? sprite->Directions() : 0;
       const uint32_t d = record.GetDirection();
       const uint32_t turned = TurnDirection(d, n, left);
@@ -170,12 +173,12 @@ void ToolController::Rotate(bool left) {
       n = view::EntrySprite(m_res.sources, ObjectTypeOfPick(m_state.pick.tab), m_state.pick.number).Directions();
     }
     m_state.drawingDirection = int(TurnDirection(uint32_t(m_state.drawingDirection), n, left));
-    if (m_box.Tool() == kToolDrawObjects && m_state.pick.number != -1) PlacementPreview(true, m_state.pick.number);
+    if (m_box.Tool() == kToolDrawObjects && m_state.pick.number != -1) m_tools.Placement().PlacementPreview(true, m_state.pick.number);
   }
   m_host.ShowDirection(selected >= 2 ? "X" : std::to_string(m_state.drawingDirection));
 }
 
-void ToolController::Delete() {
+void ObjectCommands::Delete() {
   if (!CanDelete()) return;
   mapdoc::EditScope edit(m_res.doc, DeletionLabel("Delete"),
                          mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
@@ -183,14 +186,13 @@ void ToolController::Delete() {
   m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   if (objects.SelectedCount() > 0) objects.DeleteSelected();
-  m_state.lastSelected.reset();
-  m_state.lastSelectedType = kNoObjectType;
-  m_inventory.ResetInventoryPanel();
+  m_tools.Selection().ForgetLastSelected();
+  m_tools.Inventory().ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
 }
 
-std::string ToolController::DeletionLabel(const std::string& verb) const {
+std::string ObjectCommands::DeletionLabel(const std::string& verb) const {
   // What Delete and Cut take: the selected objects, and a floor or roof rectangle cleared.
   const size_t objects = size_t(m_res.doc.Objects().SelectedCount());
   const int tiles = m_res.doc.Tiles().SelectionKind();
@@ -201,9 +203,9 @@ std::string ToolController::DeletionLabel(const std::string& verb) const {
   return mapdoc::CountedLabel(verb, objects) + (rectangle.empty() ? "" : " and " + rectangle);
 }
 
-void ToolController::RestoreDeleteSnapshot() {
+void ObjectCommands::RestoreDeleteSnapshot() {
   if (!CanRestoreDeleteSnapshot()) return;
-  CancelDrag();
+  m_tools.CancelDrag();
   // The restore is an edit like any other: it gives the snapshot up, read or not.
   mapdoc::EditScope edit(m_res.doc, "Restore deleted", mapdoc::kChangeAll);
   const std::optional<std::vector<uint8_t>> bytes = ReadUndoSnapshot(m_res.undoFile);
@@ -221,19 +223,18 @@ void ToolController::RestoreDeleteSnapshot() {
   // edit history, after which the map is modified unless that leads back to
   // the saved state.
   m_res.doc.Objects().DeselectAll();
-  m_state.lastSelected.reset();
-  m_state.lastSelectedType = kNoObjectType;
-  m_inventory.ResetInventoryPanel();
+  m_tools.Selection().ForgetLastSelected();
+  m_tools.Inventory().ResetInventoryPanel();
   m_host.Redraw(true);
   edit.Commit();
 }
 
-void ToolController::ItemList() {
+void ObjectCommands::ItemList() {
   if (!m_res.doc.HasMap() || m_res.messages == nullptr) return;
   m_host.ShowItemList(mapdoc::ItemListText(m_res.doc, m_res.sources.protos, *m_res.messages));
 }
 
-void ToolController::SelectionReport() {
+void ObjectCommands::SelectionReport() {
   if (m_res.log == nullptr) return;
   m_res.doc.Objects().ForEachRecord([&](const mapdoc::RecordView& record) {
     if (!record.IsSelected()) return;
@@ -245,72 +246,75 @@ void ToolController::SelectionReport() {
   });
 }
 
-// ---- Selecting all and none ---------------------------------------------------------
+// ---- Copy and cut --------------------------------------------------------------------
 
-bool ToolController::CanSelectAll() const {
-  if (!m_res.doc.HasMap()) return false;
-  bool any = false;
-  m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation,
-                                    [&](const mapdoc::RecordView& r) { any = any || PickLook(r).has_value(); });
-  return any;
+std::optional<MapClip> ObjectCommands::Copy() const {
+  if (!m_res.doc.HasMap()) return std::nullopt;
+  if (TileTool(m_box.Tool())) {
+    if (std::optional<MapClip> clip = CopyTiles(m_res.doc)) return clip;
+  }
+  if (std::optional<MapClip> clip = CopyObjects(m_res.doc, m_res.renderer.View().elevation)) return clip;
+  return CopyTiles(m_res.doc);
 }
 
-bool ToolController::CanSelectNone() const {
-  return m_res.doc.HasMap() && (m_res.doc.Objects().SelectedCount() > 0 ||
-                                m_res.doc.Tiles().SelectionKind() != mapdoc::CTileSet::kNoSelection);
-}
-
-void ToolController::SelectAll() {
-  if (!CanSelectAll()) return;
-  // From the hand, a tile tool or a draw tool as its button goes: the tile rectangles go.
-  if (m_box.Tool() != kToolSelectObjects && m_box.Tool() != kToolMoveObjects)
-    m_box.Switch(kToolSelectObjects);
+std::optional<MapClip> ObjectCommands::Cut() {
+  std::optional<MapClip> clip = Copy();
+  if (!clip) return std::nullopt;
+  // A cut is a deletion whose objects also went to the clipboard: it writes
+  // the deletion snapshot as Delete does, so "Undo last delete operation"
+  // brings them back even when they are never pasted.
+  mapdoc::EditScope edit(m_res.doc, mapdoc::kChangeTiles | mapdoc::kChangeRecords | mapdoc::kChangeSelection);
+  edit.SetLabel(clip->kind == ClipKind::Objects ? mapdoc::CountedLabel("Cut", clip->objects.size())
+                                                : DeletionLabel("Cut"));
+  WriteDeleteSnapshot(m_res, edit);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
-  std::vector<mapdoc::RecordPos> picked;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& r) {
-    if (!r.IsSelected() && PickLook(r)) picked.push_back(r.Pos());
-  });
-  for (const mapdoc::RecordPos pos : picked) objects.Select(pos);
-  m_state.lastSelected.reset();
-  m_state.lastSelectedType = kNoObjectType;
-  RefreshAfterSelectionChange();
+  if (clip->kind == ClipKind::Objects) {
+    // Only what was copied goes: objects selected on other elevations (or off
+    // the grid) stay, and stay selected; so does a tile rectangle.
+    const int elevation = m_res.renderer.View().elevation;
+    std::vector<mapdoc::RecordKey> kept;
+    objects.ForEachRecord([&](const mapdoc::RecordView& r) {
+      if (r.IsInventoryEntry() || !r.IsSelected()) return;
+      const int32_t hex = r.RawHex();
+      if (r.Elevation() != elevation || !gamedata::HexNumberOnGrid(hex)) kept.push_back(r.Key());
+    });
+    for (const mapdoc::RecordKey key : kept) objects.Deselect(objects.Find(key)->Pos());
+    objects.DeleteSelected();
+    for (const mapdoc::RecordKey key : kept) {
+      if (const std::optional<mapdoc::RecordView> r = objects.Find(key)) objects.Select(r->Pos());
+    }
+    m_tools.Selection().ForgetLastSelected();
+  } else {
+    m_res.doc.Tiles().FillSelection(mapdoc::CTileSet::kNoTile);
+  }
+  m_tools.Inventory().ResetInventoryPanel();
   m_host.Redraw(true);
-}
-
-void ToolController::SelectNone() {
-  if (!CanSelectNone()) return;
-  ClearFloorSelection(false);
-  ClearRoofSelection(false);
-  m_res.doc.Objects().DeselectAll();
-  m_state.lastSelected.reset();
-  m_state.lastSelectedType = kNoObjectType;
-  RefreshAfterSelectionChange();
-  m_host.Redraw(true);
+  edit.Commit();
+  return clip;
 }
 
 // ---- The edit history -------------------------------------------------------------
 
-void ToolController::Undo() {
-  CancelDrag();
+void ObjectCommands::Undo() {
+  m_tools.CancelDrag();
   StepTaken(m_res.doc.Undo());
 }
 
-void ToolController::Redo() {
-  CancelDrag();
+void ObjectCommands::Redo() {
+  m_tools.CancelDrag();
   StepTaken(m_res.doc.Redo());
 }
 
-void ToolController::GoToStep(size_t position) {
-  CancelDrag();
+void ObjectCommands::GoToStep(size_t position) {
+  m_tools.CancelDrag();
   StepTaken(m_res.doc.GoToStep(position));
 }
 
-void ToolController::StepTaken(bool taken) {
+void ObjectCommands::StepTaken(bool taken) {
   if (!taken) return;
   // The selection is what the step put back; the last picked object is no longer known.
-  m_state.lastSelected.reset();
-  m_state.lastSelectedType = kNoObjectType;
-  m_inventory.ResetInventoryPanel();
+  m_tools.Selection().ForgetLastSelected();
+  m_tools.Inventory().ResetInventoryPanel();
   m_host.Redraw(true);
 }
 

@@ -1,5 +1,7 @@
-// Placing objects, the placement and tile previews, the blocker tools, random
-// preset drawing's picks and the object palette's pick.
+// Placing objects, painting tiles, the previews, random preset drawing's
+// picks and the object palette's pick.
+#include "editing/PlacementEditor.h"
+
 #include <algorithm>
 
 #include "drawing/Geometry.h"
@@ -20,9 +22,12 @@ using drawing::Point;
 
 using mapdoc::kNoBlockFlag;
 
+PlacementEditor::PlacementEditor(ToolController& tools)
+    : m_res(tools.Resources()), m_host(tools.Host()), m_box(tools.Box()), m_state(tools.State()) {}
+
 // ---- Placing -------------------------------------------------------------------
 
-bool ToolController::HexBlocked(int32_t hex) const {
+bool PlacementEditor::HexBlocked(int32_t hex) const {
   bool blocked = false;
   m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
     if (record.RawHex() == hex && (record.GetFlags() & kNoBlockFlag) == 0) blocked = true;
@@ -30,7 +35,7 @@ bool ToolController::HexBlocked(int32_t hex) const {
   return blocked;
 }
 
-std::optional<std::string> ToolController::PlacementRefusal(Point hex, unsigned modifiers) const {
+std::optional<std::string> PlacementEditor::PlacementRefusal(Point hex, unsigned modifiers) const {
   if (m_state.pick.tab == view::kTabTiles || m_state.pick.number == -1) return "Nothing is picked to place.";
   // Only hexes of the grid: a position outside it would name another hex.
   if (!gamedata::HexOnGrid(hex.x, hex.y))
@@ -48,9 +53,8 @@ std::optional<std::string> ToolController::PlacementRefusal(Point hex, unsigned 
   return std::nullopt;
 }
 
-bool ToolController::PlaceObject(unsigned modifiers) {
+bool PlacementEditor::PlaceObject(Point hex, unsigned modifiers) {
   if (m_state.pick.tab == view::kTabTiles || m_state.pick.number == -1) return false;
-  const Point hex = m_state.downHex;
   const int elevation = m_res.renderer.View().elevation;
   const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const uint32_t number = uint32_t(m_state.pick.number);
@@ -75,7 +79,7 @@ bool ToolController::PlaceObject(unsigned modifiers) {
 
 // ---- Previews --------------------------------------------------------------------
 
-void ToolController::PlacementPreview(bool force, int32_t number) {
+void PlacementEditor::PlacementPreview(bool force, int32_t number) {
   if (m_state.pick.tab == view::kTabTiles) number = -1;
   const view::ViewState& view = m_res.renderer.View();
   if (number == -1 && !view.Visible(view::kShowHexGrid)) {
@@ -111,7 +115,7 @@ void ToolController::PlacementPreview(bool force, int32_t number) {
   m_state.previewPosition = at;
 }
 
-void ToolController::ShowWarning(const std::optional<std::string>& why) {
+void PlacementEditor::ShowWarning(const std::optional<std::string>& why) {
   if (why) {
     m_host.SetPanelText(kNamePanel, *why);
     m_warningShown = true;
@@ -121,7 +125,7 @@ void ToolController::ShowWarning(const std::optional<std::string>& why) {
   }
 }
 
-void ToolController::MoveWarning(Point from, Point to) {
+void PlacementEditor::MoveWarning(Point from, Point to) {
   const view::ViewState& view = m_res.renderer.View();
   m_host.Redraw(true);
   m_res.doc.Objects().ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
@@ -136,9 +140,27 @@ void ToolController::MoveWarning(Point from, Point to) {
   m_host.Present();
 }
 
+// Draws an object as it will stand on `hex` (a paste preview, a held move), in
+// the warning tint where a click would be refused.
+void PlacementEditor::BlitGhost(view::ObjectFields object, Point hex, bool warning) {
+  const view::ViewState& view = m_res.renderer.View();
+  object.hex = gamedata::HexNumber(hex.x, hex.y);
+  LoadCritterArt(m_res, object.frmId);
+  const std::optional<view::ObjectLook> look =
+      view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
+  if (!look) return;
+  const view::SpritePlace place = look->At(view.scrollX, view.scrollY);
+  const drawing::Zoom spriteZoom = view::LookZoom(*look, view.zoom);
+  if (warning) {
+    m_res.renderer.BlitPlacedWarning(*look->sprite, look->direction, look->frame, place, spriteZoom);
+  } else {
+    m_res.renderer.BlitPlaced(*look->sprite, look->direction, look->frame, place, false, spriteZoom);
+  }
+}
+
 // ---- Tile painting -----------------------------------------------------------------
 
-std::optional<ToolController::TileTarget> ToolController::PaintTarget(Point tile) const {
+std::optional<PlacementEditor::TileTarget> PlacementEditor::PaintTarget(Point tile) const {
   if (m_state.pick.tab != view::kTabTiles || m_state.pick.number == -1) return std::nullopt;
   if (m_box.Tool() != kToolDrawRoof && m_box.Tool() != kToolDrawFloor) return std::nullopt;
   // The roof over the floor tile under the pointer is stored two columns and three rows on.
@@ -148,7 +170,7 @@ std::optional<ToolController::TileTarget> ToolController::PaintTarget(Point tile
   return TileTarget{TileLayer::Floor, tile};
 }
 
-bool ToolController::PaintTile(Point tile) {
+bool PlacementEditor::PaintTile(Point tile) {
   const std::optional<TileTarget> target = PaintTarget(tile);
   if (!target) return false;
   const int x = target->at.x;
@@ -174,7 +196,7 @@ bool ToolController::PaintTile(Point tile) {
   return true;
 }
 
-bool ToolController::FillTiles(Point tile) {
+bool PlacementEditor::FillTiles(Point tile) {
   const std::optional<TileTarget> target = PaintTarget(tile);
   if (!target) return false;
   mapdoc::EditScope edit(m_res.doc, target->layer == TileLayer::Roof ? "Fill roof" : "Fill floor",
@@ -187,7 +209,7 @@ bool ToolController::FillTiles(Point tile) {
   return true;
 }
 
-void ToolController::TilePreview() {
+void PlacementEditor::TilePreview() {
   const view::ViewState& view = m_res.renderer.View();
   const Point tile = m_state.pointerTile;
   const Point at = view.ToView(drawing::TileToScreen(tile.x, tile.y));
@@ -208,9 +230,14 @@ void ToolController::TilePreview() {
   m_state.previewPosition = at;
 }
 
+void PlacementEditor::SetDrawingDirection(int direction) {
+  m_state.drawingDirection = direction;
+  m_host.ShowDirection(std::to_string(direction));
+}
+
 // ---- Random preset drawing -------------------------------------------------------------
 
-int32_t ToolController::NextPresetObject(int index) {
+int32_t PlacementEditor::NextPresetObject(int index) {
   // A number no scenery prototype answers to (0, negative, past the list, no
   // PRO file) is skipped with a word in the status bar and the log, and the
   // next one drawn; random drawing goes on with the numbers that can be placed.
@@ -243,7 +270,7 @@ int32_t ToolController::NextPresetObject(int index) {
 
 // ---- The palette's pick ------------------------------------------------------------------
 
-void ToolController::PalettePicked(int tab, int32_t entry) {
+void PlacementEditor::PalettePicked(int tab, int32_t entry) {
   if (tab < 0 || tab >= view::kPaletteTabCount || entry < 0) return;
   if (m_state.pick.tab != view::kTabCritters) SetDrawingDirection(0);
   m_state.paletteTab = tab;
@@ -283,7 +310,7 @@ void ToolController::PalettePicked(int tab, int32_t entry) {
   m_host.PaletteChanged();
 }
 
-void ToolController::PaletteTabChanged(int tab) {
+void PlacementEditor::PaletteTabChanged(int tab) {
   if (tab < 0 || tab >= view::kPaletteTabCount) return;
   const PalettePick kept = m_state.pick;
   m_state.paletteTab = tab;
@@ -294,7 +321,7 @@ void ToolController::PaletteTabChanged(int tab) {
   m_host.CommandStatesChanged();
 }
 
-std::optional<uint16_t> ToolController::TileUnderPointer() const {
+std::optional<uint16_t> PlacementEditor::TileUnderPointer() const {
   const view::ViewState& view = m_res.renderer.View();
   const Point tile = view.TileAt(m_state.pointerPoint);
   const mapdoc::CTileSet& tiles = m_res.doc.Tiles();

@@ -15,23 +15,18 @@ namespace {
 
 using namespace zorvil;
 
-class NullHost : public editing::ToolHost {
+class NullHost : public editing::ToolHost, public editing::DrawSettings {
  public:
-  void SetMapCursor(int) override {}
   void SetScreenCursor(int) override {}
-  int ScreenCursor() const override { return 0; }
-  void PressVisibilityButton(view::Visibility) override {}
   void Redraw(bool) override {}
   void Present() override {}
   void SetPanelText(int, const std::string&) override {}
-  void CommandStatesChanged() override {}
   void ShowDirection(const std::string&) override {}
-  void PaletteChanged() override {}
-  void ShowTileInPalette() override {}
+  void PaletteChanged(editing::PaletteChange) override {}
+  void InventoryChanged() override {}
+  void SetVisibility(view::Visibility, bool) override {}
   void ShowProperties() override {}
   void ShowItemList(const std::string&) override {}
-  void InventoryChanged() override {}
-  void ToggleVisibilityButton(view::Visibility) override {}
   int ChosenPreset() const override { return -1; }
   int32_t PickFromPreset(int) override { return -1; }
   bool AllowBlockedPlacement() const override { return false; }
@@ -73,7 +68,7 @@ struct Crowd {
                                nullptr,
                                &session.log,
                                session.dir / "Undo" / "undo.dat"},
-        host);
+        host, host);
     tools = &box->Tools();
     const drawing::Point centre = drawing::HexToScreen(100, 100);
     session.View().scrollX = centre.x - 960;

@@ -96,7 +96,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   // The tools work on the document, the renderer and the shared resources.
   m_toolBox = std::make_unique<editing::ToolBox>(editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(),
                                                                         &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
-                                                 *this);
+                                                 *this, *this);
   m_controller = &m_toolBox->Tools();
   m_docListener = m_doc.Subscribe([this](unsigned changes) { DocumentChanged(changes); });
   m_controller->SetPanelSize(imgMap->width(), imgMap->height());
@@ -142,7 +142,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   view.elevation = 0;
   view.zoom = drawing::kFullSize;
   // The tool bar shows the tool box's state from here on (the hand, no blocker tool).
-  m_toolBox->Subscribe([this](const editing::ToolBoxState& state) { m_mdi.ShowToolBox(state); });
+  m_toolBox->Subscribe([this](const editing::ToolBoxState& state) {
+    SetMapCursor(m_toolBox->Cursor());
+    m_mdi.ShowToolBox(state);
+  });
   view.visible = m_mdi.ButtonFlags();
 
   m_mdi.AddMapWindow(this);

@@ -65,7 +65,7 @@ struct MapContents {
   std::filesystem::path journalFrom;
 };
 
-class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
+class TfrmEnv : public QMdiSubWindow, public editing::ToolHost, public editing::DrawSettings {
   Q_OBJECT
 
  public:
@@ -118,23 +118,26 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   const editing::EditState& Edit() const { return m_controller->State(); }
 
   // ---- ToolHost: what the tools ask of the window.
-  void SetMapCursor(int cursor) override;
   void SetScreenCursor(int cursor) override;
-  int ScreenCursor() const override { return m_screenCursor; }
-  void ToggleVisibilityButton(view::Visibility flag) override;
-  void PressVisibilityButton(view::Visibility flag) override;
   void Redraw(bool full) override;
   void Present() override;
   void SetPanelText(int panel, const std::string& text) override;
-  void InventoryChanged() override;
-  void CommandStatesChanged() override;
   void ShowDirection(const std::string& text) override;
-  void PaletteChanged() override;
+  void PaletteChanged(editing::PaletteChange change) override;
+  void InventoryChanged() override;
+  void SetVisibility(view::Visibility flag, bool on) override;
   void ShowProperties() override;
   void ShowItemList(const std::string& text) override;
+  // ---- DrawSettings: the preset list and the placement option.
   int ChosenPreset() const override;
   int32_t PickFromPreset(int index) override;
   bool AllowBlockedPlacement() const override;
+  // The cursor of the whole screen a drag set (kCursorDefault: none).
+  int ScreenCursor() const { return m_screenCursor; }
+  // The map panel's cursor (the tool box's listener sets the tool's).
+  void SetMapCursor(int cursor);
+  // The commands' enabled states follow the document, the pick and the inventory panel.
+  void CommandStatesChanged();
 
   // The inventory panel drawn afresh for the current selection and panel size.
   void ResetInventoryPanel();
@@ -200,7 +203,7 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost {
   // Draws the palette, the entry `highlight` with a green label (-1: none).
   void DrawPalette(int32_t highlight = -1);
   // Shows the tile under the pointer in the TILES tab (key P).
-  void ShowTileInPalette() override;
+  void ShowTileInPalette();
   const drawing::Surface& PaletteSurface() const { return m_paletteSurface; }
 
   // ---- The popup menu of the map panel and the object panel's command buttons.

@@ -25,7 +25,8 @@ void TfrmEnv::InventoryChanged() {
   sbINV->setEnabled(scroll.enabled);
   m_syncingInventory = false;
   imgInv->update();
-  UpdateInventoryCommands();
+  // What the commands may do follows the panel's pick.
+  CommandStatesChanged();
 }
 
 void TfrmEnv::UpdateInventoryCommands() {

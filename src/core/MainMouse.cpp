@@ -85,8 +85,7 @@ void TfrmEnv::SetScreenCursor(int cursor) {
   m_screenCursor = cursor;
 }
 
-void TfrmEnv::ToggleVisibilityButton(view::Visibility flag) { m_mdi.ToggleVisibilityButton(flag); }
-void TfrmEnv::PressVisibilityButton(view::Visibility flag) { m_mdi.PressVisibilityButton(flag); }
+void TfrmEnv::SetVisibility(view::Visibility flag, bool on) { m_mdi.SetVisibilityButton(flag, on); }
 
 void TfrmEnv::Present() { imgMap->update(); }
 
@@ -144,7 +143,20 @@ void TfrmEnv::ShowItemList(const std::string& text) {
   m_mdi.frmInfo->ShowText(gamedata::GameText(text));
 }
 
-void TfrmEnv::PaletteChanged() { DrawPalette(); }
+void TfrmEnv::PaletteChanged(editing::PaletteChange change) {
+  switch (change) {
+    case editing::PaletteChange::kPick:
+      CommandStatesChanged();
+      DrawPalette();
+      break;
+    case editing::PaletteChange::kTab:
+      CommandStatesChanged();
+      break;
+    case editing::PaletteChange::kTileUnderPointer:
+      ShowTileInPalette();
+      break;
+  }
+}
 
 int TfrmEnv::ChosenPreset() const { return m_mdi.ChosenPreset(); }
 int32_t TfrmEnv::PickFromPreset(int index) { return m_mdi.PickFromPreset(index); }

@@ -141,10 +141,8 @@ class TfrmMDI : public QMainWindow {
   void VisibilityButtonClick(size_t index);
   void btnHEXClick();
   void btnObjSelfBlockClick();
-  // Toggles a visibility button's down state and runs its action (the H and B keys).
-  void ToggleVisibilityButton(view::Visibility flag);
-  // Shows a visibility button pressed and runs its action.
-  void PressVisibilityButton(view::Visibility flag);
+  // Puts a visibility button down or up and runs its action (the H and B keys, a blocker tool).
+  void SetVisibilityButton(view::Visibility flag, bool on);
   void BlockerButtonClick(size_t index);
   void btnDrawRndObjClick();
   void PresetObjChange(int index);

@@ -206,17 +206,10 @@ void TfrmMDI::VisibilityButtonClick(size_t index) {
   frmEnv->Redraw(true);
 }
 
-void TfrmMDI::ToggleVisibilityButton(view::Visibility flag) {
+void TfrmMDI::SetVisibilityButton(view::Visibility flag, bool on) {
   const int index = mainwindow::VisibilityButtonIndex(flag);
   if (index < 0) return;
-  visButtons[size_t(index)]->toggle();
-  VisibilityButtonClick(size_t(index));
-}
-
-void TfrmMDI::PressVisibilityButton(view::Visibility flag) {
-  const int index = mainwindow::VisibilityButtonIndex(flag);
-  if (index < 0) return;
-  visButtons[size_t(index)]->setChecked(true);
+  visButtons[size_t(index)]->setChecked(on);
   VisibilityButtonClick(size_t(index));
 }
 

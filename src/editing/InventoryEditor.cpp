@@ -28,7 +28,6 @@ void InventoryEditor::ResetInventoryPanel() {
   m_panel = InventoryPanelState{};
   m_panel.elevation = m_res.renderer.View().elevation;
   m_host.InventoryChanged();
-  m_host.CommandStatesChanged();
 }
 
 view::InventoryScroll InventoryEditor::DrawInventory(drawing::Surface& surface, int rows) {
@@ -91,7 +90,7 @@ void InventoryEditor::SelectInventoryRow(int y) {
   }
   m_host.SetPanelText(kNamePanel, description);
   panel.described = true;
-  m_host.CommandStatesChanged();
+  m_host.InventoryChanged();
 }
 
 void InventoryEditor::AddToInventory() {

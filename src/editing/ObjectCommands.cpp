@@ -78,10 +78,8 @@ bool ObjectCommands::CanRedo() const { return editing::CanRedo(&m_res.doc); }
 
 void ObjectCommands::ChangeMode() {
   if (m_box.Tool() == kToolSelectObjects) {
-    m_host.SetMapCursor(kCursorMove);
     m_box.Show(kToolMoveObjects);
   } else if (m_box.Tool() == kToolMoveObjects) {
-    m_host.SetMapCursor(kCursorCross);
     m_box.Show(kToolSelectObjects);
   }
 }
@@ -95,7 +93,7 @@ void ObjectCommands::PickObjectToDraw() {
   }
   m_state.pick = {m_state.lastSelectedType, int32_t(m_state.lastSelectedProto)};
   m_box.Switch(kToolDrawObjects);
-  m_host.PaletteChanged();
+  m_host.PaletteChanged(PaletteChange::kPick);
 }
 
 void ObjectCommands::UseObject() {

@@ -23,7 +23,7 @@ using drawing::Point;
 using mapdoc::kNoBlockFlag;
 
 PlacementEditor::PlacementEditor(ToolController& tools)
-    : m_res(tools.Resources()), m_host(tools.Host()), m_box(tools.Box()), m_state(tools.State()) {}
+    : m_res(tools.Resources()), m_host(tools.Host()), m_settings(tools.Settings()), m_box(tools.Box()), m_state(tools.State()) {}
 
 // ---- Placing -------------------------------------------------------------------
 
@@ -45,7 +45,7 @@ std::optional<std::string> PlacementEditor::PlacementRefusal(Point hex, unsigned
   const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
   // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
   const int32_t number = gamedata::HexNumber(hex.x, hex.y);
-  if (!m_host.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
+  if (!m_settings.AllowBlockedPlacement() && (protoFlags & kNoBlockFlag) == 0 && (modifiers & kModCtrl) == 0 &&
       HexBlocked(number)) {
     return "Hex " + std::to_string(number) + " (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
            ") is taken by a blocking object: Ctrl+click places it there all the same.";
@@ -245,7 +245,7 @@ int32_t PlacementEditor::NextPresetObject(int index) {
   gamedata::CProSet& protos = m_res.sources.protos;
   const std::string preset = "Preset " + std::to_string(index + 1);
   for (int draw = 0; draw < kDraws; ++draw) {
-    const int32_t number = m_host.PickFromPreset(index);
+    const int32_t number = m_settings.PickFromPreset(index);
     if (number >= 1 && uint32_t(number) <= protos.ListCount(uint32_t(view::kTabScenery))) {
       protos.LoadPro(uint32_t(view::kTabScenery), uint32_t(number), false);
       const gamedata::CPro* pro = protos.Element(uint32_t(view::kTabScenery), uint32_t(number));
@@ -253,7 +253,7 @@ int32_t PlacementEditor::NextPresetObject(int index) {
         view::EntrySprite(m_res.sources, view::kTabScenery, number);
         m_state.pick = {view::kTabScenery, number};
         // The palette labels the pick it draws with.
-        m_host.PaletteChanged();
+        m_host.PaletteChanged(PaletteChange::kPick);
         return number;
       }
     }
@@ -306,8 +306,7 @@ void PlacementEditor::PalettePicked(int tab, int32_t entry) {
       m_box.Switch(kToolDrawObjects);
     }
   }
-  m_host.CommandStatesChanged();
-  m_host.PaletteChanged();
+  m_host.PaletteChanged(PaletteChange::kPick);
 }
 
 void PlacementEditor::PaletteTabChanged(int tab) {
@@ -318,7 +317,7 @@ void PlacementEditor::PaletteTabChanged(int tab) {
   m_state.pick = {tab, -1};
   // While random drawing is on, its pick stays.
   if (m_state.presetIndex != -1) m_state.pick = kept;
-  m_host.CommandStatesChanged();
+  m_host.PaletteChanged(PaletteChange::kTab);
 }
 
 std::optional<uint16_t> PlacementEditor::TileUnderPointer() const {

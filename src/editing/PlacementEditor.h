@@ -86,6 +86,7 @@ class PlacementEditor {
 
   const ToolResources& m_res;
   ToolHost& m_host;
+  DrawSettings& m_settings;
   ToolBox& m_box;
   EditState& m_state;
   // A warning stands in the name panel (ShowWarning).

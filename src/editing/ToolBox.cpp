@@ -11,8 +11,11 @@
 
 namespace zorvil::editing {
 
-ToolBox::ToolBox(ToolResources resources, ToolHost& host)
-    : m_res(std::move(resources)), m_host(host), m_tools(std::make_unique<ToolController>(m_res, host, *this)) {}
+ToolBox::ToolBox(ToolResources resources, ToolHost& host, DrawSettings& settings)
+    : m_res(std::move(resources)),
+      m_host(host),
+      m_settings(settings),
+      m_tools(std::make_unique<ToolController>(m_res, host, settings, *this)) {}
 
 ToolBox::~ToolBox() = default;
 
@@ -61,7 +64,6 @@ void ToolBox::Apply(ToolMode button, int from) {
     return;
   }
   if (change.releaseRandom) SetRandomDrawing(false);
-  m_host.SetMapCursor(change.cursor);
   SelectionEditor& tools = m_tools->Selection();
   if (change.clearAll) {
     tools.ClearAllSelections();
@@ -145,13 +147,13 @@ void ToolBox::KeyDown(int key, unsigned modifiers) {
       if (commands.CanDelete()) commands.Delete();  // what the popup's Delete does: objects and a tile rectangle
       break;
     case kKeyB:
-      m_host.ToggleVisibilityButton(view::kShowSelfBlockZones);
+      m_host.SetVisibility(view::kShowSelfBlockZones, !view.Visible(view::kShowSelfBlockZones));
       break;
     case kKeyH:
-      m_host.ToggleVisibilityButton(view::kShowHexGrid);
+      m_host.SetVisibility(view::kShowHexGrid, !view.Visible(view::kShowHexGrid));
       break;
     case kKeyP:
-      if (commands.CanShowTileInPalette()) m_host.ShowTileInPalette();
+      if (commands.CanShowTileInPalette()) m_host.PaletteChanged(PaletteChange::kTileUnderPointer);
       break;
     case kKeyF5:
       if (selected > 0) commands.SelectionReport();
@@ -250,7 +252,7 @@ void ToolBox::SelectBlockerTool(size_t index) {
   const BlockerTool& blocker = kBlockerTools[index];
   EditState& edit = m_tools->State();
   // The tool's markers become visible.
-  m_host.PressVisibilityButton(blocker.markerFlag);
+  m_host.SetVisibility(blocker.markerFlag, true);
   m_tools->Placement().SetDrawingDirection(0);
   edit.presetIndex = -1;
   edit.pick = {blocker.type, blocker.number};
@@ -260,7 +262,7 @@ void ToolBox::SelectBlockerTool(size_t index) {
   m_state.blocker = int(index);
   m_state.randomDrawing = false;
   Switch(kToolDrawObjects);
-  m_host.PaletteChanged();
+  m_host.PaletteChanged(PaletteChange::kPick);
 }
 
 void ToolBox::BlockerToolOff() {
@@ -270,7 +272,7 @@ void ToolBox::BlockerToolOff() {
   edit.pick.number = -1;
   m_state.blocker = -1;
   Announce();
-  m_host.PaletteChanged();
+  m_host.PaletteChanged(PaletteChange::kPick);
 }
 
 void ToolBox::SetRandomDrawing(bool on) {
@@ -280,7 +282,7 @@ void ToolBox::SetRandomDrawing(bool on) {
     // btnDrawRndObj shares its group with the blocker buttons: one going down raises the other.
     m_state.blocker = -1;
     m_state.randomDrawing = true;
-    const int index = m_host.ChosenPreset();
+    const int index = m_settings.ChosenPreset();
     if (index < 0) {
       Announce();
       return;
@@ -296,7 +298,7 @@ void ToolBox::SetRandomDrawing(bool on) {
     // The pick returns to what the palette itself shows.
     edit.presetIndex = -1;
     edit.pick = {edit.paletteTab, edit.paletteEntry};
-    m_host.PaletteChanged();
+    m_host.PaletteChanged(PaletteChange::kPick);
   }
   if (wasDown) Announce();
 }

@@ -34,7 +34,7 @@ class ToolBox {
  public:
   using Listener = std::function<void(const ToolBoxState&)>;
 
-  ToolBox(ToolResources resources, ToolHost& host);
+  ToolBox(ToolResources resources, ToolHost& host, DrawSettings& settings);
   ~ToolBox();
   ToolBox(const ToolBox&) = delete;
   ToolBox& operator=(const ToolBox&) = delete;
@@ -98,6 +98,7 @@ class ToolBox {
 
   ToolResources m_res;
   ToolHost& m_host;
+  DrawSettings& m_settings;
   std::unique_ptr<ToolController> m_tools;
   ToolBoxState m_state;
   bool m_panning = false;

@@ -21,8 +21,8 @@ std::string PointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::
 
 }  // namespace
 
-ToolController::ToolController(ToolResources resources, ToolHost& host, ToolBox& box)
-    : m_res(resources), m_host(host), m_box(box) {
+ToolController::ToolController(ToolResources resources, ToolHost& host, DrawSettings& settings, ToolBox& box)
+    : m_res(resources), m_host(host), m_settings(settings), m_box(box) {
   m_toolClasses[kToolHand] = std::make_unique<HandTool>(*this);
   m_toolClasses[kToolSelectRoof] = std::make_unique<SelectTilesTool>(*this, kToolSelectRoof);
   m_toolClasses[kToolSelectObjects] = std::make_unique<SelectObjectsTool>(*this);

@@ -38,7 +38,7 @@ class ToolController {
   static constexpr int kEdgeScrollY = 24;
 
   // `box`: the tool box that owns these tools and holds the tool in force.
-  ToolController(ToolResources resources, ToolHost& host, ToolBox& box);
+  ToolController(ToolResources resources, ToolHost& host, DrawSettings& settings, ToolBox& box);
   ~ToolController();
   ToolController(const ToolController&) = delete;
   ToolController& operator=(const ToolController&) = delete;
@@ -47,6 +47,7 @@ class ToolController {
   const EditState& State() const { return m_state; }
   const ToolResources& Resources() const { return m_res; }
   ToolHost& Host() const { return m_host; }
+  DrawSettings& Settings() const { return m_settings; }
   ToolBox& Box() const { return m_box; }
 
   // ---- The map panel's mouse. Click is the platform's click notification,
@@ -93,6 +94,7 @@ class ToolController {
 
   ToolResources m_res;
   ToolHost& m_host;
+  DrawSettings& m_settings;
   ToolBox& m_box;
   EditState m_state;
   SelectionEditor m_selection{*this};

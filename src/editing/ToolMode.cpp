@@ -13,7 +13,6 @@ int ToolCursor(int tool) {
 ToolSwitch PlanToolSwitch(ToolMode button, int current) {
   ToolSwitch s;
   s.tool = button;
-  s.cursor = ToolCursor(button);
   // Selections are dropped only when coming from the hand, a select or the move tool.
   const bool fromNonDrawTool = current < kToolDrawRoof || current == kToolMoveObjects;
   switch (button) {

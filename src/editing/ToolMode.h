@@ -41,7 +41,6 @@ int ToolCursor(int tool);
 struct ToolSwitch {
   bool unchanged = false;        // the select tool is already in force: nothing at all happens
   bool releaseRandom = false;    // release btnDrawRndObj (its action not run) and switch random drawing off
-  int cursor = kCursorDefault;   // the map's new cursor
   bool clearFloor = false;       // clear the floor selection, no redraw
   bool clearRoof = false;        // clear the roof selection ...
   bool redrawAfterRoof = false;  // ... with a full redraw

@@ -21,8 +21,9 @@
 
 namespace zorvil::editing {
 
-// Records what the tools ask of the window, and what the tool bar would show (as a listener of the tool box).
-class RecordingHost : public ToolHost {
+// Records what the tools ask of the window, and what the tool bar would show
+// (as a listener of the tool box); gives the draw settings the test sets.
+class RecordingHost : public ToolHost, public DrawSettings {
  public:
   ToolController* controller = nullptr;
   int mapCursor = kCursorHand;
@@ -31,7 +32,7 @@ class RecordingHost : public ToolHost {
   // Paint bar's group went all up (the hidden btnNone pressed).
   std::vector<ToolBoxState> announced;
   int noneCount = 0;
-  std::vector<view::Visibility> pressedVisibility;
+  std::vector<view::Visibility> pressedVisibility;  // visibility buttons put down
   int fullRedraws = 0;
   int scrollRedraws = 0;
   int presents = 0;
@@ -43,7 +44,6 @@ class RecordingHost : public ToolHost {
   int propertiesShown = 0;
   std::vector<std::string> itemLists;
   std::vector<ToolMode> shownTools;
-  std::vector<view::Visibility> toggled;
   int chosenPreset = 0;
   std::deque<int32_t> presetNumbers;  // what the presets give, in order; -1 when empty
   std::vector<int> presetsAsked;
@@ -54,18 +54,18 @@ class RecordingHost : public ToolHost {
   drawing::Surface inventorySurface{200, 3 * view::kInventoryRowHeight};
   view::InventoryScroll inventoryScroll;
 
-  void SetMapCursor(int cursor) override { mapCursor = cursor; }
   void SetScreenCursor(int cursor) override { screenCursor = cursor; }
-  int ScreenCursor() const override { return screenCursor; }
-  void ToolBoxChanged(const ToolBoxState& state) {
+  // The tool bar and the map's cursor follow the tool box.
+  void ToolBoxChanged(const ToolBoxState& state, int cursor) {
+    mapCursor = cursor;
     const bool groupDown = !announced.empty() && (announced.back().blocker >= 0 || announced.back().randomDrawing);
     if (groupDown && state.blocker < 0 && !state.randomDrawing) ++noneCount;
     announced.push_back(state);
     shownTools.push_back(state.tool);
   }
-  void PressVisibilityButton(view::Visibility flag) override {
-    pressedVisibility.push_back(flag);
-    if (renderer) renderer->View().visible[size_t(flag)] = true;
+  void SetVisibility(view::Visibility flag, bool on) override {
+    if (on) pressedVisibility.push_back(flag);
+    if (renderer) renderer->View().visible[size_t(flag)] = on;
   }
   void Redraw(bool full) override {
     ++(full ? fullRedraws : scrollRedraws);
@@ -79,20 +79,16 @@ class RecordingHost : public ToolHost {
     if (changes & mapdoc::kChangeRecords) ++recordChanges;
     panels[3] = "Selected: " + std::to_string(doc.Objects().SelectedCount());
   }
-  void CommandStatesChanged() override {}
   void ShowDirection(const std::string& text) override { directionTexts.push_back(text); }
-  void PaletteChanged() override {}
-  void ShowTileInPalette() override { ++tileShows; }
+  void PaletteChanged(PaletteChange change) override {
+    if (change == PaletteChange::kTileUnderPointer) ++tileShows;
+  }
   void ShowProperties() override { ++propertiesShown; }
   void ShowItemList(const std::string& text) override { itemLists.push_back(text); }
   void InventoryChanged() override {
     ++inventoryChanges;
     if (controller)
       inventoryScroll = controller->Inventory().DrawInventory(inventorySurface, view::InventoryRows(inventorySurface.Height()));
-  }
-  void ToggleVisibilityButton(view::Visibility flag) override {
-    toggled.push_back(flag);
-    if (renderer) renderer->View().visible[size_t(flag)] = !renderer->View().visible[size_t(flag)];
   }
   int ChosenPreset() const override { return chosenPreset; }
   int32_t PickFromPreset(int index) override {
@@ -134,13 +130,13 @@ struct ToolFixture : ::testing::Test {
                                                            messages.get(),
                                                            &session.log,
                                                            session.dir / "Undo" / "undo.dat"},
-                                             host);
+                                             host, host);
     tools = &box->Tools();
     host.controller = tools;
     host.announced.clear();
     host.shownTools.clear();
     host.noneCount = 0;
-    box->Subscribe([this](const ToolBoxState& state) { host.ToolBoxChanged(state); });
+    box->Subscribe([this](const ToolBoxState& state) { host.ToolBoxChanged(state, box->Cursor()); });
     session.doc->Subscribe([this](unsigned changes) { host.DocumentChanged(*session.doc, changes); });
     host.renderer = session.renderer.get();
     const drawing::Point middle = drawing::HexToScreen(100, 100);

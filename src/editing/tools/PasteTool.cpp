@@ -85,7 +85,7 @@ std::optional<std::string> PasteTool::DropPaste(Point at, unsigned modifiers) {
   if (!m_clip) return "Nothing is being pasted.";
   const std::shared_ptr<const MapClip> clip = m_clip;
   const int elevation = res.renderer.View().elevation;
-  const bool allowOccupied = m_tools.Host().AllowBlockedPlacement() || (modifiers & kModCtrl) != 0;
+  const bool allowOccupied = m_tools.Settings().AllowBlockedPlacement() || (modifiers & kModCtrl) != 0;
   DropResult result = DropClip(*clip, res.doc, elevation, Anchor(at), allowOccupied);
   if (result.error) {
     m_tools.Host().SetPanelText(kNamePanel, *result.error);
@@ -138,7 +138,7 @@ void PasteTool::Preview(bool force) {
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
   const Point at = view.ToView(world);
   // Where a click would be refused, the copy shows in the warning tint and the reason stands beside it.
-  const bool allowOccupied = m_tools.Host().AllowBlockedPlacement() || (m_tools.State().pointerModifiers & kModCtrl) != 0;
+  const bool allowOccupied = m_tools.Settings().AllowBlockedPlacement() || (m_tools.State().pointerModifiers & kModCtrl) != 0;
   const std::optional<std::string> why =
       DropRefusal(clip, res.doc, res.renderer.View().elevation, anchor, allowOccupied);
   if (!force && m_tools.State().previewPosition == at && why.has_value() == m_tools.Placement().WarningShown()) return;

@@ -69,6 +69,13 @@ std::optional<MapClip> DecodeClip(std::span<const uint8_t> bytes, std::string* e
 // direction", entries indented below it) or the tile numbers row by row.
 std::string ClipText(const MapClip& clip);
 
+// A clip record's big-endian word at `offset` (0 beyond its end).
+uint32_t ClipWord(const std::vector<uint8_t>& record, size_t offset);
+// The game a clip's map version belongs to, as the messages name it.
+std::string ClipGameName(uint32_t mapVersion);
+// A prototype number as the messages show it ("0x02000004").
+std::string ClipHex(uint32_t value);
+
 // The selected top-level objects of an elevation that stand on the grid, with
 // their inventories; nullopt when there are none.
 std::optional<MapClip> CopyObjects(const mapdoc::MapDocument& doc, int elevation);

@@ -507,6 +507,26 @@ TEST_F(ToolControllerTest, ABandStartedWhereTheLastReleaseWasEndsAsABand) {
   EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(96, 100), Hex(100, 100)}));
 }
 
+TEST_F(ToolControllerTest, ABandStartsOnItsFirstMoveWhereverTheLastBandEnded) {
+  MapBuilder map = BaseMap();
+  map.Add(0, Tree().At(96, 100)).Add(0, Tree().At(100, 100));
+  Open(map);
+  Use(kToolSelectObjects);
+  const drawing::Point a = HexCentre(96, 100);
+  const drawing::Point b = HexCentre(100, 100);
+  const drawing::Point from{std::min(a.x, b.x) - 40, std::min(a.y, b.y) - 60};
+  const drawing::Point end{std::max(a.x, b.x) + 40, std::max(a.y, b.y) + 20};
+  LeftDrag(from, end);
+  tools->Selection().SelectNone();
+  ASSERT_TRUE(SelectedHexes().empty());
+  // The next band's first move shares a column with where the last one ended.
+  tools->Press({Button::Left, kModNone, {from.x + 2, from.y + 2}});
+  tools->Move({Button::None, kModNone, {end.x, end.y - 5}});
+  EXPECT_TRUE(session.View().bandShown);
+  tools->Release({Button::Left, kModNone, {end.x, end.y - 5}});
+  EXPECT_EQ(SelectedHexes(), (std::vector<int32_t>{Hex(96, 100), Hex(100, 100)}));
+}
+
 TEST_F(PlacementTest, ADoubleClickPlacesOnce) {
   struct Case {
     const char* name;

@@ -18,9 +18,6 @@ using drawing::Point;
 
 namespace {
 
-uint32_t RecordWord(const std::vector<uint8_t>& record, size_t offset) {
-  return record.size() >= offset + 4 ? gamedata::ReadBE32(record.data() + offset) : 0;
-}
 
 // The left press made while pasting: its click drops the clip at the press
 // point, even after the view scrolled at the panel's edge; when Esc gave the
@@ -55,8 +52,8 @@ std::optional<std::string> PasteTool::StartPaste(MapClip clip) {
     return refusal;
   // The sprites the preview draws, which this map may not have used yet.
   for (const ClipObject& object : clip.objects) {
-    const uint32_t frmId = RecordWord(object.record, mapdoc::kFrmField);
-    if (mapdoc::SplitProtoId(RecordWord(object.record, mapdoc::kProtoField)).type <= gamedata::kMisc)
+    const uint32_t frmId = ClipWord(object.record, mapdoc::kFrmField);
+    if (mapdoc::SplitProtoId(ClipWord(object.record, mapdoc::kProtoField)).type <= gamedata::kMisc)
       res.sources.frames.LoadObjectArt(frmId);
   }
   for (const uint16_t tile : clip.tiles) res.sources.frames.LoadTileSprite(tile);
@@ -101,14 +98,14 @@ std::optional<std::string> PasteTool::DropPaste(Point at, unsigned modifiers) {
     // The prototypes and sprites of the new objects count as used by this map.
     gamedata::CProSet& protos = res.sources.protos;
     for (const ClipObject& object : clip->objects) {
-      const mapdoc::TypedId proto = mapdoc::SplitProtoId(RecordWord(object.record, mapdoc::kProtoField));
+      const mapdoc::TypedId proto = mapdoc::SplitProtoId(ClipWord(object.record, mapdoc::kProtoField));
       protos.LoadPro(proto.type, proto.index, true);
       for (const ClipEntry& entry : object.entries) {
-        const mapdoc::TypedId item = mapdoc::SplitProtoId(RecordWord(entry.record, mapdoc::kProtoField));
+        const mapdoc::TypedId item = mapdoc::SplitProtoId(ClipWord(entry.record, mapdoc::kProtoField));
         protos.LoadPro(item.type, item.index, true);
       }
       if (proto.type <= gamedata::kMisc)
-        res.sources.frames.LoadObjectArt(RecordWord(object.record, mapdoc::kFrmField));
+        res.sources.frames.LoadObjectArt(ClipWord(object.record, mapdoc::kFrmField));
     }
     // In the tools that work on selected objects, the copies become the
     // selection, ready to be moved.

@@ -52,7 +52,7 @@ namespace {
 struct ShownEntries {
   std::optional<mapdoc::RecordView> owner;
   std::vector<mapdoc::RecordView> entries;  // all of the owner's
-  size_t first = 0;                          // the first shown
+  size_t first = 0;                         // the first shown
   int rows = 1;
 };
 

@@ -253,8 +253,8 @@ bool CMapRenderer::Redraw(bool forced) {
   // kept sprites that may meet its strips, when they were listed from the
   // picture it moves (else it lists nothing and looks at every object).
   const uint64_t art = m_frames.ArtGeneration();
-  const bool kept = shift && m_kept.valid && m_kept.content == content && m_kept.art == art &&
-                    m_kept.zoom == m_view.zoom;
+  const bool kept =
+      shift && m_kept.valid && m_kept.content == content && m_kept.art == art && m_kept.zoom == m_view.zoom;
   m_listing = !shift;
   if (m_listing) {
     m_kept = KeptLayers{};
@@ -491,10 +491,6 @@ void CMapRenderer::HexDots(const CFrame& cell, int stride) {
   }
 }
 
-CMapRenderer::PlacedSprite CMapRenderer::Placed(const ObjectLook& look, bool highlight) {
-  return {look.sprite, look.direction, look.frame, look.left, look.top, look.w, look.h, highlight, look.marker};
-}
-
 void CMapRenderer::ObjectPass() {
   const bool placeholders = m_view.Visible(kShowPlaceholders);
   DrawLayer(ObjectLayer::Objects, [&](std::vector<PlacedSprite>& out) {
@@ -503,7 +499,7 @@ void CMapRenderer::ObjectPass() {
       // Blockers are only ever drawn as markers, in the blocker pass.
       if (object.BlockerKind() != CFrmSet::kNotBlocker || !ObjectShown(object, m_view)) return;
       if (const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders)) {
-        out.push_back(Placed(*look, record.IsSelected()));
+        out.push_back({*look, record.IsSelected()});
       }
     });
   });
@@ -525,7 +521,7 @@ void CMapRenderer::BlockerPass() {
       if (kind == CFrmSet::kNotBlocker || !m_view.Visible(kind)) return;
       // The blocker's marker, or the placeholder when the marker's file is missing.
       if (const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders)) {
-        out.push_back(Placed(*look, record.IsSelected()));
+        out.push_back({*look, record.IsSelected()});
       }
     });
   });
@@ -541,8 +537,8 @@ std::optional<CMapRenderer::PlacedSprite> CMapRenderer::MarkerOn(int kind, const
   if (sprite.Surface() == nullptr) return std::nullopt;
   // Markers stand on the hex itself: the record's own pixel offsets do not move them.
   const SpritePlace place = PlaceOnHex(sprite, 0, 0, record.RawHex(), 0, 0, 0, 0);
-  return PlacedSprite{&sprite, 0, 0, place.x, place.y, place.w, place.h,
-                      kind != CFrmSet::kObjectHex && record.IsSelected(), true};
+  const ObjectLook look{&sprite, 0, 0, place.x, place.y, place.w, place.h, true};
+  return PlacedSprite{look, kind != CFrmSet::kObjectHex && record.IsSelected()};
 }
 
 void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
@@ -550,9 +546,9 @@ void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
 }
 
 void CMapRenderer::DrawPlaced(const PlacedSprite& placed) {
-  const SpritePlace place{placed.left - m_view.scrollX, placed.top - m_view.scrollY, placed.w, placed.h};
-  BlitPlaced(*placed.sprite, placed.d, placed.f, place, placed.highlight,
-             placed.marker ? MarkerZoom(m_view.zoom) : m_view.zoom);
+  const ObjectLook& look = placed.look;
+  BlitPlaced(*look.sprite, look.direction, look.frame, look.At(m_view.scrollX, m_view.scrollY), placed.highlight,
+             LookZoom(look, m_view.zoom));
 }
 
 void CMapRenderer::DrawLayer(ObjectLayer layer, const std::function<void(std::vector<PlacedSprite>&)>& list) {
@@ -568,8 +564,8 @@ void CMapRenderer::DrawLayer(ObjectLayer layer, const std::function<void(std::ve
       return;
     }
     const std::vector<uint32_t>& picked = *m_picked;
-    for (auto at = std::lower_bound(picked.begin(), picked.end(), range.first); at != picked.end() && *at < range.second;
-         ++at) {
+    for (auto at = std::lower_bound(picked.begin(), picked.end(), range.first);
+         at != picked.end() && *at < range.second; ++at) {
       DrawPlaced(m_kept.sprites[*at]);
     }
   } else {
@@ -601,8 +597,8 @@ void CMapRenderer::IndexLayers() {
   boxes.reserve(kept.sprites.size());
   int64_t minX = kGridReach, minY = kGridReach, maxX = -kGridReach, maxY = -kGridReach;
   for (const PlacedSprite& placed : kept.sprites) {
-    const SpritePlace place{placed.left - kept.scroll.x, placed.top - kept.scroll.y, placed.w, placed.h};
-    const ViewBox box = ToViewBox(place, kept.zoom, placed.marker ? MarkerZoom(kept.zoom) : kept.zoom);
+    const ViewBox box =
+        ToViewBox(placed.look.At(kept.scroll.x, kept.scroll.y), kept.zoom, LookZoom(placed.look, kept.zoom));
     const Box b{GridClamp(box.x), GridClamp(box.y), GridClamp(box.x + std::max(box.w, 1) - 1),
                 GridClamp(box.y + std::max(box.h, 1) - 1)};
     minX = std::min(minX, b.x0);
@@ -632,7 +628,8 @@ void CMapRenderer::IndexLayers() {
   for (size_t i = 1; i < kept.cellStart.size(); ++i) kept.cellStart[i] += kept.cellStart[i - 1];
   kept.cellSprites.assign(kept.cellStart.back(), 0);
   std::vector<uint32_t> next(kept.cellStart.begin(), kept.cellStart.end() - 1);
-  for (uint32_t i = 0; i < boxes.size(); ++i) forCells(boxes[i], [&](size_t cell) { kept.cellSprites[next[cell]++] = i; });
+  for (uint32_t i = 0; i < boxes.size(); ++i)
+    forCells(boxes[i], [&](size_t cell) { kept.cellSprites[next[cell]++] = i; });
   kept.valid = true;
 }
 
@@ -656,7 +653,8 @@ void CMapRenderer::PickForClip() {
   for (const drawing::Rect& strip : m_surface.ClipRects()) {
     // The strip in the picture as listed.
     const int64_t x0 = strip.x - *kx, y0 = strip.y - *ky;
-    const int64_t c0 = cellOf(x0, kept.origin.x, kept.columns), c1 = cellOf(x0 + strip.w - 1, kept.origin.x, kept.columns);
+    const int64_t c0 = cellOf(x0, kept.origin.x, kept.columns),
+                  c1 = cellOf(x0 + strip.w - 1, kept.origin.x, kept.columns);
     const int64_t r0 = cellOf(y0, kept.origin.y, kept.rows), r1 = cellOf(y0 + strip.h - 1, kept.origin.y, kept.rows);
     for (int64_t r = r0; r <= r1; ++r) {
       for (int64_t c = c0; c <= c1; ++c) {

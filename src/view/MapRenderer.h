@@ -201,20 +201,11 @@ class CMapRenderer {
   // The object layers drawn from sprites placed on the map: the object-hex
   // marks on the hex grid, the blocker pass's markers and the objects.
   enum class ObjectLayer { HexMarks, Blockers, Objects };
-  // One sprite of an object layer, placed in world pixels.
+  // One sprite of an object layer: how it looks, in world pixels, and whether with the selection overlay.
   struct PlacedSprite {
-    const sprites::CFrame* sprite = nullptr;
-    int d = 0;
-    int f = 0;
-    int64_t left = 0;
-    int64_t top = 0;
-    int w = 0;
-    int h = 0;
+    ObjectLook look;
     bool highlight = false;
-    bool marker = false;  // drawn at MarkerZoom
   };
-  // The sprite of an object's look, placed as the look says.
-  static PlacedSprite Placed(const ObjectLook& look, bool highlight);
   // The marker of a blocker kind on a record's hex, as DrawMarker draws it; none without its sprite.
   std::optional<PlacedSprite> MarkerOn(int kind, const mapdoc::RecordView& record) const;
   // A whole redraw lists the layer's sprites from the objects (in drawing
@@ -267,7 +258,7 @@ class CMapRenderer {
     uint64_t art = 0;
     drawing::Point scroll;
     drawing::Zoom zoom;
-    std::vector<PlacedSprite> sprites;  // the layers one after the other
+    std::vector<PlacedSprite> sprites;                     // the layers one after the other
     std::array<std::pair<uint32_t, uint32_t>, 3> range{};  // each layer's part of `sprites`
     drawing::Point origin;
     int cell = 64;

@@ -186,7 +186,8 @@ const CFrame& EntrySprite(const PaletteSources& sources, int kind, int32_t numbe
 
 const CFrame& ShownInventorySprite(const PaletteArt& art, int32_t number) {
   const std::optional<uint32_t> sprite = InventoryPicture(art.protos, number);
-  if (sprite && *sprite < art.lists.ArtLists[gamedata::kInven].size()) return art.frames.Frame(gamedata::kInven, *sprite);
+  if (sprite && *sprite < art.lists.ArtLists[gamedata::kInven].size())
+    return art.frames.Frame(gamedata::kInven, *sprite);
   return art.frames.Frame(gamedata::kItems, 0);
 }
 

@@ -195,10 +195,19 @@ TEST_F(MapRendererScrollTest, AnythingButTheScrollChangedDrawsWhole) {
   const sprites::CFrame& tree = s.frames->Frame(render::kTreeFid >> 24, 0);
   const std::vector<Change> changes = {
       // A preview drawn over the picture must not move with it.
-      {"a placement preview", [&] { s.renderer->BlitPlaced(tree, 0, 0, {200, 150, 20, 30}); }},
-      {"a warning preview", [&] { s.renderer->BlitPlacedWarning(tree, 0, 0, {200, 150, 20, 30}, view.zoom); }},
+      {"a placement preview",
+       [&] {
+         s.renderer->BlitPlaced(tree, 0, 0, {200, 150, 20, 30});
+       }},
+      {"a warning preview",
+       [&] {
+         s.renderer->BlitPlacedWarning(tree, 0, 0, {200, 150, 20, 30}, view.zoom);
+       }},
       {"a tile outline", [&] { s.renderer->OutlineTileRect(48, 48, 50, 50, drawing::kWhite, 1); }},
-      {"the surface written", [&] { s.renderer->MapSurface().FillRect({0, 0, 50, 50}, drawing::kWhite); }},
+      {"the surface written",
+       [&] {
+         s.renderer->MapSurface().FillRect({0, 0, 50, 50}, drawing::kWhite);
+       }},
       // The map changed without a redraw of its own.
       {"a selection", [&] { SelectSome(3); }},
       {"the selection cleared", [&] { s.doc->Objects().DeselectAll(); }},
@@ -207,7 +216,8 @@ TEST_F(MapRendererScrollTest, AnythingButTheScrollChangedDrawsWhole) {
       // The objects kept for strip redraws are stale: each must be drawn where it stands now.
       {"an object moved", [&] { s.doc->Objects().SetHex(FirstObject(), 106, 97); }},
       {"an object's frame", [&] { s.doc->Objects().SetDirection(FirstObject(), 1); }},
-      {"objects deleted", [&] {
+      {"objects deleted",
+       [&] {
          SelectSome(4);
          ASSERT_TRUE(s.doc->Objects().DeleteSelected());
        }},
@@ -215,10 +225,19 @@ TEST_F(MapRendererScrollTest, AnythingButTheScrollChangedDrawsWhole) {
       {"a sprite loaded", [&] { s.frames->LoadSprite("notthere.frm", 0, 1, false); }},
       // The view changed.
       {"a layer", [&] { view.visible[kShowScenery] = !view.visible[kShowScenery]; }},
-      {"the mark", [&] { view.markedHex = Point{100, 100}; }},
-      {"the band", [&] { view.bandShown = true, view.bandDown = {10, 10}, view.bandPointer = {60, 50}; }},
+      {"the mark",
+       [&] {
+         view.markedHex = Point{100, 100};
+       }},
+      {"the band",
+       [&] {
+         view.bandShown = true, view.bandDown = {10, 10}, view.bandPointer = {60, 50};
+       }},
       {"the area", [&] { s.renderer->SetMapArea(420, 310); }},
-      {"the zoom", [&] { view.zoom = {1, 2}; }},
+      {"the zoom",
+       [&] {
+         view.zoom = {1, 2};
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);

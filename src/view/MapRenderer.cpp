@@ -311,6 +311,8 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
 }
 
 Point CMapRenderer::TileExtent() const {
+  // Worked out again only when art came in since.
+  if (m_tileExtent && m_tileExtent->first == m_frames.ArtGeneration()) return m_tileExtent->second;
   // A tile without art is outlined in the standard tile image.
   Point extent{drawing::kTileImageWidth, drawing::kTileImageHeight};
   const size_t count = m_frames.SlotCount(gamedata::kTiles);
@@ -320,6 +322,7 @@ Point CMapRenderer::TileExtent() const {
     extent.x = std::max(extent.x, sprite.FrameWidth(0, 0));
     extent.y = std::max(extent.y, sprite.FrameHeight(0, 0));
   }
+  m_tileExtent = {m_frames.ArtGeneration(), extent};
   return extent;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "drawing/Surface.h"
@@ -268,6 +269,8 @@ class CMapRenderer {
     std::vector<uint32_t> cellSprites;
   };
   KeptLayers m_kept;
+  // TileExtent and the art generation it was worked out at.
+  mutable std::optional<std::pair<uint64_t, drawing::Point>> m_tileExtent;
   bool m_listing = false;  // this redraw lists the object layers
   // In a strip redraw, the kept sprites to visit (ascending); none: all.
   std::optional<std::vector<uint32_t>> m_picked;

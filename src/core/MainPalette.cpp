@@ -31,7 +31,9 @@ void TfrmEnv::SetupPaletteTab(int tab) {
 
 void TfrmEnv::DrawPalette(int32_t highlight) {
   if (!HasMap()) return;
-  m_palette.Draw(m_paletteSurface, Sources(), Edit().pick.number, highlight);
+  // The page's art is loaded first (nothing when the page is the one prepared last); drawing reads no file.
+  m_palette.Prepare(Sources(), m_paletteSurface.Width());
+  m_palette.Draw(m_paletteSurface, Edit().pick.number, highlight);
   imgObj->update();
 }
 

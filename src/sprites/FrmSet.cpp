@@ -1,6 +1,7 @@
 #include "sprites/FrmSet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -52,6 +53,17 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
+namespace {
+
+// Art generations are counted across all sprite caches, so that a cache made
+// anew never repeats a number an earlier one gave.
+uint64_t NextArtGeneration() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
+}  // namespace
+
 CFrmSet::CFrmSet(gamedata::CUtilites& utilites, const gamedata::CLog& log, const gamedata::CListFiles& lists,
                  const ColourTable& colours, std::filesystem::path markerFolder)
     : m_utilites(utilites), m_log(log), m_lists(lists), m_colours(colours),
@@ -68,6 +80,7 @@ CFrmSet::CFrmSet(gamedata::CUtilites& utilites, const gamedata::CLog& log, const
     m_aliases.resize(m_lists.ArtLists[kCritters].size());
     m_suffixPositions.assign(kSuffixKeys, kSuffixUnknown);
     m_placeholder.Load(PlaceholderFrm(), m_markerColours);
+    m_artGeneration = NextArtGeneration();
     m_failed = false;
   } catch (const std::bad_alloc&) {
     // Leaves the failed flag set; the start-up sequence reports it.
@@ -107,6 +120,7 @@ CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse) {
 }
 
 void CFrmSet::LoadInto(CFrame& frame, const std::string& path) {
+  m_artGeneration = NextArtGeneration();
   // The editor's own sprites are named by bare file name; only those may come from the marker folder.
   const bool bareName = path.find_first_of("\\/") == std::string::npos;
   // Those are drawn in the game palette's colours nearest to the ones they stand for.

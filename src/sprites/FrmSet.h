@@ -147,6 +147,12 @@ class CFrmSet {
   // The placeholder drawn for an object whose sprite is missing (PlaceholderFrm in the marker colours).
   const CFrame& Placeholder() const { return m_placeholder; }
 
+  // A number that changes with every attempt to load a sprite into a slot,
+  // never the same for two caches: whatever keeps what it learnt from the
+  // sprites (sizes, which are loaded, the sprites themselves) knows by a
+  // changed number that it must look again.
+  uint64_t ArtGeneration() const { return m_artGeneration; }
+
   const std::filesystem::path& MarkerFolderPath() const { return m_markerFolder; }
   // The file lookup the cache loads through (ArtPath of list entries).
   gamedata::CUtilites& Utilites() { return m_utilites; }
@@ -180,6 +186,7 @@ class CFrmSet {
 
   std::array<std::vector<std::unique_ptr<CFrame>>, kTypeCount> m_frames;
   std::array<int, kTypeCount> m_usedCount{};
+  uint64_t m_artGeneration = 0;
   CFrame m_empty;
   CFrame m_placeholder;
 

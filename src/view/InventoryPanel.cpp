@@ -46,17 +46,57 @@ std::optional<mapdoc::RecordView> InventoryOwner(const mapdoc::CObjSet& objects,
   return owner;
 }
 
+namespace {
+
+// The entries the panel shows and their owner; no owner when InventoryOwner finds none.
+struct ShownEntries {
+  std::optional<mapdoc::RecordView> owner;
+  std::vector<mapdoc::RecordView> entries;  // all of the owner's
+  size_t first = 0;                         // the first shown
+  int rows = 1;
+};
+
+ShownEntries EntriesShown(const mapdoc::CObjSet& objects, int elevation, int rows, int firstEntry) {
+  ShownEntries shown;
+  shown.owner = InventoryOwner(objects, elevation);
+  if (!shown.owner) return shown;
+  shown.entries = objects.Entries(shown.owner->Pos());
+  shown.first = size_t(std::max(firstEntry, 0));
+  shown.rows = std::clamp(rows, 1, kInventoryMaxRows);
+  return shown;
+}
+
+}  // namespace
+
+PaletteArt PrepareInventory(const PaletteSources& sources, const mapdoc::CObjSet& objects, int elevation, int rows,
+                            int firstEntry) {
+  const ShownEntries shown = EntriesShown(objects, elevation, rows, firstEntry);
+  for (int r = 0; r < shown.rows && shown.first + size_t(r) < shown.entries.size(); ++r) {
+    // The entry's item prototype, whatever type its identifier names.
+    const uint32_t number = shown.entries[shown.first + size_t(r)].GetProtoId().index;
+    EntrySprite(sources, kTabInventory, int32_t(number));
+    CountInventoryPicture(sources, number);
+  }
+  return sources;
+}
+
 InventoryPanelShown DrawInventoryPanel(drawing::Surface& surface, const PaletteSources& sources,
                                        const mapdoc::CObjSet& objects, int elevation, int rows, int firstEntry,
                                        int selectedRow) {
+  return DrawPreparedInventory(surface, PrepareInventory(sources, objects, elevation, rows, firstEntry), objects,
+                               elevation, rows, firstEntry, selectedRow);
+}
+
+InventoryPanelShown DrawPreparedInventory(drawing::Surface& surface, const PaletteArt& art,
+                                          const mapdoc::CObjSet& objects, int elevation, int rows, int firstEntry,
+                                          int selectedRow) {
   InventoryPanelShown shown;
   surface.Clear();
-  const std::optional<mapdoc::RecordView> owner = InventoryOwner(objects, elevation);
-  if (!owner) return shown;
-  shown.owner = owner->Key();
-  rows = std::clamp(rows, 1, kInventoryMaxRows);
-
-  const std::vector<mapdoc::RecordView> entries = objects.Entries(owner->Pos());
+  const ShownEntries list = EntriesShown(objects, elevation, rows, firstEntry);
+  if (!list.owner) return shown;
+  shown.owner = list.owner->Key();
+  rows = list.rows;
+  const std::vector<mapdoc::RecordView>& entries = list.entries;
   shown.entryCount = int(entries.size());
   if (entries.empty()) return shown;
   InventoryScroll& scroll = shown.scroll;
@@ -66,14 +106,13 @@ InventoryPanelShown DrawInventoryPanel(drawing::Surface& surface, const PaletteS
   scroll.enabled = scroll.maximum > rows;
 
   drawing::TextStyle style = kInventoryTextStyle;
-  const size_t first = size_t(std::max(firstEntry, 0));
+  const size_t first = list.first;
   for (int r = 0; r < rows && first + size_t(r) < entries.size(); ++r) {
     const mapdoc::RecordView& entry = entries[first + size_t(r)];
     const int top = kInventoryRowHeight * r;
     // The entry's item prototype, whatever type its identifier names.
     const uint32_t number = entry.GetProtoId().index;
-    const sprites::CFrame& sprite = EntrySprite(sources, kTabInventory, int32_t(number));
-    CountInventoryPicture(sources, number);
+    const sprites::CFrame& sprite = ShownInventorySprite(art, int32_t(number));
     const int w0 = sprite.FrameWidth(0, 0);
     const int h0 = sprite.FrameHeight(0, 0);
     const PictureSize fit = FitPicture(w0, h0);

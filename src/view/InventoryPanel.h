@@ -77,4 +77,16 @@ InventoryPanelShown DrawInventoryPanel(drawing::Surface& surface, const PaletteS
                                        const mapdoc::CObjSet& objects, int elevation, int rows, int firstEntry,
                                        int selectedRow);
 
+// The two steps of DrawInventoryPanel. PrepareInventory loads the pictures
+// of the entries the panel shows (`rows` from `firstEntry` of the owner on
+// `elevation`) and counts them as used by the map; run when the selection,
+// the scroll position or the entries change, before drawing. It gives the
+// sources to draw from. DrawPreparedInventory draws the panel from what is
+// loaded and reads no file: a picture not loaded is left out.
+PaletteArt PrepareInventory(const PaletteSources& sources, const mapdoc::CObjSet& objects, int elevation, int rows,
+                            int firstEntry);
+InventoryPanelShown DrawPreparedInventory(drawing::Surface& surface, const PaletteArt& art,
+                                          const mapdoc::CObjSet& objects, int elevation, int rows, int firstEntry,
+                                          int selectedRow);
+
 }  // namespace zorvil::view

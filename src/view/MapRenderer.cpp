@@ -174,6 +174,8 @@ uint64_t CMapRenderer::ContentKey() const {
 
 std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
   if (!m_drawn || m_drawn->content != content || m_surface.IsEmpty()) return std::nullopt;
+  // Art loaded since may change what an object looks like (a placeholder becomes its sprite).
+  if (m_drawn->art != m_frames.ArtGeneration()) return std::nullopt;
   // Beyond the drawing area nothing is cleared or drawn: the surface must lie within it.
   if (m_surface.Width() > m_areaWidth || m_surface.Height() > m_areaHeight) return std::nullopt;
   // The band is drawn in panel pixels: it does not move with the map.
@@ -247,11 +249,33 @@ bool CMapRenderer::Redraw(bool forced) {
     }
     m_surface.SetClip(strips);
   }
+  // A whole redraw lists the object layers afresh; a strip redraw visits the
+  // kept sprites that may meet its strips, when they were listed from the
+  // picture it moves (else it lists nothing and looks at every object).
+  const uint64_t art = m_frames.ArtGeneration();
+  const bool kept =
+      shift && m_kept.valid && m_kept.content == content && m_kept.art == art && m_kept.zoom == m_view.zoom;
+  m_listing = !shift;
+  if (m_listing) {
+    m_kept = KeptLayers{};
+    m_kept.content = content;
+    m_kept.art = art;
+    m_kept.scroll = scroll;
+    m_kept.zoom = m_view.zoom;
+  }
+  m_picked.reset();
+  if (kept) PickForClip();
+  if (shift && !kept) m_kept.valid = false;
   DrawScene();
   m_surface.ClearClip();
+  if (m_listing) {
+    IndexLayers();
+    m_listing = false;
+  }
+  m_picked.reset();
   if (m_redrawn) m_redrawn();
   m_view.drawnScroll = scroll;
-  m_drawn = Drawn{m_view, content};
+  m_drawn = Drawn{m_view, content, art};
   m_drawing = false;
   return true;
 }
@@ -287,6 +311,8 @@ bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {
 }
 
 Point CMapRenderer::TileExtent() const {
+  // Worked out again only when art came in since.
+  if (m_tileExtent && m_tileExtent->first == m_frames.ArtGeneration()) return m_tileExtent->second;
   // A tile without art is outlined in the standard tile image.
   Point extent{drawing::kTileImageWidth, drawing::kTileImageHeight};
   const size_t count = m_frames.SlotCount(gamedata::kTiles);
@@ -296,6 +322,7 @@ Point CMapRenderer::TileExtent() const {
     extent.x = std::max(extent.x, sprite.FrameWidth(0, 0));
     extent.y = std::max(extent.y, sprite.FrameHeight(0, 0));
   }
+  m_tileExtent = {m_frames.ArtGeneration(), extent};
   return extent;
 }
 
@@ -434,8 +461,11 @@ void CMapRenderer::HexGridPass() {
   }
   // Every object's hex, except that blocking objects carry the hex-blocker zone marker while that layer is on.
   const bool zones = m_view.Visible(kShowSelfBlockZones);
-  m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
-    if (!zones || (record.GetFlags() & mapdoc::kNoBlockFlag) != 0) DrawMarker(CFrmSet::kObjectHex, record);
+  DrawLayer(ObjectLayer::HexMarks, [&](std::vector<PlacedSprite>& out) {
+    m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
+      if (zones && (record.GetFlags() & mapdoc::kNoBlockFlag) == 0) return;
+      if (const std::optional<PlacedSprite> mark = MarkerOn(CFrmSet::kObjectHex, record)) out.push_back(*mark);
+    });
   });
 }
 
@@ -466,14 +496,15 @@ void CMapRenderer::HexDots(const CFrame& cell, int stride) {
 
 void CMapRenderer::ObjectPass() {
   const bool placeholders = m_view.Visible(kShowPlaceholders);
-  m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
-    const ObjectFields object = ObjectFields::Of(record);
-    // Blockers are only ever drawn as markers, in the blocker pass.
-    if (object.BlockerKind() != CFrmSet::kNotBlocker || !ObjectShown(object, m_view)) return;
-    const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders);
-    if (!look) return;
-    BlitPlaced(*look->sprite, look->direction, look->frame, look->At(m_view.scrollX, m_view.scrollY),
-               record.IsSelected(), LookZoom(*look, m_view.zoom));
+  DrawLayer(ObjectLayer::Objects, [&](std::vector<PlacedSprite>& out) {
+    m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
+      const ObjectFields object = ObjectFields::Of(record);
+      // Blockers are only ever drawn as markers, in the blocker pass.
+      if (object.BlockerKind() != CFrmSet::kNotBlocker || !ObjectShown(object, m_view)) return;
+      if (const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders)) {
+        out.push_back({*look, record.IsSelected()});
+      }
+    });
   });
 }
 
@@ -483,31 +514,162 @@ void CMapRenderer::BlockerPass() {
   if (!anyMarkers) return;
   const bool zones = m_view.Visible(kShowSelfBlockZones);
   const bool placeholders = m_view.Visible(kShowPlaceholders);
-  m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
-    if (zones && (record.GetFlags() & mapdoc::kNoBlockFlag) == 0) DrawMarker(CFrmSet::kSelfBlockZone, record);
-    const ObjectFields object = ObjectFields::Of(record);
-    const int kind = object.BlockerKind();
-    if (kind == CFrmSet::kNotBlocker || !m_view.Visible(kind)) return;
-    // The blocker's marker, or the placeholder when the marker's file is missing.
-    const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders);
-    if (look) {
-      BlitPlaced(*look->sprite, look->direction, look->frame, look->At(m_view.scrollX, m_view.scrollY),
-                 record.IsSelected(), LookZoom(*look, m_view.zoom));
-    }
+  DrawLayer(ObjectLayer::Blockers, [&](std::vector<PlacedSprite>& out) {
+    m_objects->ForEachObject(m_view.elevation, [&](const mapdoc::RecordView& record) {
+      if (zones && (record.GetFlags() & mapdoc::kNoBlockFlag) == 0) {
+        if (const std::optional<PlacedSprite> zone = MarkerOn(CFrmSet::kSelfBlockZone, record)) out.push_back(*zone);
+      }
+      const ObjectFields object = ObjectFields::Of(record);
+      const int kind = object.BlockerKind();
+      if (kind == CFrmSet::kNotBlocker || !m_view.Visible(kind)) return;
+      // The blocker's marker, or the placeholder when the marker's file is missing.
+      if (const std::optional<ObjectLook> look = LookOf(m_frames, object, placeholders)) {
+        out.push_back({*look, record.IsSelected()});
+      }
+    });
   });
 }
 
-void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
+std::optional<CMapRenderer::PlacedSprite> CMapRenderer::MarkerOn(int kind, const mapdoc::RecordView& record) const {
   const uint32_t flags = record.GetFlags();
   const bool variant =
       (kind != CFrmSet::kObjectHex && (flags & mapdoc::kShootThruFlag) != 0) || (flags & mapdoc::kLightThruFlag) != 0;
   const std::optional<size_t> slot = CFrmSet::MarkerSprite(kind, variant);
-  if (!slot) return;
+  if (!slot) return std::nullopt;
   const CFrame& sprite = m_frames.Frame(CFrmSet::kIntrface, *slot);
-  if (sprite.Surface() == nullptr) return;
+  if (sprite.Surface() == nullptr) return std::nullopt;
   // Markers stand on the hex itself: the record's own pixel offsets do not move them.
-  const SpritePlace place = PlaceOnHex(sprite, 0, 0, record.RawHex(), 0, 0, m_view.scrollX, m_view.scrollY);
-  BlitPlaced(sprite, 0, 0, place, kind != CFrmSet::kObjectHex && record.IsSelected(), MarkerZoom(m_view.zoom));
+  const SpritePlace place = PlaceOnHex(sprite, 0, 0, record.RawHex(), 0, 0, 0, 0);
+  const ObjectLook look{&sprite, 0, 0, place.x, place.y, place.w, place.h, true};
+  return PlacedSprite{look, kind != CFrmSet::kObjectHex && record.IsSelected()};
+}
+
+void CMapRenderer::DrawMarker(int kind, const mapdoc::RecordView& record) {
+  if (const std::optional<PlacedSprite> marker = MarkerOn(kind, record)) DrawPlaced(*marker);
+}
+
+void CMapRenderer::DrawPlaced(const PlacedSprite& placed) {
+  const ObjectLook& look = placed.look;
+  BlitPlaced(*look.sprite, look.direction, look.frame, look.At(m_view.scrollX, m_view.scrollY), placed.highlight,
+             LookZoom(look, m_view.zoom));
+}
+
+void CMapRenderer::DrawLayer(ObjectLayer layer, const std::function<void(std::vector<PlacedSprite>&)>& list) {
+  std::pair<uint32_t, uint32_t>& range = m_kept.range[size_t(layer)];
+  if (m_listing) {
+    const auto from = uint32_t(m_kept.sprites.size());
+    list(m_kept.sprites);
+    range = {from, uint32_t(m_kept.sprites.size())};
+    for (uint32_t i = range.first; i < range.second; ++i) DrawPlaced(m_kept.sprites[i]);
+  } else if (m_kept.valid) {
+    if (!m_picked) {
+      for (uint32_t i = range.first; i < range.second; ++i) DrawPlaced(m_kept.sprites[i]);
+      return;
+    }
+    const std::vector<uint32_t>& picked = *m_picked;
+    for (auto at = std::lower_bound(picked.begin(), picked.end(), range.first);
+         at != picked.end() && *at < range.second; ++at) {
+      DrawPlaced(m_kept.sprites[*at]);
+    }
+  } else {
+    std::vector<PlacedSprite> sprites;
+    list(sprites);
+    for (const PlacedSprite& placed : sprites) DrawPlaced(placed);
+  }
+}
+
+namespace {
+
+// Picture pixels beyond this distance from the listing's scroll position are
+// filed with the grid's edge cells (the map's whole picture lies well within).
+constexpr int64_t kGridReach = int64_t{1} << 17;
+constexpr int kGridCells = 256;  // at most this many cells across and down
+
+int64_t GridClamp(int64_t v) { return std::clamp<int64_t>(v, -kGridReach, kGridReach); }
+
+}  // namespace
+
+void CMapRenderer::IndexLayers() {
+  KeptLayers& kept = m_kept;
+  // Each sprite's drawn box in the picture as listed, as BlitPlaced works it
+  // out, as the first and last picture pixel it covers (one at least).
+  struct Box {
+    int64_t x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  boxes.reserve(kept.sprites.size());
+  int64_t minX = kGridReach, minY = kGridReach, maxX = -kGridReach, maxY = -kGridReach;
+  for (const PlacedSprite& placed : kept.sprites) {
+    const ViewBox box =
+        ToViewBox(placed.look.At(kept.scroll.x, kept.scroll.y), kept.zoom, LookZoom(placed.look, kept.zoom));
+    const Box b{GridClamp(box.x), GridClamp(box.y), GridClamp(box.x + std::max(box.w, 1) - 1),
+                GridClamp(box.y + std::max(box.h, 1) - 1)};
+    minX = std::min(minX, b.x0);
+    minY = std::min(minY, b.y0);
+    maxX = std::max(maxX, b.x1);
+    maxY = std::max(maxY, b.y1);
+    boxes.push_back(b);
+  }
+  if (boxes.empty()) {
+    minX = minY = maxX = maxY = 0;
+  }
+  kept.origin = {int(minX), int(minY)};
+  kept.cell = 64;
+  while ((maxX - minX) / kept.cell >= kGridCells || (maxY - minY) / kept.cell >= kGridCells) kept.cell *= 2;
+  kept.columns = int((maxX - minX) / kept.cell) + 1;
+  kept.rows = int((maxY - minY) / kept.cell) + 1;
+  // Filed cell by cell in drawing order, so that each cell's list ascends.
+  kept.cellStart.assign(size_t(kept.columns) * size_t(kept.rows) + 1, 0);
+  const auto forCells = [&](const Box& b, const auto& visit) {
+    const int64_t c0 = (b.x0 - minX) / kept.cell, c1 = (b.x1 - minX) / kept.cell;
+    const int64_t r0 = (b.y0 - minY) / kept.cell, r1 = (b.y1 - minY) / kept.cell;
+    for (int64_t r = r0; r <= r1; ++r) {
+      for (int64_t c = c0; c <= c1; ++c) visit(size_t(r * kept.columns + c));
+    }
+  };
+  for (const Box& b : boxes) forCells(b, [&](size_t cell) { ++kept.cellStart[cell + 1]; });
+  for (size_t i = 1; i < kept.cellStart.size(); ++i) kept.cellStart[i] += kept.cellStart[i - 1];
+  kept.cellSprites.assign(kept.cellStart.back(), 0);
+  std::vector<uint32_t> next(kept.cellStart.begin(), kept.cellStart.end() - 1);
+  for (uint32_t i = 0; i < boxes.size(); ++i)
+    forCells(boxes[i], [&](size_t cell) { kept.cellSprites[next[cell]++] = i; });
+  kept.valid = true;
+}
+
+void CMapRenderer::PickForClip() {
+  const KeptLayers& kept = m_kept;
+  // How far the picture moved since the layers were listed, in panel pixels:
+  // whole, since each move that brought it here was by whole pixels.
+  const drawing::Zoom zoom = m_view.zoom;
+  const auto moved = [&](int64_t from, int64_t to) -> std::optional<int64_t> {
+    const int64_t scaled = (from - to) * zoom.numerator;
+    if (scaled % zoom.denominator != 0) return std::nullopt;
+    return scaled / zoom.denominator;
+  };
+  const std::optional<int64_t> kx = moved(kept.scroll.x, m_view.scrollX);
+  const std::optional<int64_t> ky = moved(kept.scroll.y, m_view.scrollY);
+  if (!kx || !ky) return;  // every kept sprite is visited
+  const auto cellOf = [&](int64_t v, int64_t origin, int count) {
+    return std::clamp<int64_t>(FloorDiv64(GridClamp(v) - origin, kept.cell), 0, count - 1);
+  };
+  std::vector<uint32_t> picked;
+  for (const drawing::Rect& strip : m_surface.ClipRects()) {
+    // The strip in the picture as listed.
+    const int64_t x0 = strip.x - *kx, y0 = strip.y - *ky;
+    const int64_t c0 = cellOf(x0, kept.origin.x, kept.columns),
+                  c1 = cellOf(x0 + strip.w - 1, kept.origin.x, kept.columns);
+    const int64_t r0 = cellOf(y0, kept.origin.y, kept.rows), r1 = cellOf(y0 + strip.h - 1, kept.origin.y, kept.rows);
+    for (int64_t r = r0; r <= r1; ++r) {
+      for (int64_t c = c0; c <= c1; ++c) {
+        const size_t cell = size_t(r * kept.columns + c);
+        picked.insert(picked.end(), kept.cellSprites.begin() + kept.cellStart[cell],
+                      kept.cellSprites.begin() + kept.cellStart[cell + 1]);
+      }
+    }
+  }
+  std::sort(picked.begin(), picked.end());
+  picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+  m_picked = std::move(picked);
 }
 
 bool CMapRenderer::BlitPlaced(const CFrame& sprite, int d, int f, const SpritePlace& place, bool highlight) {

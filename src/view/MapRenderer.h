@@ -17,9 +17,12 @@
 // sprites are culled against; the map surface may be smaller (the editor's
 // panel is 10 pixels narrower and lower) and clips the rest.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "drawing/Surface.h"
 #include "gamedata/MapTypes.h"
@@ -196,6 +199,25 @@ class CMapRenderer {
   // The largest tile picture loaded, at least the standard tile image.
   drawing::Point TileExtent() const;
   void HexGridPass();
+  // The object layers drawn from sprites placed on the map: the object-hex
+  // marks on the hex grid, the blocker pass's markers and the objects.
+  enum class ObjectLayer { HexMarks, Blockers, Objects };
+  // One sprite of an object layer: how it looks, in world pixels, and whether with the selection overlay.
+  struct PlacedSprite {
+    ObjectLook look;
+    bool highlight = false;
+  };
+  // The marker of a blocker kind on a record's hex, as DrawMarker draws it; none without its sprite.
+  std::optional<PlacedSprite> MarkerOn(int kind, const mapdoc::RecordView& record) const;
+  // A whole redraw lists the layer's sprites from the objects (in drawing
+  // order, kept for the strip redraws that follow); a strip redraw takes the
+  // list kept. Then draws those that meet the surface's clip.
+  void DrawLayer(ObjectLayer layer, const std::function<void(std::vector<PlacedSprite>&)>& list);
+  void DrawPlaced(const PlacedSprite& placed);
+  // Files every kept sprite under the cells of the picture its box meets.
+  void IndexLayers();
+  // The kept sprites whose boxes may meet the surface's clip, in drawing order.
+  void PickForClip();
   // The hex grid below 1/2: a dot at every `stride`-th hex centre of every `stride`-th row.
   void HexDots(const sprites::CFrame& cell, int stride);
   void ObjectPass();
@@ -223,8 +245,35 @@ class CMapRenderer {
   struct Drawn {
     ViewState view;
     uint64_t content = 0;
+    uint64_t art = 0;  // the sprite cache's ArtGeneration
   };
   std::optional<Drawn> m_drawn;
+  // The object layers' sprites as the last whole redraw listed them: the
+  // content and art they were listed from, the scroll position and zoom of
+  // that redraw, and a grid of picture cells (`cell` pixels square, from
+  // `origin`) naming the sprites whose drawn box meets each cell, so that a
+  // strip redraw visits only those. Listed afresh by every whole redraw.
+  struct KeptLayers {
+    bool valid = false;
+    uint64_t content = 0;
+    uint64_t art = 0;
+    drawing::Point scroll;
+    drawing::Zoom zoom;
+    std::vector<PlacedSprite> sprites;                     // the layers one after the other
+    std::array<std::pair<uint32_t, uint32_t>, 3> range{};  // each layer's part of `sprites`
+    drawing::Point origin;
+    int cell = 64;
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint32_t> cellStart;  // columns x rows + 1 offsets into cellSprites
+    std::vector<uint32_t> cellSprites;
+  };
+  KeptLayers m_kept;
+  // TileExtent and the art generation it was worked out at.
+  mutable std::optional<std::pair<uint64_t, drawing::Point>> m_tileExtent;
+  bool m_listing = false;  // this redraw lists the object layers
+  // In a strip redraw, the kept sprites to visit (ascending); none: all.
+  std::optional<std::vector<uint32_t>> m_picked;
   bool m_drawing = false;  // inside a redraw (its passes and the redrawn callback)
   bool m_lastMoved = false;
 };

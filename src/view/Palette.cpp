@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,14 +98,22 @@ const CFrame& CritterSprite(const PaletteSources& sources, int32_t number) {
   return OrBadImage(sources, CFrmSet::kCritters, slot);
 }
 
+// The inven list entry that pictures item prototype `number` when that
+// prototype is loaded; nullopt: the first picture of the items list stands in.
+std::optional<uint32_t> InventoryPicture(const gamedata::CProSet& protos, int32_t number) {
+  const gamedata::CPro* pro = LoadedPro(protos, int(gamedata::kItems), number);
+  // The inventory picture is the low half of the word at 0x34.
+  if (pro == nullptr || !pro->Holds(0x34, 4)) return std::nullopt;
+  const uint32_t sprite = pro->InvenFidLow();
+  if (sprite == kNoSprite) return std::nullopt;
+  return sprite;
+}
+
 const CFrame& InventorySprite(const PaletteSources& sources, int32_t number) {
   LoadUnmarked(sources.protos, int(gamedata::kItems), number);
-  const gamedata::CPro* pro = LoadedPro(sources.protos, int(gamedata::kItems), number);
-  // The inventory picture is the low half of the word at 0x34.
-  if (pro == nullptr || !pro->Holds(0x34, 4)) return Fallback(sources);
-  const uint32_t sprite = pro->InvenFidLow();
-  if (sprite == kNoSprite) return Fallback(sources);
-  return ListSprite(sources, gamedata::kInven, sprite);
+  const std::optional<uint32_t> sprite = InventoryPicture(sources.protos, number);
+  if (!sprite) return Fallback(sources);
+  return ListSprite(sources, gamedata::kInven, *sprite);
 }
 
 }  // namespace
@@ -173,6 +182,13 @@ const CFrame& EntrySprite(const PaletteSources& sources, int kind, int32_t numbe
     default:
       return Fallback(sources);
   }
+}
+
+const CFrame& ShownInventorySprite(const PaletteArt& art, int32_t number) {
+  const std::optional<uint32_t> sprite = InventoryPicture(art.protos, number);
+  if (sprite && *sprite < art.lists.ArtLists[gamedata::kInven].size())
+    return art.frames.Frame(gamedata::kInven, *sprite);
+  return art.frames.Frame(gamedata::kItems, 0);
 }
 
 std::string EntryLabel(int kind, int32_t number, int directions) {
@@ -247,24 +263,36 @@ int32_t CObjectPalette::FirstEntry(const PaletteSources& sources) const {
   return -1;
 }
 
-void CObjectPalette::Draw(drawing::Surface& surface, const PaletteSources& sources, int32_t pickNumber,
-                          int32_t highlight) {
-  m_slots.fill(-1);
-  surface.Clear();
-  const int32_t first = FirstEntry(sources);
-  if (first < 0) return;
-
-  drawing::TextStyle style = kPaletteLabelStyle;
-  int32_t n = first;
-  for (int c = 0; c < kPaletteCellSlots; ++c, ++n) {
+void CObjectPalette::Prepare(const PaletteSources& sources, int width) {
+  std::array<int32_t, kPaletteCellSlots> page;
+  page.fill(-1);
+  int32_t n = FirstEntry(sources);
+  for (int c = 0; c < kPaletteCellSlots && n >= 0; ++c, ++n) {
     const int centre = kPaletteFirstCentre + kPaletteCellWidth * c;
-    if (centre + kPalettePictureWidth >= surface.Width()) break;
+    if (centre + kPalettePictureWidth >= width) break;
     if (!m_worldMode) {
       while (n <= m_entryLimit && !InUse(sources, n)) ++n;
     }
     if (n > m_entryLimit) break;
+    page[size_t(c)] = n;
+  }
+  if (page == m_slots && m_preparedTab == m_tab && m_preparedArt == sources.frames.ArtGeneration()) return;
+  m_slots = page;
+  m_preparedTab = m_tab;
+  for (size_t c = 0; c < m_slots.size(); ++c) {
+    m_sprites[c] = m_slots[c] < 0 ? nullptr : &EntrySprite(sources, m_tab, m_slots[c]);
+  }
+  m_preparedArt = sources.frames.ArtGeneration();
+}
 
-    const CFrame& sprite = EntrySprite(sources, m_tab, n);
+void CObjectPalette::Draw(drawing::Surface& surface, int32_t pickNumber, int32_t highlight) const {
+  surface.Clear();
+  drawing::TextStyle style = kPaletteLabelStyle;
+  for (int c = 0; c < kPaletteCellSlots; ++c) {
+    const int32_t n = m_slots[size_t(c)];
+    const int centre = kPaletteFirstCentre + kPaletteCellWidth * c;
+    if (n < 0 || m_sprites[size_t(c)] == nullptr || centre + kPalettePictureWidth >= surface.Width()) break;
+    const CFrame& sprite = *m_sprites[size_t(c)];
     const int w0 = sprite.FrameWidth(0, 0);
     const int h0 = sprite.FrameHeight(0, 0);
     const PictureSize fit = FitPicture(w0, h0);
@@ -277,12 +305,16 @@ void CObjectPalette::Draw(drawing::Surface& surface, const PaletteSources& sourc
         }
       }
     }
-    m_slots[size_t(c)] = n;
-
     style.colour = n == highlight ? kHighlightLabelColour : n == pickNumber ? kPickLabelColour : kLabelColour;
     surface.TextOut(centre - kPalettePictureWidth / 2, kPaletteLabelY, EntryLabel(m_tab, n, sprite.Directions()),
                     style);
   }
+}
+
+void CObjectPalette::Draw(drawing::Surface& surface, const PaletteSources& sources, int32_t pickNumber,
+                          int32_t highlight) {
+  Prepare(sources, surface.Width());
+  Draw(surface, pickNumber, highlight);
 }
 
 int32_t CObjectPalette::CellEntry(int c) const { return c >= 0 && c < kPaletteCellSlots ? m_slots[size_t(c)] : -1; }

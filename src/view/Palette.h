@@ -91,6 +91,17 @@ struct PaletteSources {
   const gamedata::CListFiles& lists;
 };
 
+// The same, read only: what drawing looks things up in once they are loaded.
+// Drawing reads no file; what a page shows is loaded by a prepare step before.
+struct PaletteArt {
+  const sprites::CFrmSet& frames;
+  const gamedata::CProSet& protos;
+  const gamedata::CListFiles& lists;
+  PaletteArt(const sprites::CFrmSet& f, const gamedata::CProSet& p, const gamedata::CListFiles& l)
+      : frames(f), protos(p), lists(l) {}
+  PaletteArt(const PaletteSources& sources) : frames(sources.frames), protos(sources.protos), lists(sources.lists) {}
+};
+
 // The sprite that shows entry `number` of a kind (a palette tab, or 7 with -1
 // for the hex cursor), loaded into the sprite cache if need be. Loads are not
 // counted as use and prototypes are loaded without marking. Tiles: the tile
@@ -101,6 +112,11 @@ struct PaletteSources {
 // picture of the items list; a sprite that stays without a surface after
 // loading gets "badimage.frm" loaded into its slot. Never reads outside a list.
 const sprites::CFrame& EntrySprite(const PaletteSources& sources, int kind, int32_t number);
+
+// The inventory picture of item prototype `number` as EntrySprite gives it
+// for the INVENTORY tab once that has loaded it, looked up only: a picture
+// not loaded is an empty sprite (nothing drawn).
+const sprites::CFrame& ShownInventorySprite(const PaletteArt& art, int32_t number);
 
 // "ID: n", with " [d]" for kinds other than CRITTERS, TILES and INVENTORY
 // when the sprite has two or more directions.
@@ -146,11 +162,20 @@ class CObjectPalette {
   // The highest entry number drawn: the last line of the tab's list.
   int EntryLimit() const { return m_entryLimit; }
 
-  // Clears the surface and draws the shown tab's cells from the scroll
-  // position: pictures fitted to 80 x 62, the selection overlay on the
-  // picture of `pickNumber`, labels green for `highlight`, yellow for the
-  // pick, white otherwise (-1: none). Cells are drawn while the cell's
-  // centre + 80 lies left of the surface's right edge, at most 50.
+  // Works out the page the shown tab shows from the scroll position on a
+  // surface `width` pixels wide (cells while the cell's centre + 80 lies left
+  // of the right edge, at most 50) and loads each cell's sprite (EntrySprite).
+  // A page the same as the one prepared last, with no art loaded since, loads
+  // nothing again. Run when
+  // the tab, the mode, the position, the width or the map's entries change,
+  // before drawing.
+  void Prepare(const PaletteSources& sources, int width);
+  // Clears the surface and draws the prepared page: pictures fitted to
+  // 80 x 62, the selection overlay on the picture of `pickNumber`, labels
+  // green for `highlight`, yellow for the pick, white otherwise (-1: none).
+  // Reads no file.
+  void Draw(drawing::Surface& surface, int32_t pickNumber, int32_t highlight) const;
+  // Prepare for the surface's width, then Draw.
   void Draw(drawing::Surface& surface, const PaletteSources& sources, int32_t pickNumber, int32_t highlight);
 
   // The entry drawn in cell slot c, -1 for an empty cell or outside 0..49.
@@ -181,6 +206,11 @@ class CObjectPalette {
   int m_cells = 8;
   std::array<int, kPaletteTabCount> m_remembered{};
   std::array<int32_t, kPaletteCellSlots> m_slots{};
+  // The prepared page: its tab, the sprite cache's art generation after it
+  // was loaded, and each cell's sprite (null for an empty cell).
+  int m_preparedTab = -1;
+  uint64_t m_preparedArt = 0;
+  std::array<const sprites::CFrame*, kPaletteCellSlots> m_sprites{};
 };
 
 }  // namespace zorvil::view

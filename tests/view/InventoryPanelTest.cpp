@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <memory>
 #include <string>
@@ -193,6 +195,24 @@ TEST_F(InventoryPanelTest, PicturesAreFittedAndCentredInTheirRows) {
   ExpectPicture({42 - 8, 62 + 31 - 6, 16, 12}, render::kBagIndex);
   EXPECT_TRUE(s.frames->InUse(6, 0));
   // Row 2: 120 x 62 reduced to 80 x 41.
+  ExpectPicture({42 - 40, 124 + 31 - 20, 80, 41}, kWideInvenIndex);
+}
+
+TEST_F(InventoryPanelTest, APreparedPanelIsDrawnWithoutReadingAFile) {
+  Select(10);
+  int reads = 0;
+  s.utilites.SetLookupRecorder([&](const std::string&, bool) { ++reads; });
+  const PaletteArt art = PrepareInventory(Sources(), Objects(), 0, kRows, 0);
+  EXPECT_GT(reads, 0);  // the bag's and the wide item's pictures
+  reads = 0;
+  const InventoryPanelShown shown = DrawPreparedInventory(surface, art, Objects(), 0, kRows, 0, 1);
+  EXPECT_EQ(reads, 0);
+  s.utilites.SetLookupRecorder({});
+  // The same panel as drawing with the sources at hand.
+  const drawing::Surface drawn = surface;
+  EXPECT_EQ(Draw(0, 1).rows, shown.rows);
+  EXPECT_TRUE(std::ranges::equal(drawn.Pixels(), surface.Pixels()));
+  // The pictures are the prepared ones: the wide item's in the third row.
   ExpectPicture({42 - 40, 124 + 31 - 20, 80, 41}, kWideInvenIndex);
 }
 

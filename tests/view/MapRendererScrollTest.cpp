@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,15 @@ class MapRendererScrollTest : public ::testing::Test {
     return FirstDifference(std::as_const(*s.renderer).MapSurface(), std::as_const(*whole).MapSurface());
   }
 
+  // The first object of the shown elevation.
+  mapdoc::RecordPos FirstObject() {
+    std::optional<mapdoc::RecordPos> first;
+    s.doc->Objects().ForEachObject(0, [&](const mapdoc::RecordView& record) {
+      if (!first) first = record.Pos();
+    });
+    return *first;
+  }
+
   RenderSession s;
   std::unique_ptr<CMapRenderer> whole;
 };
@@ -185,20 +195,49 @@ TEST_F(MapRendererScrollTest, AnythingButTheScrollChangedDrawsWhole) {
   const sprites::CFrame& tree = s.frames->Frame(render::kTreeFid >> 24, 0);
   const std::vector<Change> changes = {
       // A preview drawn over the picture must not move with it.
-      {"a placement preview", [&] { s.renderer->BlitPlaced(tree, 0, 0, {200, 150, 20, 30}); }},
-      {"a warning preview", [&] { s.renderer->BlitPlacedWarning(tree, 0, 0, {200, 150, 20, 30}, view.zoom); }},
+      {"a placement preview",
+       [&] {
+         s.renderer->BlitPlaced(tree, 0, 0, {200, 150, 20, 30});
+       }},
+      {"a warning preview",
+       [&] {
+         s.renderer->BlitPlacedWarning(tree, 0, 0, {200, 150, 20, 30}, view.zoom);
+       }},
       {"a tile outline", [&] { s.renderer->OutlineTileRect(48, 48, 50, 50, drawing::kWhite, 1); }},
-      {"the surface written", [&] { s.renderer->MapSurface().FillRect({0, 0, 50, 50}, drawing::kWhite); }},
+      {"the surface written",
+       [&] {
+         s.renderer->MapSurface().FillRect({0, 0, 50, 50}, drawing::kWhite);
+       }},
       // The map changed without a redraw of its own.
       {"a selection", [&] { SelectSome(3); }},
       {"the selection cleared", [&] { s.doc->Objects().DeselectAll(); }},
       {"a tile selection", [&] { s.doc->Tiles().SelectArea(gamedata::TileLayer::Floor, 50, 50, 51, 51); }},
       {"a tile", [&] { s.doc->Tiles().SetFloor(47, 47, 0, render::kRoofTile); }},
+      // The objects kept for strip redraws are stale: each must be drawn where it stands now.
+      {"an object moved", [&] { s.doc->Objects().SetHex(FirstObject(), 106, 97); }},
+      {"an object's frame", [&] { s.doc->Objects().SetDirection(FirstObject(), 1); }},
+      {"objects deleted",
+       [&] {
+         SelectSome(4);
+         ASSERT_TRUE(s.doc->Objects().DeleteSelected());
+       }},
+      // Art came in: an object drawn as the placeholder may now have its sprite.
+      {"a sprite loaded", [&] { s.frames->LoadSprite("notthere.frm", 0, 1, false); }},
       // The view changed.
       {"a layer", [&] { view.visible[kShowScenery] = !view.visible[kShowScenery]; }},
-      {"the mark", [&] { view.markedHex = Point{100, 100}; }},
-      {"the band", [&] { view.bandShown = true, view.bandDown = {10, 10}, view.bandPointer = {60, 50}; }},
+      {"the mark",
+       [&] {
+         view.markedHex = Point{100, 100};
+       }},
+      {"the band",
+       [&] {
+         view.bandShown = true, view.bandDown = {10, 10}, view.bandPointer = {60, 50};
+       }},
       {"the area", [&] { s.renderer->SetMapArea(420, 310); }},
+      {"the zoom",
+       [&] {
+         view.zoom = {1, 2};
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
@@ -224,6 +263,24 @@ TEST_F(MapRendererScrollTest, AnythingButTheScrollChangedDrawsWhole) {
   view.scrollX += 32;
   ASSERT_TRUE(s.renderer->ScrollRedraw());
   EXPECT_FALSE(s.renderer->LastRedrawMoved());
+}
+
+TEST_F(MapRendererScrollTest, RedrawsReadNoFile) {
+  // The map's art is loaded with the map: drawing it at any zoom, whole or
+  // by strips, with every layer on, asks the game files for nothing.
+  int reads = 0;
+  s.utilites.SetLookupRecorder([&](const std::string&, bool) { ++reads; });
+  Size(400, 300, 10);
+  ViewState& view = s.View();
+  for (const drawing::Zoom zoom : {drawing::Zoom{1, 1}, drawing::Zoom{1, 4}, drawing::Zoom{2, 1}}) {
+    view.zoom = zoom;
+    ASSERT_TRUE(s.renderer->FullRedraw());
+    view.scrollX += 64;
+    view.scrollY -= 24;
+    ASSERT_TRUE(s.renderer->ScrollRedraw());
+  }
+  EXPECT_EQ(reads, 0);
+  s.utilites.SetLookupRecorder({});
 }
 
 }  // namespace

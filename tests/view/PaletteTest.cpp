@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <climits>
 #include <string>
@@ -251,6 +253,34 @@ TEST_F(PaletteTest, MapEntriesModeCountsTheEntriesInUse) {
   EXPECT_EQ(s.protos->UsedCount[2], 40);
   EXPECT_EQ(s.frames->UsedCount(2), 0);
   EXPECT_EQ(s.frames->UsedCount(4), 2);
+}
+
+TEST_F(PaletteTest, APreparedPageIsDrawnWithoutReadingAFile) {
+  // Every tab, all entries and the map's: preparing loads the page, drawing
+  // it (the pick and the highlight changing) reads nothing, and preparing the
+  // same page again reads nothing either, even where an entry's files are missing.
+  s.protos->LoadPro(2, 3, true);
+  s.frames->LoadTileSprite(2);
+  int reads = 0;
+  s.utilites.SetLookupRecorder([&](const std::string&, bool) { ++reads; });
+  for (const bool world : {true, false}) {
+    for (int tab = 0; tab < kPaletteTabCount; ++tab) {
+      SCOPED_TRACE(::testing::Message() << "tab " << tab << " world " << world);
+      palette.SetWorldMode(world);
+      Show(tab);
+      palette.Prepare(s.Sources(), surface.Width());
+      reads = 0;
+      palette.Prepare(s.Sources(), surface.Width());
+      const std::array<int32_t, kPaletteCellSlots> cells = palette.CellSlots();
+      for (const int32_t pick : {-1, cells[0], cells[1]}) std::as_const(palette).Draw(surface, pick, cells[2]);
+      EXPECT_EQ(reads, 0);
+      // The same picture as drawing with the sources at hand.
+      const Surface drawn = surface;
+      Draw(cells[1], cells[2]);
+      EXPECT_TRUE(std::ranges::equal(drawn.Pixels(), surface.Pixels()));
+    }
+  }
+  s.utilites.SetLookupRecorder({});
 }
 
 TEST_F(PaletteTest, PicturesAreFittedToTheirBoxAroundTheCellCentre) {

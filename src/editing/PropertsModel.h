@@ -90,7 +90,6 @@ class CPropertiesModel {
   bool HasObject() const;
   // The selected objects still in the map, whose words and flags can be set: one or several.
   bool CanEdit() const { return !Targets().empty(); }
-  int TargetCount() const { return int(Targets().size()); }
   // The keys of the objects shown: the one object, or every selected one, in record order.
   const std::vector<mapdoc::RecordKey>& ShownKeys() const { return m_keys; }
   // Rows of the shown object (0 when none).
@@ -100,8 +99,6 @@ class CPropertiesModel {
   // row 15), when every selected object holds the same; nullopt outside the
   // rows or when the objects differ.
   std::optional<uint32_t> SharedValue(int row) const;
-  // The shared word, 0 when there is none.
-  uint32_t Value(int row) const { return SharedValue(row).value_or(0); }
   // The shared word formatted, or "(mixed)".
   std::string ValueText(int row, bool hex) const;
   // The record kind caption (of several objects, when all are of one kind), or empty.
@@ -149,6 +146,7 @@ class CPropertiesModel {
   std::optional<mapdoc::RecordView> Shown() const;
   // Views of the selected objects the window edits (the shown one, or every selected one).
   std::vector<mapdoc::RecordView> Targets() const;
+  int TargetCount() const { return int(Targets().size()); }
   // "Change Flags", or "Change Flags of 3 objects".
   std::string StepLabel(const std::string& field) const;
   // Writes a word of the shown record; the words that steer the walk through the checked write.

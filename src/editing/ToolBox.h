@@ -41,7 +41,6 @@ class ToolBox {
 
   // The tools the map panel's mouse and the commands go to.
   ToolController& Tools() { return *m_tools; }
-  const ToolController& Tools() const { return *m_tools; }
 
   // What the tool bar shows.
   const ToolBoxState& State() const { return m_state; }

@@ -75,14 +75,10 @@ class ToolController {
 
   // ---- The editing operations.
   SelectionEditor& Selection() { return m_selection; }
-  const SelectionEditor& Selection() const { return m_selection; }
   PlacementEditor& Placement() { return m_placement; }
   ObjectCommands& Commands() { return m_commands; }
-  const ObjectCommands& Commands() const { return m_commands; }
   PasteTool& Paste() { return m_paste; }
-  const PasteTool& Paste() const { return m_paste; }
   InventoryEditor& Inventory() { return m_inventory; }
-  const InventoryEditor& Inventory() const { return m_inventory; }
   // The class of tool bar tool `mode`.
   Tool& ToolOf(ToolMode mode) { return *m_toolClasses[size_t(mode)]; }
 

@@ -59,7 +59,7 @@ TEST(PropertsModelTest, RowsCaptionsAndLabelsFollowTheKindAndTheRecordLength) {
     EXPECT_EQ(p.model.StatusCaption(), c.status);
     // Named by its name (or "Object" without one), prototype number and hex.
     char caption[48];
-    std::snprintf(caption, sizeof caption, " [0x%.8x] at 2", p.model.Value(11));
+    std::snprintf(caption, sizeof caption, " [0x%.8x] at 2", p.model.SharedValue(11).value_or(0));
     const std::string name = p.model.Heading().empty() ? "Object" : p.model.Heading();
     EXPECT_EQ(p.model.WindowCaption(), name + caption);
   }
@@ -99,7 +99,7 @@ TEST(PropertsModelTest, ValuesInDecimalAndHexadecimal) {
   EXPECT_EQ(p.model.ValueText(12, false), "-1");
   EXPECT_EQ(p.model.ValueText(12, true), "0xffffffff");
   // The selection mark in the first byte of 0x3C is the editor's, not the file's.
-  EXPECT_EQ(p.model.Value(kSelectionRow), 0x00ABCDEFu);
+  EXPECT_EQ(p.model.SharedValue(kSelectionRow).value_or(0), 0x00ABCDEFu);
 }
 
 TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
@@ -132,7 +132,7 @@ TEST(PropertsModelTest, AppliedValuesReachTheSavedBytes) {
   EXPECT_FALSE(p.model.Apply(kSelectionRow, "0").changed);
   EXPECT_FALSE(p.model.Apply(2, "16").changed);
   EXPECT_EQ(p.doc->History().Position(), steps);
-  EXPECT_EQ(p.model.Value(2), 16u);
+  EXPECT_EQ(p.model.SharedValue(2).value_or(0), 16u);
   EXPECT_TRUE(p.model.Apply(kSelectionRow, "5").changed);
   EXPECT_TRUE(p.doc->Modified());
   EXPECT_FALSE(p.doc->DeleteSnapshotKept());
@@ -169,7 +169,7 @@ TEST(PropertsModelTest, WordsThatSteerTheWalkAreCheckedFirst) {
   EXPECT_TRUE(p.model.Apply(11, "$01000005").changed);
   EXPECT_TRUE(p.model.Apply(10, "2").changed);
   EXPECT_EQ(p.model.Rows(), 32);
-  EXPECT_EQ(p.model.Value(11), Pid(1, 5));
+  EXPECT_EQ(p.model.SharedValue(11).value_or(0), Pid(1, 5));
   MapObject changed = MapObject::Critter(5).Frm(render::kCritterFid).AtHex(1).Word(0x28, 2);
   EXPECT_EQ(p.Saved(), OneElevation({changed, render::Wall().AtHex(2)}).Bytes());
 }
@@ -181,7 +181,7 @@ TEST(PropertsModelTest, FlagsAreWrittenAtOnce) {
   p.model.Refresh();
   EXPECT_EQ(p.model.Flags(), 0x80000001u);
   EXPECT_TRUE(p.model.SetFlags(p.model.Flags() | 0x10));
-  EXPECT_EQ(p.model.Value(kFlagsRow), 0x80000011u);
+  EXPECT_EQ(p.model.SharedValue(kFlagsRow).value_or(0), 0x80000011u);
   EXPECT_TRUE(p.doc->Modified());
   EXPECT_EQ(p.Saved(), OneElevation({render::Wall().AtHex(1).Flags(0x80000011)}).Bytes());
   EXPECT_STREQ(FlagCaption(5), "No Block");
@@ -265,12 +265,12 @@ TEST(PropertsModelTest, ScriptsAreListedDescribedAndAttached) {
   // An object without a script instance gets a new one of kind 3.
   ASSERT_TRUE(p.model.ChooseScript(2));
   EXPECT_EQ(p.model.ScriptItem(), 2);
-  EXPECT_EQ(p.model.Value(16), 0x03000000u);
+  EXPECT_EQ(p.model.SharedValue(16).value_or(0), 0x03000000u);
   EXPECT_TRUE(p.doc->Modified());
   // "None" keeps the instance's identifier.
   ASSERT_TRUE(p.model.ChooseScript(0));
-  EXPECT_EQ(p.model.Value(16), 0x03000000u);
-  EXPECT_EQ(p.model.Value(17), kNone);
+  EXPECT_EQ(p.model.SharedValue(16).value_or(0), 0x03000000u);
+  EXPECT_EQ(p.model.SharedValue(17).value_or(0), kNone);
   ASSERT_TRUE(p.model.ChooseScript(1));
 
   // A critter's instance is of kind 4.

@@ -45,8 +45,7 @@ bool TileTool(ToolMode tool) { return tool == kToolSelectFloor || tool == kToolS
 
 }  // namespace
 
-ObjectCommands::ObjectCommands(ToolController& tools)
-    : m_tools(tools), m_res(tools.Resources()), m_host(tools.Host()), m_box(tools.Box()), m_state(tools.State()) {}
+ObjectCommands::ObjectCommands(ToolController& tools) : ToolPart(tools) {}
 
 // ---- Predicates -------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "editing/Clipboard.h"
 #include "editing/EditState.h"
 #include "editing/ToolHost.h"
+#include "editing/ToolPart.h"
 #include "editing/ToolResources.h"
 
 namespace zorvil::editing {
@@ -19,7 +20,7 @@ namespace zorvil::editing {
 class ToolBox;
 class ToolController;
 
-class ObjectCommands {
+class ObjectCommands : ToolPart {
  public:
   explicit ObjectCommands(ToolController& tools);
 
@@ -77,11 +78,6 @@ class ObjectCommands {
   // After an undo or redo of a step (`taken`: there was one).
   void StepTaken(bool taken);
 
-  ToolController& m_tools;
-  const ToolResources& m_res;
-  ToolHost& m_host;
-  ToolBox& m_box;
-  EditState& m_state;
 };
 
 }  // namespace zorvil::editing

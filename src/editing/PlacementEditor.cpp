@@ -23,7 +23,7 @@ using drawing::Point;
 using mapdoc::kNoBlockFlag;
 
 PlacementEditor::PlacementEditor(ToolController& tools)
-    : m_res(tools.Resources()), m_host(tools.Host()), m_settings(tools.Settings()), m_box(tools.Box()), m_state(tools.State()) {}
+    : ToolPart(tools), m_settings(tools.Settings()) {}
 
 // ---- Placing -------------------------------------------------------------------
 

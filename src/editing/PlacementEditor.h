@@ -17,6 +17,7 @@
 #include "editing/EditState.h"
 #include "editing/TileFill.h"
 #include "editing/ToolHost.h"
+#include "editing/ToolPart.h"
 #include "editing/ToolResources.h"
 #include "view/ObjectLook.h"
 
@@ -25,7 +26,7 @@ namespace zorvil::editing {
 class ToolBox;
 class ToolController;
 
-class PlacementEditor {
+class PlacementEditor : ToolPart {
  public:
   // The preview outline around the tile under the pointer.
   static constexpr uint32_t kTilePreviewColour = 0xC0C0C0;
@@ -84,11 +85,7 @@ class PlacementEditor {
   };
   std::optional<TileTarget> PaintTarget(drawing::Point tile) const;
 
-  const ToolResources& m_res;
-  ToolHost& m_host;
   DrawSettings& m_settings;
-  ToolBox& m_box;
-  EditState& m_state;
   // A warning stands in the name panel (ShowWarning).
   bool m_warningShown = false;
   // The preset numbers already said to be unplaceable (preset index, number): each is logged once.

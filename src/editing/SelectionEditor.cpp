@@ -16,8 +16,7 @@ namespace zorvil::editing {
 
 using drawing::Point;
 
-SelectionEditor::SelectionEditor(ToolController& tools)
-    : m_tools(tools), m_res(tools.Resources()), m_host(tools.Host()), m_box(tools.Box()), m_state(tools.State()) {}
+SelectionEditor::SelectionEditor(ToolController& tools) : ToolPart(tools) {}
 
 std::optional<SelectionEditor::Box> SelectionEditor::ObjectBox(const mapdoc::RecordView& record) const {
   const std::optional<view::ObjectLook> look = PickLook(m_res, record);

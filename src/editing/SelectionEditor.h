@@ -12,6 +12,7 @@
 #include "editing/EditState.h"
 #include "editing/ToolHost.h"
 #include "editing/ToolMode.h"
+#include "editing/ToolPart.h"
 #include "editing/ToolResources.h"
 #include "mapdoc/ObjSet.h"
 #include "view/MapRenderer.h"
@@ -22,7 +23,7 @@ namespace zorvil::editing {
 class ToolBox;
 class ToolController;
 
-class SelectionEditor {
+class SelectionEditor : ToolPart {
  public:
   explicit SelectionEditor(ToolController& tools);
 
@@ -75,11 +76,6 @@ class SelectionEditor {
   };
   std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
 
-  ToolController& m_tools;
-  const ToolResources& m_res;
-  ToolHost& m_host;
-  ToolBox& m_box;
-  EditState& m_state;
 };
 
 }  // namespace zorvil::editing

@@ -64,6 +64,7 @@ struct Crowd {
     box = std::make_unique<editing::ToolBox>(
         editing::ToolResources{*session.doc,
                                *session.renderer,
+                               session.view,
                                {*session.frames, *session.protos, *session.lists},
                                nullptr,
                                &session.log,

@@ -77,7 +77,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   // Initial state; the surfaces, each announced in the log.
   m_mdi.Log().Write("Attach DDraw primary surface ...");
   // The map surface is the renderer's, at the panel's size; it culls against the map area.
-  m_renderer = std::make_unique<view::CMapRenderer>(*m_mdi.FrmSet(), *m_mdi.Lists());
+  m_renderer = std::make_unique<view::CMapRenderer>(*m_mdi.FrmSet(), *m_mdi.Lists(), m_view);
   m_renderer->SetMapArea(m_area.width, m_area.height);
   m_mdi.Log().Write("Attach DDraw map surface ...");
   m_renderer->CreateSurface(imgMap->width(), imgMap->height());
@@ -94,7 +94,7 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   imgMiniMap->SetSurface(&m_miniMap);
 
   // The tools work on the document, the renderer and the shared resources.
-  m_toolBox = std::make_unique<editing::ToolBox>(editing::ToolResources{m_doc, *m_renderer, Sources(), m_mdi.Msg(),
+  m_toolBox = std::make_unique<editing::ToolBox>(editing::ToolResources{m_doc, *m_renderer, m_view, Sources(), m_mdi.Msg(),
                                                                         &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
                                                  *this, *this);
   m_controller = &m_toolBox->Tools();

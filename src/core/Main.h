@@ -96,8 +96,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost, public editing::
   bool DeleteSnapshotKept() const { return HasMap() && m_doc.DeleteSnapshotKept(); }
 
   // ---- View state: scroll position, elevation, visibility flags.
-  view::ViewState& View() { return m_renderer->View(); }
-  const view::ViewState& View() const { return m_renderer->View(); }
+  view::ViewState& View() { return m_view; }
+  const view::ViewState& View() const { return m_view; }
 
   // Redraws that drew, and how long the last one took (microseconds).
   int RedrawCount() const { return m_redrawCount; }
@@ -338,6 +338,9 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost, public editing::
   mapdoc::MapDocument m_doc;
   MapArea m_area;
 
+  // What the map panel shows (position, elevation, zoom, layers, band): the
+  // window's own, read by the renderer and moved by the tools.
+  view::ViewState m_view;
   std::unique_ptr<view::CMapRenderer> m_renderer;
   drawing::Surface m_paletteSurface;
   drawing::Surface m_invSurface;

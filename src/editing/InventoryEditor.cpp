@@ -26,7 +26,7 @@ void InventoryEditor::ResetInventoryPanel() {
   // The pick goes, and with it the status bar's description of its entry.
   ForgetInventoryDescription();
   m_panel = InventoryPanelState{};
-  m_panel.elevation = m_res.renderer.View().elevation;
+  m_panel.elevation = m_res.view.elevation;
   m_host.InventoryChanged();
 }
 
@@ -105,7 +105,7 @@ void InventoryEditor::AddToInventory() {
   protos.LoadPro(kind, number, true);
   const std::string name = ObjectName(m_res, int(kind), number);
   mapdoc::EditScope edit(m_res.doc, "Add " + (name.empty() ? std::string("item") : name) + " to inventory");
-  if (!objects.AddToInventory(owner->Pos(), m_res.renderer.View().elevation, kind, number)) return;
+  if (!objects.AddToInventory(owner->Pos(), m_res.view.elevation, kind, number)) return;
   if (const gamedata::CPro* pro = protos.Element(kind, number); pro != nullptr && pro->Loaded()) {
     m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
   }

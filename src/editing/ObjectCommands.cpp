@@ -151,7 +151,7 @@ void ObjectCommands::Rotate(bool left) {
     mapdoc::EditScope edit(m_res.doc, left ? "Turn left" : "Turn right");
     std::vector<std::pair<mapdoc::RecordPos, uint32_t>> turns;
     int direction = m_state.drawingDirection;
-    objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+    objects.ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
       if (!record.IsSelected()) return;
       const sprites::CFrame* sprite = ObjectSprite(m_res, record);
       const int n = sprite != nullptr ? sprite->Directions() : 0;
@@ -250,7 +250,7 @@ std::optional<MapClip> ObjectCommands::Copy() const {
   if (TileTool(m_box.Tool())) {
     if (std::optional<MapClip> clip = CopyTiles(m_res.doc)) return clip;
   }
-  if (std::optional<MapClip> clip = CopyObjects(m_res.doc, m_res.renderer.View().elevation)) return clip;
+  if (std::optional<MapClip> clip = CopyObjects(m_res.doc, m_res.view.elevation)) return clip;
   return CopyTiles(m_res.doc);
 }
 
@@ -268,7 +268,7 @@ std::optional<MapClip> ObjectCommands::Cut() {
   if (clip->kind == ClipKind::Objects) {
     // Only what was copied goes: objects selected on other elevations (or off
     // the grid) stay, and stay selected; so does a tile rectangle.
-    const int elevation = m_res.renderer.View().elevation;
+    const int elevation = m_res.view.elevation;
     std::vector<mapdoc::RecordKey> kept;
     objects.ForEachRecord([&](const mapdoc::RecordView& r) {
       if (r.IsInventoryEntry() || !r.IsSelected()) return;

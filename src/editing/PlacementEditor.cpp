@@ -29,7 +29,7 @@ PlacementEditor::PlacementEditor(ToolController& tools)
 
 bool PlacementEditor::HexBlocked(int32_t hex) const {
   bool blocked = false;
-  m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+  m_res.doc.Objects().ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
     if (record.RawHex() == hex && (record.GetFlags() & kNoBlockFlag) == 0) blocked = true;
   });
   return blocked;
@@ -55,7 +55,7 @@ std::optional<std::string> PlacementEditor::PlacementRefusal(Point hex, unsigned
 
 bool PlacementEditor::PlaceObject(Point hex, unsigned modifiers) {
   if (m_state.pick.tab == view::kTabTiles || m_state.pick.number == -1) return false;
-  const int elevation = m_res.renderer.View().elevation;
+  const int elevation = m_res.view.elevation;
   const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const uint32_t number = uint32_t(m_state.pick.number);
   gamedata::CProSet& protos = m_res.sources.protos;
@@ -81,7 +81,7 @@ bool PlacementEditor::PlaceObject(Point hex, unsigned modifiers) {
 
 void PlacementEditor::PlacementPreview(bool force, int32_t number) {
   if (m_state.pick.tab == view::kTabTiles) number = -1;
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   if (number == -1 && !view.Visible(view::kShowHexGrid)) {
     ShowWarning(std::nullopt);  // a ghost's warning left by another tool
     if (force) m_host.Redraw(true);
@@ -126,7 +126,7 @@ void PlacementEditor::ShowWarning(const std::optional<std::string>& why) {
 }
 
 void PlacementEditor::MoveWarning(Point from, Point to) {
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   m_host.Redraw(true);
   m_res.doc.Objects().ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
     if (!record.IsSelected()) return;
@@ -143,7 +143,7 @@ void PlacementEditor::MoveWarning(Point from, Point to) {
 // Draws an object as it will stand on `hex` (a paste preview, a held move), in
 // the warning tint where a click would be refused.
 void PlacementEditor::BlitGhost(view::ObjectFields object, Point hex, bool warning) {
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   object.hex = gamedata::HexNumber(hex.x, hex.y);
   LoadCritterArt(m_res, object.frmId);
   const std::optional<view::ObjectLook> look =
@@ -176,7 +176,7 @@ bool PlacementEditor::PaintTile(Point tile) {
   const int x = target->at.x;
   const int y = target->at.y;
   const bool roof = target->layer == TileLayer::Roof;
-  const int elevation = m_res.renderer.View().elevation;
+  const int elevation = m_res.view.elevation;
   mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   // One that would land outside the layer is not drawn.
   if (x < 0 || x >= gamedata::kTileColumns || y < 0 || y >= gamedata::kTileRowsPerElevation ||
@@ -201,7 +201,7 @@ bool PlacementEditor::FillTiles(Point tile) {
   if (!target) return false;
   mapdoc::EditScope edit(m_res.doc, target->layer == TileLayer::Roof ? "Fill roof" : "Fill floor",
                          mapdoc::kChangeTiles);
-  if (FloodFillTiles(m_res.doc.Tiles(), target->layer, m_res.renderer.View().elevation, target->at.x, target->at.y,
+  if (FloodFillTiles(m_res.doc.Tiles(), target->layer, m_res.view.elevation, target->at.x, target->at.y,
                      uint16_t(m_state.pick.number)) == 0) {
     return false;  // dropped: nothing changed, no step
   }
@@ -210,7 +210,7 @@ bool PlacementEditor::FillTiles(Point tile) {
 }
 
 void PlacementEditor::TilePreview() {
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   const Point tile = m_state.pointerTile;
   const Point at = view.ToView(drawing::TileToScreen(tile.x, tile.y));
   if (m_state.previewPosition == at) return;
@@ -321,7 +321,7 @@ void PlacementEditor::PaletteTabChanged(int tab) {
 }
 
 std::optional<uint16_t> PlacementEditor::TileUnderPointer() const {
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   const Point tile = view.TileAt(m_state.pointerPoint);
   const mapdoc::CTileSet& tiles = m_res.doc.Tiles();
   const int base = view.elevation * gamedata::kTileRowsPerElevation;

@@ -21,7 +21,7 @@ SelectionEditor::SelectionEditor(ToolController& tools) : ToolPart(tools) {}
 std::optional<SelectionEditor::Box> SelectionEditor::ObjectBox(const mapdoc::RecordView& record) const {
   const std::optional<view::ObjectLook> look = PickLook(m_res, record);
   if (!look) return std::nullopt;
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   const drawing::Zoom spriteZoom = view::LookZoom(*look, view.zoom);
   return Box{*look, view::ToViewBox(look->At(view.scrollX, view.scrollY), view.zoom, spriteZoom), spriteZoom};
 }
@@ -50,7 +50,7 @@ void SelectionEditor::SelectAtPoint(Point at, unsigned modifiers) {
   // Among overlapping objects the one walked last wins; a transparent pixel of
   // the frame drawn (at the size it is drawn) is no hit.
   std::optional<mapdoc::RecordPos> candidate;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+  objects.ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
     const std::optional<Box> box = ObjectBox(record);
     if (!box || !view::OpaqueAt(*box->look.sprite, box->look.direction, box->look.frame, box->view, at,
                                 box->spriteZoom)) {
@@ -109,7 +109,7 @@ void SelectionEditor::BandSelect(int minX, int minY, int maxX, int maxY, unsigne
   const int before = objects.SelectedCount();
   const bool keepOthers = (modifiers & kModCtrl) != 0 || remove;
   std::vector<std::pair<mapdoc::RecordPos, bool>> marks;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+  objects.ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
     const std::optional<Box> box = ObjectBox(record);
     if (!box) return;
     const view::ViewBox& b = box->view;
@@ -133,7 +133,7 @@ void SelectionEditor::BandSelect(int minX, int minY, int maxX, int maxY, unsigne
 }
 
 void SelectionEditor::SelectTileRect(ToolMode tool, Point corner1, Point corner2) {
-  const view::ViewState& view = m_res.renderer.View();
+  const view::ViewState& view = m_res.view;
   const Point a = view.TileAt(corner1);
   const Point b = view.TileAt(corner2);
   // Clipped to the layer: a roof is stored two columns and three rows on from
@@ -167,7 +167,7 @@ bool SelectionEditor::MoveSelected(Point from, Point to) {
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   std::vector<std::pair<mapdoc::RecordPos, Point>> moves;
   bool fits = true;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& record) {
+  objects.ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
     if (!record.IsSelected()) return;
     const int32_t hex = record.RawHex();
     // An object that is not on the grid stays where it is.
@@ -221,7 +221,7 @@ void SelectionEditor::RefreshAfterSelectionChange() {
 bool SelectionEditor::CanSelectAll() const {
   if (!m_res.doc.HasMap()) return false;
   bool any = false;
-  m_res.doc.Objects().ForEachObject(m_res.renderer.View().elevation,
+  m_res.doc.Objects().ForEachObject(m_res.view.elevation,
                                     [&](const mapdoc::RecordView& r) { any = any || PickLook(m_res, r).has_value(); });
   return any;
 }
@@ -237,7 +237,7 @@ void SelectionEditor::SelectAll() {
   if (m_box.Tool() != kToolSelectObjects && m_box.Tool() != kToolMoveObjects) m_box.Switch(kToolSelectObjects);
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   std::vector<mapdoc::RecordPos> picked;
-  objects.ForEachObject(m_res.renderer.View().elevation, [&](const mapdoc::RecordView& r) {
+  objects.ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& r) {
     if (!r.IsSelected() && PickLook(m_res, r)) picked.push_back(r.Pos());
   });
   for (const mapdoc::RecordPos pos : picked) objects.Select(pos);

@@ -128,7 +128,7 @@ void ToolBox::ButtonReleased(Button button) {
 // ---- Keys --------------------------------------------------------------------
 
 void ToolBox::KeyDown(int key, unsigned modifiers) {
-  view::ViewState& view = m_res.renderer.View();
+  view::ViewState& view = m_res.view;
   ToolController& tools = *m_tools;
   ObjectCommands& commands = tools.Commands();
   const bool ctrl = (modifiers & kModCtrl) != 0;
@@ -230,7 +230,7 @@ void ToolBox::KeyUp(int key, unsigned) {
       if (m_shiftMove && Tool() == kToolMoveObjects) {
         Show(kToolSelectObjects);
         SetScreenCursor(kCursorDefault);
-        if (m_res.renderer.View().Visible(view::kShowHexGrid)) m_tools->Placement().PlacementPreview(false, -1);
+        if (m_res.view.Visible(view::kShowHexGrid)) m_tools->Placement().PlacementPreview(false, -1);
       }
       m_shiftMove = false;
       break;

@@ -98,7 +98,7 @@ void ToolController::Press(const MouseInput& input) {
 
 void ToolController::Move(const MouseInput& input) {
   if (m_rightDown) return;
-  view::ViewState& view = m_res.renderer.View();
+  view::ViewState& view = m_res.view;
   Point at = input.at;
   const bool edgeDrag = !m_pan && m_panelWidth > 0 && m_panelHeight > 0 &&
                         (m_paste.Pasting() || (m_drag != nullptr && m_drag->ScrollsAtEdge()));

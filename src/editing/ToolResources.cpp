@@ -44,7 +44,7 @@ const sprites::CFrame* ObjectSprite(const ToolResources& res, const mapdoc::Reco
 
 std::optional<view::ObjectLook> PickLook(const ToolResources& res, const mapdoc::RecordView& record) {
   const view::ObjectFields object = view::ObjectFields::Of(record);
-  const view::ViewState& view = res.renderer.View();
+  const view::ViewState& view = res.view;
   if (!view::ObjectShown(object, view)) return std::nullopt;
   LoadCritterArt(res, object.frmId);
   return view::LookOf(res.sources.frames, object, view.Visible(view::kShowPlaceholders));

@@ -115,7 +115,8 @@ bool OpaqueAt(const CFrame& sprite, int d, int f, const ViewBox& box, Point at, 
   return sprite.PixelAt(int(fx), int(fy), d, f) != 0;
 }
 
-CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists) : m_frames(frames), m_lists(lists) {}
+CMapRenderer::CMapRenderer(CFrmSet& frames, const gamedata::CListFiles& lists, const ViewState& view)
+    : m_frames(frames), m_lists(lists), m_view(view) {}
 
 void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObjSet* objects) {
   m_tiles = tiles;
@@ -183,7 +184,6 @@ std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
   ViewState now = m_view;
   now.scrollX = m_drawn->view.scrollX;
   now.scrollY = m_drawn->view.scrollY;
-  now.drawnScroll = m_drawn->view.drawnScroll;
   if (!(now == m_drawn->view)) return std::nullopt;
   // The picture moves against the scroll, by whole panel pixels only: below
   // full size an odd world step rounds one sprite one way and the next the other.
@@ -217,7 +217,7 @@ const CFrame* CMapRenderer::GridCells() const {
 
 bool CMapRenderer::Redraw(bool forced) {
   const Point scroll{m_view.scrollX, m_view.scrollY};
-  if (!forced && m_view.drawnScroll == scroll) return false;
+  if (!forced && m_drawnScroll == scroll) return false;
 
   m_drawing = true;
   const uint64_t content = ContentKey();
@@ -274,7 +274,7 @@ bool CMapRenderer::Redraw(bool forced) {
   }
   m_picked.reset();
   if (m_redrawn) m_redrawn();
-  m_view.drawnScroll = scroll;
+  m_drawnScroll = scroll;
   m_drawn = Drawn{m_view, content, art};
   m_drawing = false;
   return true;

@@ -99,7 +99,9 @@ class CMapRenderer {
   static constexpr int kMinMapAreaHeight = 610;
   static constexpr int kPanelMargin = 10;
 
-  CMapRenderer(sprites::CFrmSet& frames, const gamedata::CListFiles& lists);
+  // `view`: what to draw (the position, elevation, zoom, layers and band),
+  // owned by the map window; the renderer only reads it.
+  CMapRenderer(sprites::CFrmSet& frames, const gamedata::CListFiles& lists, const ViewState& view);
 
   // The map drawn; without one (either part null) a redraw clears to black.
   // The renderer reads the objects through record views: it never moves the
@@ -120,8 +122,9 @@ class CMapRenderer {
   }
   const drawing::Surface& MapSurface() const { return m_surface; }
 
-  ViewState& View() { return m_view; }
   const ViewState& View() const { return m_view; }
+  // The scroll position of the last completed redraw; none before the first.
+  std::optional<drawing::Point> DrawnScroll() const { return m_drawnScroll; }
 
   // Called at the end of every redraw that drew: the editor draws over the
   // map what moves with it (the entrance marker), presents the map surface
@@ -238,7 +241,8 @@ class CMapRenderer {
   drawing::Surface m_surface;
   int m_areaWidth = kMinMapAreaWidth;
   int m_areaHeight = kMinMapAreaHeight;
-  ViewState m_view;
+  const ViewState& m_view;
+  std::optional<drawing::Point> m_drawnScroll;
   std::function<void()> m_redrawn;
   // What the picture on the surface shows: the view and the content it was
   // drawn from, while nothing else has drawn on it since.

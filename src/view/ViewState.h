@@ -59,8 +59,6 @@ struct ViewState {
   // World position of the map panel's top-left pixel; never clamped.
   int32_t scrollX = kInitialScrollX;
   int32_t scrollY = kInitialScrollY;
-  // The scroll position of the last completed redraw; none before the first.
-  std::optional<drawing::Point> drawnScroll;
   int elevation = 0;
   VisibilityFlags visible = InitialVisibility();
   // The select-objects tool's rubber band, in panel pixels.

@@ -49,6 +49,7 @@ class RecordingHost : public ToolHost, public DrawSettings {
   std::vector<int> presetsAsked;
   bool allowBlocked = false;
   view::CMapRenderer* renderer = nullptr;
+  view::ViewState* view = nullptr;
   // The inventory panel, drawn on every InventoryChanged as the map window draws it.
   int inventoryChanges = 0;
   drawing::Surface inventorySurface{200, 3 * view::kInventoryRowHeight};
@@ -65,7 +66,7 @@ class RecordingHost : public ToolHost, public DrawSettings {
   }
   void SetVisibility(view::Visibility flag, bool on) override {
     if (on) pressedVisibility.push_back(flag);
-    if (renderer) renderer->View().visible[size_t(flag)] = on;
+    if (view) view->visible[size_t(flag)] = on;
   }
   void Redraw(bool full) override {
     ++(full ? fullRedraws : scrollRedraws);
@@ -126,6 +127,7 @@ struct ToolFixture : ::testing::Test {
     messages = std::make_unique<gamedata::CMsg>(session.utilites);
     box = std::make_unique<ToolBox>(ToolResources{*session.doc,
                                                            *session.renderer,
+                                                           session.view,
                                                            {*session.frames, *protos, *session.lists},
                                                            messages.get(),
                                                            &session.log,
@@ -139,6 +141,7 @@ struct ToolFixture : ::testing::Test {
     box->Subscribe([this](const ToolBoxState& state) { host.ToolBoxChanged(state, box->Cursor()); });
     session.doc->Subscribe([this](unsigned changes) { host.DocumentChanged(*session.doc, changes); });
     host.renderer = session.renderer.get();
+    host.view = &session.view;
     const drawing::Point middle = drawing::HexToScreen(100, 100);
     session.View().scrollX = middle.x - 320;
     session.View().scrollY = middle.y - 240;

@@ -87,7 +87,7 @@ class MapRendererScrollTest : public ::testing::Test {
     ASSERT_TRUE(s.Open(BusyMap()));
     SelectSome();
     // The same map drawn whole by a second renderer, for comparison.
-    whole = std::make_unique<CMapRenderer>(*s.frames, *s.lists);
+    whole = std::make_unique<CMapRenderer>(*s.frames, *s.lists, wholeView);
     whole->SetDocument(&s.doc->Tiles(), &s.doc->Objects());
     for (CMapRenderer* r : {s.renderer.get(), whole.get()}) {
       // The entrance marker is drawn over every redraw, as the editor does.
@@ -121,7 +121,7 @@ class MapRendererScrollTest : public ::testing::Test {
 
   // What a whole redraw of the view gives.
   std::string DifferenceFromWhole() {
-    whole->View() = s.View();
+    wholeView = s.View();
     whole->SetMapArea(s.renderer->MapAreaWidth(), s.renderer->MapAreaHeight());
     whole->FullRedraw();
     return FirstDifference(std::as_const(*s.renderer).MapSurface(), std::as_const(*whole).MapSurface());
@@ -137,6 +137,7 @@ class MapRendererScrollTest : public ::testing::Test {
   }
 
   RenderSession s;
+  ViewState wholeView;  // what the second renderer draws: a copy of the first one's view
   std::unique_ptr<CMapRenderer> whole;
 };
 

@@ -359,7 +359,7 @@ TEST_F(MapRendererTest, ScrollOnlyRedrawSkipsAnUnmovedView) {
   int presented = 0;
   s.renderer->SetRedrawnCallback([&] { ++presented; });
   EXPECT_TRUE(s.renderer->ScrollRedraw());  // nothing drawn yet: draws
-  EXPECT_EQ(s.View().drawnScroll, kScroll);
+  EXPECT_EQ(s.renderer->DrawnScroll(), kScroll);
   s.renderer->MapSurface().SetPixel(0, 0, drawing::kWhite);
   EXPECT_FALSE(s.renderer->ScrollRedraw());
   EXPECT_EQ(s.At(0, 0), drawing::kWhite);

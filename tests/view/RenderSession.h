@@ -16,7 +16,7 @@ struct RenderSession : GameSession {
   explicit RenderSession(int width = 640, int height = 480,
                          const std::function<void(const std::filesystem::path&)>& writeGame = WriteRenderGame)
       : GameSession(writeGame) {
-    renderer = std::make_unique<view::CMapRenderer>(*frames, *lists);
+    renderer = std::make_unique<view::CMapRenderer>(*frames, *lists, view);
     renderer->SetMapArea(width, height);
     renderer->CreateSurface(width, height);
   }
@@ -35,9 +35,11 @@ struct RenderSession : GameSession {
     return true;
   }
 
-  view::ViewState& View() { return renderer->View(); }
+  view::ViewState& View() { return view; }
   uint32_t At(int x, int y) const { return std::as_const(*renderer).MapSurface().Pixel(x, y); }
 
+  // What the renderer draws: the view state stands before it, as the map window keeps its own.
+  view::ViewState view;
   std::unique_ptr<view::CMapRenderer> renderer;
   std::unique_ptr<mapdoc::MapDocument> doc;
 };

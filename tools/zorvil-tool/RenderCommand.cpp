@@ -177,11 +177,11 @@ int RunRender(const Args& arguments, std::ostream& /*out*/, std::ostream& err) {
   frames.ResetUsage();
   frames.LoadMapArt(document.Tiles(), document.Objects());
 
-  view::CMapRenderer renderer(frames, lists);
+  view::ViewState state;
+  view::CMapRenderer renderer(frames, lists, state);
   renderer.SetMapArea(width, height);
   renderer.CreateSurface(width, height);
   renderer.SetDocument(&document.Tiles(), &document.Objects());
-  view::ViewState& state = renderer.View();
   state.scrollX = scrollX;
   state.scrollY = scrollY;
   state.elevation = elevation;

@@ -71,7 +71,7 @@ class PlaceDrag : public Drag {
 }  // namespace
 
 std::unique_ptr<Drag> DrawTilesTool::Press(const MouseInput& input) {
-  const Point tile = m_tools.Resources().renderer.View().TileAt(input.at);
+  const Point tile = m_tools.Resources().view.TileAt(input.at);
   return std::make_unique<PaintDrag>(m_tools, tile, (input.modifiers & kModShift) != 0);
 }
 
@@ -80,7 +80,7 @@ void DrawTilesTool::Hover(const MouseInput& /*input*/) {
 }
 
 std::unique_ptr<Drag> DrawObjectsTool::Press(const MouseInput& input) {
-  const Point hex = m_tools.Resources().renderer.View().HexAt(input.at);
+  const Point hex = m_tools.Resources().view.HexAt(input.at);
   return std::make_unique<PlaceDrag>(m_tools, hex, input.doubleClick);
 }
 

@@ -22,7 +22,7 @@ class PanDrag : public Drag {
     if (m_grab) m_tools.Box().SetScreenCursor(kCursorHandTake);
   }
   void Update(const MouseInput& input) override {
-    view::ViewState& view = m_tools.Resources().renderer.View();
+    view::ViewState& view = m_tools.Resources().view;
     const drawing::Zoom zoom = view.zoom;
     const int worldX = (input.at.x - m_down.x) * zoom.denominator / zoom.numerator;
     const int worldY = (input.at.y - m_down.y) * zoom.denominator / zoom.numerator;

@@ -48,7 +48,7 @@ std::unique_ptr<Drag> PasteTool::Press(const MouseInput& input) { return std::ma
 std::optional<std::string> PasteTool::StartPaste(MapClip clip) {
   const ToolResources& res = m_tools.Resources();
   if (!res.doc.HasMap()) return "No map is open.";
-  if (std::optional<std::string> refusal = PasteRefusal(clip, res.doc, res.renderer.View().elevation))
+  if (std::optional<std::string> refusal = PasteRefusal(clip, res.doc, res.view.elevation))
     return refusal;
   // The sprites the preview draws, which this map may not have used yet.
   for (const ClipObject& object : clip.objects) {
@@ -71,7 +71,7 @@ void PasteTool::CancelPaste() {
 
 Point PasteTool::Anchor(Point at) const {
   const ToolResources& res = m_tools.Resources();
-  const view::ViewState& view = res.renderer.View();
+  const view::ViewState& view = res.view;
   const bool tiles = m_clip->kind != ClipKind::Objects;
   const Point pointer = tiles ? view.TileAt(at) : view.HexAt(at);
   return DropAnchor(*m_clip, pointer);
@@ -81,7 +81,7 @@ std::optional<std::string> PasteTool::DropPaste(Point at, unsigned modifiers) {
   const ToolResources& res = m_tools.Resources();
   if (!m_clip) return "Nothing is being pasted.";
   const std::shared_ptr<const MapClip> clip = m_clip;
-  const int elevation = res.renderer.View().elevation;
+  const int elevation = res.view.elevation;
   const bool allowOccupied = m_tools.Settings().AllowBlockedPlacement() || (modifiers & kModCtrl) != 0;
   DropResult result = DropClip(*clip, res.doc, elevation, Anchor(at), allowOccupied);
   if (result.error) {
@@ -129,7 +129,7 @@ void PasteTool::Preview(bool force) {
   const ToolResources& res = m_tools.Resources();
   if (!m_clip) return;
   const MapClip& clip = *m_clip;
-  const view::ViewState& view = res.renderer.View();
+  const view::ViewState& view = res.view;
   const bool tiles = clip.kind != ClipKind::Objects;
   const Point anchor = Anchor(m_tools.State().pointerPoint);
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
@@ -137,7 +137,7 @@ void PasteTool::Preview(bool force) {
   // Where a click would be refused, the copy shows in the warning tint and the reason stands beside it.
   const bool allowOccupied = m_tools.Settings().AllowBlockedPlacement() || (m_tools.State().pointerModifiers & kModCtrl) != 0;
   const std::optional<std::string> why =
-      DropRefusal(clip, res.doc, res.renderer.View().elevation, anchor, allowOccupied);
+      DropRefusal(clip, res.doc, res.view.elevation, anchor, allowOccupied);
   if (!force && m_tools.State().previewPosition == at && why.has_value() == m_tools.Placement().WarningShown()) return;
   m_tools.Host().Redraw(true);
   if (tiles) {

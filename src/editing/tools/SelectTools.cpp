@@ -84,7 +84,7 @@ class BandDrag : public Drag {
   void Scrolled(int dx, int dy) override { m_down = {m_down.x - dx, m_down.y - dy}; }
 
  private:
-  view::ViewState& View() { return m_tools.Resources().renderer.View(); }
+  view::ViewState& View() { return m_tools.Resources().view; }
 
   ToolController& m_tools;
   Point m_down;
@@ -165,7 +165,7 @@ std::unique_ptr<Drag> SelectTilesTool::Press(const MouseInput& input) {
 }
 
 std::unique_ptr<Drag> MoveTool::Press(const MouseInput& input) {
-  return std::make_unique<MoveDrag>(m_tools, m_tools.Resources().renderer.View().HexAt(input.at));
+  return std::make_unique<MoveDrag>(m_tools, m_tools.Resources().view.HexAt(input.at));
 }
 
 }  // namespace zorvil::editing

@@ -102,16 +102,12 @@ void PlacementEditor::PlacementPreview(bool force, int32_t number) {
   // An object's ghost where a click would place nothing shows in the warning tint, the reason beside it.
   const std::optional<std::string> why = number == -1 ? std::nullopt : PlacementRefusal(hex, m_state.pointerModifiers);
   if (!force && m_state.previewPosition == at && why.has_value() == m_warningShown) return;
-  m_host.Redraw(true);
   // The hex cursor is a marker: drawn at a readable size, as the markers are.
   const drawing::Zoom spriteZoom = number == -1 ? view::MarkerZoom(view.zoom) : view.zoom;
-  if (why) {
-    m_res.renderer.BlitPlacedWarning(sprite, d, 0, place, spriteZoom);
-  } else {
-    m_res.renderer.BlitPlaced(sprite, d, 0, place, false, spriteZoom);
-  }
+  view::Overlay overlay;
+  overlay.sprites.push_back({&sprite, d, 0, place, spriteZoom, why.has_value()});
+  ShowOverlay(std::move(overlay));
   ShowWarning(why);
-  m_host.Present();
   m_state.previewPosition = at;
 }
 
@@ -126,36 +122,34 @@ void PlacementEditor::ShowWarning(const std::optional<std::string>& why) {
 }
 
 void PlacementEditor::MoveWarning(Point from, Point to) {
-  const view::ViewState& view = m_res.view;
-  m_host.Redraw(true);
-  m_res.doc.Objects().ForEachObject(view.elevation, [&](const mapdoc::RecordView& record) {
+  view::Overlay overlay;
+  m_res.doc.Objects().ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
     if (!record.IsSelected()) return;
     const int32_t hex = record.RawHex();
     if (!gamedata::HexNumberOnGrid(hex)) return;
     const Point target = drawing::ShiftHex({gamedata::HexColumn(hex), gamedata::HexRow(hex)}, from, to);
     if (!gamedata::HexOnGrid(target.x, target.y)) return;
-    BlitGhost(view::ObjectFields::Of(record), target, true);
+    AddGhost(overlay, view::ObjectFields::Of(record), target, true);
   });
+  ShowOverlay(std::move(overlay));
   ShowWarning("The selection cannot go there: part of it would leave the map.");
-  m_host.Present();
 }
 
-// Draws an object as it will stand on `hex` (a paste preview, a held move), in
-// the warning tint where a click would be refused.
-void PlacementEditor::BlitGhost(view::ObjectFields object, Point hex, bool warning) {
+void PlacementEditor::AddGhost(view::Overlay& overlay, view::ObjectFields object, Point hex, bool warning) const {
   const view::ViewState& view = m_res.view;
   object.hex = gamedata::HexNumber(hex.x, hex.y);
   LoadCritterArt(m_res, object.frmId);
   const std::optional<view::ObjectLook> look =
       view::LookOf(m_res.sources.frames, object, view.Visible(view::kShowPlaceholders));
   if (!look) return;
-  const view::SpritePlace place = look->At(view.scrollX, view.scrollY);
-  const drawing::Zoom spriteZoom = view::LookZoom(*look, view.zoom);
-  if (warning) {
-    m_res.renderer.BlitPlacedWarning(*look->sprite, look->direction, look->frame, place, spriteZoom);
-  } else {
-    m_res.renderer.BlitPlaced(*look->sprite, look->direction, look->frame, place, false, spriteZoom);
-  }
+  overlay.sprites.push_back({look->sprite, look->direction, look->frame, look->At(view.scrollX, view.scrollY),
+                             view::LookZoom(*look, view.zoom), warning});
+}
+
+void PlacementEditor::ShowOverlay(view::Overlay overlay) {
+  m_res.renderer.SetOverlay(std::move(overlay));
+  m_host.Redraw(true);
+  m_host.Present();
 }
 
 // ---- Tile painting -----------------------------------------------------------------
@@ -214,19 +208,19 @@ void PlacementEditor::TilePreview() {
   const Point tile = m_state.pointerTile;
   const Point at = view.ToView(drawing::TileToScreen(tile.x, tile.y));
   if (m_state.previewPosition == at) return;
-  m_host.Redraw(true);
   // The preview stands on the floor tile under the pointer in both draw tools;
   // off the layer there is no tile to show.
-  if (tile.x >= 0 && tile.x < gamedata::kTileColumns && tile.y >= 0 &&
-      tile.y < gamedata::kTileRowsPerElevation) {
+  view::Overlay overlay;
+  if (gamedata::TileInLayer(tile.x, tile.y)) {
     const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, view::kTabTiles, m_state.pick.number);
     const Point corner = drawing::TileToScreen(tile.x, tile.y);
-    m_res.renderer.BlitPlaced(sprite, 0, 0,
-                              {int64_t{corner.x} - view.scrollX, int64_t{corner.y} - view.scrollY,
-                               sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)});
-    m_res.renderer.OutlineTileRect(tile.x, tile.y, tile.x, tile.y, kTilePreviewColour, 1);
+    overlay.sprites.push_back({&sprite, 0, 0,
+                               {int64_t{corner.x} - view.scrollX, int64_t{corner.y} - view.scrollY,
+                                sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)},
+                               view.zoom});
+    overlay.outlines.push_back({tile.x, tile.y, tile.x, tile.y, kTilePreviewColour});
   }
-  m_host.Present();
+  ShowOverlay(std::move(overlay));
   m_state.previewPosition = at;
 }
 

@@ -19,6 +19,7 @@
 #include "editing/ToolHost.h"
 #include "editing/ToolPart.h"
 #include "editing/ToolResources.h"
+#include "view/MapRenderer.h"
 #include "view/ObjectLook.h"
 
 namespace zorvil::editing {
@@ -56,8 +57,11 @@ class PlacementEditor : ToolPart {
   // hex `from` to hex `to` would take them, in the warning tint: the move
   // cannot go there.
   void MoveWarning(drawing::Point from, drawing::Point to);
-  // An object drawn as it will stand on `hex`, tinted when `warning`.
-  void BlitGhost(view::ObjectFields object, drawing::Point hex, bool warning);
+  // An object as it will stand on `hex` (a paste preview, a held move) added
+  // to `overlay`, tinted when `warning`.
+  void AddGhost(view::Overlay& overlay, view::ObjectFields object, drawing::Point hex, bool warning) const;
+  // Redraws the map with `overlay` over it, in one pass, and presents it.
+  void ShowOverlay(view::Overlay overlay);
   // The warning shown in the name panel while a preview stands where a click
   // would be refused (nullopt: the place is fine, a warning shown goes).
   void ShowWarning(const std::optional<std::string>& why);

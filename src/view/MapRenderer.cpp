@@ -217,7 +217,9 @@ const CFrame* CMapRenderer::GridCells() const {
 
 bool CMapRenderer::Redraw(bool forced) {
   const Point scroll{m_view.scrollX, m_view.scrollY};
-  if (!forced && m_drawnScroll == scroll) return false;
+  if (!forced && m_drawnScroll == scroll && !m_overlay) return false;
+  // A picture with a tool's overlay is never moved, nor one drawn with it.
+  if (m_overlay) forced = true;
 
   m_drawing = true;
   const uint64_t content = ContentKey();
@@ -276,6 +278,11 @@ bool CMapRenderer::Redraw(bool forced) {
   if (m_redrawn) m_redrawn();
   m_drawnScroll = scroll;
   m_drawn = Drawn{m_view, content, art};
+  if (m_overlay) {
+    DrawOverlay(*m_overlay);
+    m_overlay.reset();
+    m_drawn.reset();
+  }
   m_drawing = false;
   return true;
 }
@@ -302,6 +309,18 @@ void CMapRenderer::DrawScene() {
     const int bottom = std::max(m_view.bandDown.y, m_view.bandPointer.y);
     m_surface.FrameRect({left, top, right - left, bottom - top}, kBandColour);
   }
+}
+
+void CMapRenderer::DrawOverlay(const Overlay& overlay) {
+  for (const Overlay::Sprite& s : overlay.sprites) {
+    if (s.sprite == nullptr) continue;
+    if (s.warning) {
+      BlitPlacedWarning(*s.sprite, s.d, s.f, s.place, s.zoom);
+    } else {
+      BlitPlaced(*s.sprite, s.d, s.f, s.place, false, s.zoom);
+    }
+  }
+  for (const Overlay::Outline& o : overlay.outlines) OutlineTileRect(o.x1, o.y1, o.x2, o.y2, o.colour, 1);
 }
 
 bool CMapRenderer::InArea(int64_t x, int64_t y, int w, int h) const {

@@ -92,6 +92,27 @@ inline ViewBox ToViewBox(const SpritePlace& place, drawing::Zoom zoom) { return 
 bool OpaqueAt(const sprites::CFrame& sprite, int d, int f, const ViewBox& box, drawing::Point at,
               drawing::Zoom spriteZoom);
 
+// What a tool shows over the map with one redraw: sprites placed in world
+// pixels (an object's ghost, the hex cursor, the picked tile, a paste
+// preview, a held move's ghosts), in the warning tint where a click would be
+// refused, and tile outlines.
+struct Overlay {
+  struct Sprite {
+    const sprites::CFrame* sprite = nullptr;
+    int d = 0;
+    int f = 0;
+    SpritePlace place;
+    drawing::Zoom zoom;  // the size the sprite is drawn at (a marker's readable size for the hex cursor)
+    bool warning = false;
+  };
+  struct Outline {
+    int x1, y1, x2, y2;
+    uint32_t colour;
+  };
+  std::vector<Sprite> sprites;
+  std::vector<Outline> outlines;
+};
+
 class CMapRenderer {
  public:
   // The smallest drawing area a map window uses, and what the panel lacks of it.
@@ -145,6 +166,9 @@ class CMapRenderer {
   bool ScrollRedraw() { return Redraw(false); }
   // Whether the last redraw that drew moved the picture and drew only the uncovered strips.
   bool LastRedrawMoved() const { return m_lastMoved; }
+  // The next redraw draws `overlay` over the map in the same pass, and is a
+  // whole one; the redraw after it shows the map alone again.
+  void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
 
   // ---- Drawing primitives, also used by the placement previews.
 
@@ -176,6 +200,8 @@ class CMapRenderer {
  private:
   // Everything a redraw draws, within the surface's clip.
   void DrawScene();
+  // A tool's overlay, over the map drawn.
+  void DrawOverlay(const Overlay& overlay);
   // How far the picture drawn last moves (panel pixels) for a scroll-only
   // redraw at the view as it is, when moving it gives the picture a whole
   // redraw would; none when the surface must be drawn whole.
@@ -243,6 +269,7 @@ class CMapRenderer {
   int m_areaHeight = kMinMapAreaHeight;
   const ViewState& m_view;
   std::optional<drawing::Point> m_drawnScroll;
+  std::optional<Overlay> m_overlay;
   std::function<void()> m_redrawn;
   // What the picture on the surface shows: the view and the content it was
   // drawn from, while nothing else has drawn on it since.

@@ -138,8 +138,9 @@ void PasteTool::Preview(bool force) {
   const bool allowOccupied = m_tools.Settings().AllowBlockedPlacement() || (m_tools.State().pointerModifiers & kModCtrl) != 0;
   const std::optional<std::string> why =
       DropRefusal(clip, res.doc, res.view.elevation, anchor, allowOccupied);
-  if (!force && m_tools.State().previewPosition == at && why.has_value() == m_tools.Placement().WarningShown()) return;
-  m_tools.Host().Redraw(true);
+  PlacementEditor& placement = m_tools.Placement();
+  if (!force && m_tools.State().previewPosition == at && why.has_value() == placement.WarningShown()) return;
+  view::Overlay overlay;
   if (tiles) {
     // Floor and roof tiles alike stand on the floor tiles they will cover.
     const Point origin = TileOrigin(clip, anchor);
@@ -153,28 +154,24 @@ void PasteTool::Preview(bool force) {
         const sprites::CFrame& sprite = view::EntrySprite(res.sources, view::kTabTiles, n);
         const view::SpritePlace place{int64_t{p.x} - view.scrollX, int64_t{p.y} - view.scrollY,
                                       sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)};
-        if (why) {
-          res.renderer.BlitPlacedWarning(sprite, 0, 0, place, view.zoom);
-        } else {
-          res.renderer.BlitPlaced(sprite, 0, 0, place);
-        }
+        overlay.sprites.push_back({&sprite, 0, 0, place, view.zoom, why.has_value()});
       }
     }
     const int x1 = std::max(origin.x, 0);
     const int y1 = std::max(origin.y, 0);
     const int x2 = std::min(origin.x + clip.width - 1, last);
     const int y2 = std::min(origin.y + clip.height - 1, last);
-    if (x1 <= x2 && y1 <= y2) res.renderer.OutlineTileRect(x1, y1, x2, y2, PlacementEditor::kTilePreviewColour, 1);
+    if (x1 <= x2 && y1 <= y2) overlay.outlines.push_back({x1, y1, x2, y2, PlacementEditor::kTilePreviewColour});
   } else {
     const std::vector<Point> targets = ObjectTargets(clip, anchor);
     for (size_t i = 0; i < clip.objects.size(); ++i) {
       const Point hex = targets[i];
       if (!gamedata::HexOnGrid(hex.x, hex.y)) continue;
-      m_tools.Placement().BlitGhost(view::ObjectFields::Of(clip.objects[i].record), hex, why.has_value());
+      placement.AddGhost(overlay, view::ObjectFields::Of(clip.objects[i].record), hex, why.has_value());
     }
   }
-  m_tools.Placement().ShowWarning(why);
-  m_tools.Host().Present();
+  placement.ShowOverlay(std::move(overlay));
+  placement.ShowWarning(why);
   m_tools.State().previewPosition = at;
 }
 

@@ -6,11 +6,6 @@
 
 namespace zorvil::editing {
 
-void Tool::Leave() {
-  // A preview's warning belongs to the tool that drew it.
-  m_tools.Placement().ShowWarning(std::nullopt);
-}
-
 namespace {
 
 // Moves the view with the pointer by whole world pixels; the part of a move

@@ -61,15 +61,14 @@ struct Crowd {
       }
     }
     session.Open(map);
-    box = std::make_unique<editing::ToolBox>(
-        editing::ToolResources{*session.doc,
-                               *session.renderer,
-                               session.view,
-                               {*session.frames, *session.protos, *session.lists},
-                               nullptr,
-                               &session.log,
-                               session.dir / "Undo" / "undo.dat"},
-        host, host);
+    box = std::make_unique<editing::ToolBox>(editing::ToolResources{*session.doc,
+                                                                    *session.renderer,
+                                                                    session.view,
+                                                                    {*session.frames, *session.protos, *session.lists},
+                                                                    nullptr,
+                                                                    &session.log,
+                                                                    session.dir / "Undo" / "undo.dat"},
+                                             host, host);
     tools = &box->Tools();
     const drawing::Point centre = drawing::HexToScreen(100, 100);
     session.View().scrollX = centre.x - 960;

@@ -94,9 +94,10 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   imgMiniMap->SetSurface(&m_miniMap);
 
   // The tools work on the document, the renderer and the shared resources.
-  m_toolBox = std::make_unique<editing::ToolBox>(editing::ToolResources{m_doc, *m_renderer, m_view, Sources(), m_mdi.Msg(),
-                                                                        &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
-                                                 *this, *this);
+  m_toolBox =
+      std::make_unique<editing::ToolBox>(editing::ToolResources{m_doc, *m_renderer, m_view, Sources(), m_mdi.Msg(),
+                                                                &m_mdi.Log(), m_mdi.DeleteSnapshotFor(fileName)},
+                                         *this, *this);
   m_controller = &m_toolBox->Tools();
   m_docListener = m_doc.Subscribe([this](unsigned changes) { DocumentChanged(changes); });
   m_controller->SetPanelSize(imgMap->width(), imgMap->height());

@@ -132,6 +132,8 @@ class TfrmEnv : public QMdiSubWindow, public editing::ToolHost, public editing::
   int ChosenPreset() const override;
   int32_t PickFromPreset(int index) override;
   bool AllowBlockedPlacement() const override;
+
+  // ---- Cursors and command states.
   // The cursor of the whole screen a drag set (kCursorDefault: none).
   int ScreenCursor() const { return m_screenCursor; }
   // The map panel's cursor (the tool box's listener sets the tool's).

@@ -30,8 +30,8 @@ void TfrmEnv::CreatePopupMenu() {
     });
     return action;
   };
-  piChangeMode =
-      add("piChangeMode", "Move <-> Select", "To switch between modes.", {}, [this] { m_controller->Commands().ChangeMode(); });
+  piChangeMode = add("piChangeMode", "Move <-> Select", "To switch between modes.", {},
+                     [this] { m_controller->Commands().ChangeMode(); });
   piPickDrawObject = add("piPickDrawObject", "Pick object to draw", "To take the selected object for drawing.", {},
                          [this] { m_controller->Commands().PickObjectToDraw(); });
   popupMap->addSeparator();

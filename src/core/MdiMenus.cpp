@@ -131,8 +131,8 @@ void TfrmMDI::CreateCommands() {
   acConfig->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
 
   // Edit.
-  acUndo = make("acUndo", "&Undo", "Undo", "Undo the last step",
-                {QKeySequence(Qt::CTRL | Qt::Key_Z)}, onMap([](TfrmEnv& env) { env.Controller().Commands().Undo(); }));
+  acUndo = make("acUndo", "&Undo", "Undo", "Undo the last step", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                onMap([](TfrmEnv& env) { env.Controller().Commands().Undo(); }));
   acRedo = make("acRedo", "&Redo", "Redo", "Redo the step undone last",
                 {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                 onMap([](TfrmEnv& env) { env.Controller().Commands().Redo(); }));
@@ -147,8 +147,9 @@ void TfrmMDI::CreateCommands() {
                  onMap([](TfrmEnv& env) { env.PasteClick(); }));
   acDelete = make("acDelete", "Delete", "Delete", "Delete", {QKeySequence(Qt::Key_Delete)},
                   onMap([](TfrmEnv& env) { env.Controller().Commands().Delete(); }));
-  acSelectAll = make("acSelectAll", "Select &all", "Select all", "Select every object of the shown elevation",
-                     {QKeySequence(Qt::CTRL | Qt::Key_A)}, onMap([](TfrmEnv& env) { env.Controller().Selection().SelectAll(); }));
+  acSelectAll =
+      make("acSelectAll", "Select &all", "Select all", "Select every object of the shown elevation",
+           {QKeySequence(Qt::CTRL | Qt::Key_A)}, onMap([](TfrmEnv& env) { env.Controller().Selection().SelectAll(); }));
   acSelectNone = make("acSelectNone", "Select &none", "Select none", "Select nothing",
                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
                       onMap([](TfrmEnv& env) { env.Controller().Selection().SelectNone(); }));

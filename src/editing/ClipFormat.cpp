@@ -144,7 +144,8 @@ std::string ClipText(const MapClip& clip) {
               ClipHex(ClipWord(object.record, kProtoField)) + ", direction " +
               std::to_string(ClipWord(object.record, mapdoc::kDirectionField)) + "\n";
       for (const ClipEntry& entry : object.entries)
-        text += "  " + std::to_string(entry.amount) + " x prototype " + ClipHex(ClipWord(entry.record, kProtoField)) + "\n";
+        text +=
+            "  " + std::to_string(entry.amount) + " x prototype " + ClipHex(ClipWord(entry.record, kProtoField)) + "\n";
     }
     return text;
   }

@@ -103,8 +103,8 @@ void ObjectCommands::UseObject() {
   const int n = sprite != nullptr ? sprite->FramesPerDirection() : 0;
   if (n <= 1) return;
   const std::string name = ObjectName(m_res, int(record->GetProtoId().type), record->GetProtoId().index);
-  mapdoc::EditScope edit(m_res.doc, (record->GetFrameNumber() != 0 ? "Close " : "Open ") +
-                                        (name.empty() ? std::string("object") : name));
+  mapdoc::EditScope edit(
+      m_res.doc, (record->GetFrameNumber() != 0 ? "Close " : "Open ") + (name.empty() ? std::string("object") : name));
   mapdoc::CObjSet& objects = m_res.doc.Objects();
   const mapdoc::RecordPos pos = record->Pos();
   objects.SetCurrent(pos);
@@ -170,7 +170,8 @@ void ObjectCommands::Rotate(bool left) {
       n = view::EntrySprite(m_res.sources, ObjectTypeOfPick(m_state.pick.tab), m_state.pick.number).Directions();
     }
     m_state.drawingDirection = int(TurnDirection(uint32_t(m_state.drawingDirection), n, left));
-    if (m_box.Tool() == kToolDrawObjects && m_state.pick.number != -1) m_tools.Placement().PlacementPreview(true, m_state.pick.number);
+    if (m_box.Tool() == kToolDrawObjects && m_state.pick.number != -1)
+      m_tools.Placement().PlacementPreview(true, m_state.pick.number);
   }
   m_host.ShowDirection(selected >= 2 ? "X" : std::to_string(m_state.drawingDirection));
 }

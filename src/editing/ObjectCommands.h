@@ -77,7 +77,6 @@ class ObjectCommands : ToolPart {
   std::string DeletionLabel(const std::string& verb) const;
   // After an undo or redo of a step (`taken`: there was one).
   void StepTaken(bool taken);
-
 };
 
 }  // namespace zorvil::editing

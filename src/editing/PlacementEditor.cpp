@@ -22,8 +22,7 @@ using drawing::Point;
 
 using mapdoc::kNoBlockFlag;
 
-PlacementEditor::PlacementEditor(ToolController& tools)
-    : ToolPart(tools), m_settings(tools.Settings()) {}
+PlacementEditor::PlacementEditor(ToolController& tools) : ToolPart(tools), m_settings(tools.Settings()) {}
 
 // ---- Placing -------------------------------------------------------------------
 
@@ -38,8 +37,7 @@ bool PlacementEditor::HexBlocked(int32_t hex) const {
 std::optional<std::string> PlacementEditor::PlacementRefusal(Point hex, unsigned modifiers) const {
   if (m_state.pick.tab == view::kTabTiles || m_state.pick.number == -1) return "Nothing is picked to place.";
   // Only hexes of the grid: a position outside it would name another hex.
-  if (!gamedata::HexOnGrid(hex.x, hex.y))
-    return "Off the map: objects stand on hexes 0 to 39999.";
+  if (!gamedata::HexOnGrid(hex.x, hex.y)) return "Off the map: objects stand on hexes 0 to 39999.";
   const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
   const gamedata::CPro* pro = m_res.sources.protos.Element(kind, uint32_t(m_state.pick.number));
   const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
@@ -214,7 +212,9 @@ void PlacementEditor::TilePreview() {
   if (gamedata::TileInLayer(tile.x, tile.y)) {
     const sprites::CFrame& sprite = view::EntrySprite(m_res.sources, view::kTabTiles, m_state.pick.number);
     const Point corner = drawing::TileToScreen(tile.x, tile.y);
-    overlay.sprites.push_back({&sprite, 0, 0,
+    overlay.sprites.push_back({&sprite,
+                               0,
+                               0,
                                {int64_t{corner.x} - view.scrollX, int64_t{corner.y} - view.scrollY,
                                 sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)},
                                view.zoom});

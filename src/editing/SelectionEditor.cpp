@@ -52,8 +52,8 @@ void SelectionEditor::SelectAtPoint(Point at, unsigned modifiers) {
   std::optional<mapdoc::RecordPos> candidate;
   objects.ForEachObject(m_res.view.elevation, [&](const mapdoc::RecordView& record) {
     const std::optional<Box> box = ObjectBox(record);
-    if (!box || !view::OpaqueAt(*box->look.sprite, box->look.direction, box->look.frame, box->view, at,
-                                box->spriteZoom)) {
+    if (!box ||
+        !view::OpaqueAt(*box->look.sprite, box->look.direction, box->look.frame, box->view, at, box->spriteZoom)) {
       return;
     }
     candidate = record.Pos();
@@ -74,8 +74,8 @@ void SelectionEditor::SelectAtPoint(Point at, unsigned modifiers) {
       m_state.lastSelected = objects.KeyOf(*candidate);
       const int kind = m_state.lastSelectedType;
       if (kind < int(sprites::CFrmSet::kIntrface) && kind != int(sprites::CFrmSet::kTiles)) {
-        m_host.SetPanelText(kNamePanel,
-                            ObjectName(m_res, int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
+        m_host.SetPanelText(
+            kNamePanel, ObjectName(m_res, int(objects.View(*candidate)->GetProtoId().type), m_state.lastSelectedProto));
       }
     }
   }

@@ -75,7 +75,6 @@ class SelectionEditor : ToolPart {
     drawing::Zoom spriteZoom;
   };
   std::optional<Box> ObjectBox(const mapdoc::RecordView& record) const;
-
 };
 
 }  // namespace zorvil::editing

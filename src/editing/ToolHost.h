@@ -22,9 +22,9 @@ inline constexpr int kStatusPanelCount = 5;
 
 // What the palette shows anew (ToolHost::PaletteChanged).
 enum class PaletteChange {
-  kPick,                // the pick changed: the palette is drawn again, command states follow
-  kTab,                 // the pick's tab changed with the palette's: command states follow
-  kTileUnderPointer,    // the TILES tab shows the tile under the pointer (key P)
+  kPick,              // the pick changed: the palette is drawn again, command states follow
+  kTab,               // the pick's tab changed with the palette's: command states follow
+  kTileUnderPointer,  // the TILES tab shows the tile under the pointer (key P)
 };
 
 // What only the window can do for the tools: cursors, the map surface shown,

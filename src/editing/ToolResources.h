@@ -35,9 +35,9 @@ struct ObjectLook;
 namespace zorvil::editing {
 
 // The map document, the renderer (redraws and the primitives the previews
-// draw with), the view state the map window owns (the tools scroll and zoom it), the shared game resources, the message texts for the
-// names of picked objects, the log for the selection report and the deletion
-// snapshot's file (messages and log may be null).
+// draw with), the view state the map window owns (the tools scroll and zoom it), the shared game resources, the message
+// texts for the names of picked objects, the log for the selection report and the deletion snapshot's file (messages
+// and log may be null).
 struct ToolResources {
   mapdoc::MapDocument& doc;
   view::CMapRenderer& renderer;

@@ -66,14 +66,16 @@ TEST_F(MenusFixture, EveryCommandIsEnabledWithItsToolBarTwin) {
       {"no map", [](MenusFixture&) {}},
       {"a map opened", [map](MenusFixture& t) { t.Open(map); }},
       {"an object placed", [](MenusFixture& t) { t.PlaceRock(QPoint(300, 350)); }},
-      {"an object selected", [](MenusFixture& t) {
+      {"an object selected",
+       [](MenusFixture& t) {
          t.mdi->toolButtons[editing::kToolSelectObjects]->click();
          t.Select(100, 100);
        }},
       {"the selection deleted", [](MenusFixture& t) { t.Env().Controller().Commands().Delete(); }},
       {"a step undone", [](MenusFixture& t) { t.Env().Controller().Commands().Undo(); }},
       {"the map saved", [](MenusFixture& t) { t.mdi->btnSave->click(); }},
-      {"the hex grid and a blocker tool", [](MenusFixture& t) {
+      {"the hex grid and a blocker tool",
+       [](MenusFixture& t) {
          t.mdi->VisibilityButton(view::kShowHexGrid)->click();
          t.mdi->blockerButtons[1]->click();
        }},

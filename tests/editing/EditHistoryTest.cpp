@@ -89,17 +89,20 @@ const std::vector<Edit> kEdits{
      [](EditHistoryTest& t) {
        t.tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
        t.LeftClick(TilePoint(t.session.View(), 50, 50));
-     }, "Draw floor"},
+     },
+     "Draw floor"},
     {"roof tile drawn",
      [](EditHistoryTest& t) {
        t.box->Switch(kToolDrawRoof);
        t.LeftClick(TilePoint(t.session.View(), 48, 47));
-     }, "Draw roof"},
+     },
+     "Draw roof"},
     {"object placed",
      [](EditHistoryTest& t) {
        t.tools->Placement().PalettePicked(view::kTabScenery, testing::render::kTreeProto);
        t.LeftClick(t.HexCentre(90, 100));
-     }, "Place object"},
+     },
+     "Place object"},
     {"object dragged over three hexes",
      [](EditHistoryTest& t) {
        t.box->Switch(kToolSelectObjects);
@@ -111,72 +114,85 @@ const std::vector<Edit> kEdits{
        t.tools->Move({Button::None, kModShift, t.HexCentre(103, 101)});
        t.tools->Release({Button::Left, kModShift, t.HexCentre(103, 101)});
        t.box->KeyUp(kKeyShift, kModNone);
-     }, "Move 1 object"},
+     },
+     "Move 1 object"},
     {"object turned",
      [](EditHistoryTest& t) {
        t.ClickOn(103, 101);
        t.tools->Commands().Rotate(false);
-     }, "Turn right"},
+     },
+     "Turn right"},
     {"object opened",
      [](EditHistoryTest& t) {
        t.ClickOn(103, 101);
        t.tools->Commands().UseObject();
-     }, "Open object"},
+     },
+     "Open object"},
     {"object deleted",
      [](EditHistoryTest& t) {
        t.SelectOnly(104, 100);
        t.tools->Commands().Delete();
-     }, "Delete 1 object"},
-    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->Commands().RestoreDeleteSnapshot(); }, "Restore deleted"},
+     },
+     "Delete 1 object"},
+    {"deletion undone by the snapshot", [](EditHistoryTest& t) { t.tools->Commands().RestoreDeleteSnapshot(); },
+     "Restore deleted"},
     {"inventory entry added",
      [](EditHistoryTest& t) {
        t.tools->Placement().PalettePicked(view::kTabItems, testing::render::kCrateProto);
        t.ClickOn(96, 100);
        ASSERT_TRUE(t.tools->Inventory().CanAddToInventory());
        t.tools->Inventory().AddToInventory();
-     }, "Add item to inventory"},
+     },
+     "Add item to inventory"},
     {"inventory entry recounted",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
        t.tools->Inventory().SelectInventoryRow(kRow + 5);
        t.tools->Inventory().ChangeAmount(12);
-     }, "Change amount"},
+     },
+     "Change amount"},
     {"inventory entry removed",
      [](EditHistoryTest& t) {
        t.ClickOn(96, 100);
        t.tools->Inventory().SelectInventoryRow(5);
        t.tools->Inventory().RemoveInventoryEntry();
-     }, "Remove from inventory"},
+     },
+     "Remove from inventory"},
     {"field applied in the properties window",
      [](EditHistoryTest& t) {
        t.SelectOnly(96, 100);
        ASSERT_TRUE(t.properties->Apply(6, "3").changed);  // the direction word
-     }, "Change Frame Number"},
+     },
+     "Change Frame Number"},
     {"flags set in the properties window",
      [](EditHistoryTest& t) {
        t.SelectOnly(90, 100);
        ASSERT_TRUE(t.properties->SetFlags(0x20000010));
-     }, "Change Flags"},
+     },
+     "Change Flags"},
     {"floor rectangle filled from the palette",
      [](EditHistoryTest& t) {
        t.box->Switch(kToolSelectFloor);
        t.LeftDrag(TilePoint(t.session.View(), 40, 40), TilePoint(t.session.View(), 42, 43));
        t.tools->Placement().PalettePicked(view::kTabTiles, testing::render::kRoofTile);
-     }, "Fill floor"},
+     },
+     "Fill floor"},
     {"objects cut",
      [](EditHistoryTest& t) {
        t.box->Switch(kToolSelectObjects);
        t.SelectOnly(96, 100);
        t.clip = t.tools->Commands().Cut();
        ASSERT_TRUE(t.clip.has_value());
-     }, "Cut 1 object"},
+     },
+     "Cut 1 object"},
     {"cut objects pasted",
      [](EditHistoryTest& t) {
        ASSERT_FALSE(t.tools->Paste().StartPaste(*t.clip));
        ASSERT_FALSE(t.tools->Paste().DropPaste(t.HexCentre(80, 100)));
-     }, "Paste 1 object"},
-    {"entrance set",
-     [](EditHistoryTest& t) { ASSERT_FALSE(mapdoc::SetEntrance(*t.session.doc, Hex(90, 90), 0, 2)); }, "Set entrance"},
+     },
+     "Paste 1 object"},
+    {"entrance set", [](EditHistoryTest& t) { ASSERT_FALSE(mapdoc::SetEntrance(*t.session.doc, Hex(90, 90), 0, 2)); },
+     "Set entrance"},
 };
 
 TEST_F(EditHistoryTest, EveryEditIsAStepThatTheKeysUndoAndRedo) {

@@ -126,13 +126,13 @@ struct ToolFixture : ::testing::Test {
     ASSERT_TRUE(session.Open(map, mapdoc::PrototypesOf(*protos)));
     messages = std::make_unique<gamedata::CMsg>(session.utilites);
     box = std::make_unique<ToolBox>(ToolResources{*session.doc,
-                                                           *session.renderer,
-                                                           session.view,
-                                                           {*session.frames, *protos, *session.lists},
-                                                           messages.get(),
-                                                           &session.log,
-                                                           session.dir / "Undo" / "undo.dat"},
-                                             host, host);
+                                                  *session.renderer,
+                                                  session.view,
+                                                  {*session.frames, *protos, *session.lists},
+                                                  messages.get(),
+                                                  &session.log,
+                                                  session.dir / "Undo" / "undo.dat"},
+                                    host, host);
     tools = &box->Tools();
     host.controller = tools;
     host.announced.clear();

@@ -54,7 +54,8 @@ TEST_F(PropertsWindowTest, ShowsTheSelectedCritter) {
   ASSERT_EQ(window.lv->topLevelItemCount(), 32);
   EXPECT_EQ(window.lv->topLevelItem(31)->text(0), "[0x7C] Unknown7");
   EXPECT_EQ(window.sbPanel->text(), "Type: CRITTERS");
-  EXPECT_EQ(window.windowTitle(), QString("Guard [0x%1] at 20100").arg(window.Model().SharedValue(11).value_or(0), 8, 16, QChar('0')));
+  EXPECT_EQ(window.windowTitle(),
+            QString("Guard [0x%1] at 20100").arg(window.Model().SharedValue(11).value_or(0), 8, 16, QChar('0')));
   EXPECT_EQ(window.lblMSG1->text(), "Guard");
   EXPECT_EQ(window.lblMSG2->toPlainText(), "A guard of the gate.");
   // Hexadecimal unless asked for decimal.

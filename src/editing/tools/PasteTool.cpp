@@ -18,7 +18,6 @@ using drawing::Point;
 
 namespace {
 
-
 // The left press made while pasting: its click drops the clip at the press
 // point, even after the view scrolled at the panel's edge; when Esc gave the
 // paste up meanwhile, the click does nothing.
@@ -48,8 +47,7 @@ std::unique_ptr<Drag> PasteTool::Press(const MouseInput& input) { return std::ma
 std::optional<std::string> PasteTool::StartPaste(MapClip clip) {
   const ToolResources& res = m_tools.Resources();
   if (!res.doc.HasMap()) return "No map is open.";
-  if (std::optional<std::string> refusal = PasteRefusal(clip, res.doc, res.view.elevation))
-    return refusal;
+  if (std::optional<std::string> refusal = PasteRefusal(clip, res.doc, res.view.elevation)) return refusal;
   // The sprites the preview draws, which this map may not have used yet.
   for (const ClipObject& object : clip.objects) {
     const uint32_t frmId = ClipWord(object.record, mapdoc::kFrmField);
@@ -104,8 +102,7 @@ std::optional<std::string> PasteTool::DropPaste(Point at, unsigned modifiers) {
         const mapdoc::TypedId item = mapdoc::SplitProtoId(ClipWord(entry.record, mapdoc::kProtoField));
         protos.LoadPro(item.type, item.index, true);
       }
-      if (proto.type <= gamedata::kMisc)
-        res.sources.frames.LoadObjectArt(ClipWord(object.record, mapdoc::kFrmField));
+      if (proto.type <= gamedata::kMisc) res.sources.frames.LoadObjectArt(ClipWord(object.record, mapdoc::kFrmField));
     }
     // In the tools that work on selected objects, the copies become the
     // selection, ready to be moved.
@@ -135,9 +132,9 @@ void PasteTool::Preview(bool force) {
   const Point world = tiles ? drawing::TileToScreen(anchor.x, anchor.y) : drawing::HexToScreen(anchor.x, anchor.y);
   const Point at = view.ToView(world);
   // Where a click would be refused, the copy shows in the warning tint and the reason stands beside it.
-  const bool allowOccupied = m_tools.Settings().AllowBlockedPlacement() || (m_tools.State().pointerModifiers & kModCtrl) != 0;
-  const std::optional<std::string> why =
-      DropRefusal(clip, res.doc, res.view.elevation, anchor, allowOccupied);
+  const bool allowOccupied =
+      m_tools.Settings().AllowBlockedPlacement() || (m_tools.State().pointerModifiers & kModCtrl) != 0;
+  const std::optional<std::string> why = DropRefusal(clip, res.doc, res.view.elevation, anchor, allowOccupied);
   PlacementEditor& placement = m_tools.Placement();
   if (!force && m_tools.State().previewPosition == at && why.has_value() == placement.WarningShown()) return;
   view::Overlay overlay;
@@ -152,8 +149,8 @@ void PasteTool::Preview(bool force) {
         if (n == mapdoc::CTileSet::kNoTile || tile.x < 0 || tile.x > last || tile.y < 0 || tile.y > last) continue;
         const Point p = drawing::TileToScreen(tile.x, tile.y);
         const sprites::CFrame& sprite = view::EntrySprite(res.sources, view::kTabTiles, n);
-        const view::SpritePlace place{int64_t{p.x} - view.scrollX, int64_t{p.y} - view.scrollY,
-                                      sprite.FrameWidth(0, 0), sprite.FrameHeight(0, 0)};
+        const view::SpritePlace place{int64_t{p.x} - view.scrollX, int64_t{p.y} - view.scrollY, sprite.FrameWidth(0, 0),
+                                      sprite.FrameHeight(0, 0)};
         overlay.sprites.push_back({&sprite, 0, 0, place, view.zoom, why.has_value()});
       }
     }

@@ -109,6 +109,9 @@ void TfrmFind::Unsubscribe() {
 
 void TfrmFind::SetDocument(mapdoc::MapDocument* doc, std::unique_ptr<find::FindNames> names) {
   Unsubscribe();
+  // Another map's list starts with no row chosen.
+  m_hits.clear();
+  lvResults->clear();
   m_doc = doc;
   m_names = doc != nullptr ? std::move(names) : nullptr;
   // Hits hold keys into the objects: every change of the records searches again.
@@ -121,6 +124,10 @@ void TfrmFind::SetDocument(mapdoc::MapDocument* doc, std::unique_ptr<find::FindN
 }
 
 void TfrmFind::Search() {
+  // The list is made again after every edit: the chosen row stays with its object.
+  std::optional<mapdoc::RecordKey> chosen;
+  const int current = lvResults->indexOfTopLevelItem(lvResults->currentItem());
+  if (current >= 0 && size_t(current) < m_hits.size()) chosen = m_hits[size_t(current)].key;
   m_hits.clear();
   lvResults->clear();
   btnSelectAll->setEnabled(false);
@@ -148,6 +155,9 @@ void TfrmFind::Search() {
         QStringList{QString::number(hit.elevation), hex, GameText(hit.name), ProtoText(hit.protoId), script}));
   }
   lvResults->addTopLevelItems(rows);
+  for (size_t i = 0; chosen && i < m_hits.size(); ++i) {
+    if (m_hits[i].key == *chosen) lvResults->setCurrentItem(lvResults->topLevelItem(int(i)));
+  }
   for (int c = 0; c < kColumnCount - 1; ++c) lvResults->resizeColumnToContents(c);
   btnSelectAll->setEnabled(!m_hits.empty());
   lblMessage->setText(m_hits.size() == 1 ? QString("1 object found.")

@@ -123,6 +123,11 @@ TEST_F(FindGuiTest, ADoubleClickShowsTheObjectOnItsElevationAndSelectsIt) {
   EXPECT_EQ(Env().PanelText(editing::kSelectedPanel), "Selected: 1");
   // The list stays as it was, so the next hit is one double click away.
   EXPECT_EQ(Listed(find).size(), 2u);
+  // An edit makes the list search again; the chosen row stays with its object.
+  ASSERT_TRUE(Env().Controller().Selection().MoveSelected(2, 0));
+  ASSERT_EQ(Listed(find).size(), 2u);
+  EXPECT_EQ(find.lvResults->indexOfTopLevelItem(find.lvResults->currentItem()), 1);
+  EXPECT_EQ(Listed(find)[1], "2 19908");
 }
 
 // The Find window opens clear of the middle of the map panel, where a hit is

@@ -89,7 +89,7 @@ void ProblemsController::Refresh() {
     m_checked = nullptr;
     return;
   }
-  // A drag is one step: the map is checked when it ends (CommitStep announces it), not at every move.
+  // A drag is one step: the map is checked when it ends (its edit's commit announces it), not at every move.
   if (window->Controller().Dragging()) return;
   // The marks of this map, read when another map comes to be checked.
   if (m_checked.data() != static_cast<QObject*>(window)) {

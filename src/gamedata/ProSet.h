@@ -37,7 +37,9 @@ struct CPro {
   uint32_t Subtype() const { return Field32(kSubtypeField); }
   uint32_t AiPacket() const { return Field32(0x24); }                      // critters
   uint32_t Team() const { return Field32(0x28); }                          // critters
-  uint16_t InvenFidLow() const { return Field16(0x36); }                   // items
+  static constexpr size_t kInvenFidField = 0x34;  // items: the inventory picture's art identifier
+  bool HoldsInvenFid() const { return Holds(kInvenFidField, 4); }
+  uint16_t InvenFidLow() const { return Field16(kInvenFidField + 2); }
   uint32_t MaxHitPoints() const { return Field32(0x4C) + Field32(0xD8); }  // critters: base + bonus
 
   // The big-endian value at `offset`, or 0 when it is not wholly present.

@@ -24,7 +24,7 @@ constexpr uint32_t kInvenType = 6;
 void CountInventoryPicture(const PaletteSources& sources, uint32_t number) {
   if (number < 1 || number > sources.protos.ListCount(kItemsType)) return;
   const gamedata::CPro* pro = sources.protos.Element(kItemsType, number);
-  if (pro == nullptr || !pro->Loaded() || !pro->Holds(0x34, 4)) return;
+  if (pro == nullptr || !pro->Loaded() || !pro->HoldsInvenFid()) return;
   const uint32_t picture = pro->InvenFidLow();
   const std::vector<std::string>& list = sources.lists.ArtLists[kInvenType];
   if (picture == kNoSprite || picture >= list.size()) return;

@@ -102,8 +102,8 @@ const CFrame& CritterSprite(const PaletteSources& sources, int32_t number) {
 // prototype is loaded; nullopt: the first picture of the items list stands in.
 std::optional<uint32_t> InventoryPicture(const gamedata::CProSet& protos, int32_t number) {
   const gamedata::CPro* pro = LoadedPro(protos, int(gamedata::kItems), number);
-  // The inventory picture is the low half of the word at 0x34.
-  if (pro == nullptr || !pro->Holds(0x34, 4)) return std::nullopt;
+  // The inventory picture is the low half of its art identifier.
+  if (pro == nullptr || !pro->HoldsInvenFid()) return std::nullopt;
   const uint32_t sprite = pro->InvenFidLow();
   if (sprite == kNoSprite) return std::nullopt;
   return sprite;

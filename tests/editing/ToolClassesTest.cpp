@@ -109,24 +109,42 @@ TEST_F(ToolClassesTest, EachToolDoesWhatItsInputSequenceAsks) {
        0},
       {"select: a click picks", kToolSelectObjects, nullptr, ClickAt(W{W::kHex, 100, 100}),
        [=](ToolClassesTest& t) { EXPECT_EQ(t.SelectedHexes(), std::vector<int32_t>{treeA}); }, 0},
-      {"select: Ctrl adds", kToolSelectObjects, [](ToolClassesTest& t) { t.Click(W{W::kHex, 100, 100}); },
+      {"select: Ctrl adds", kToolSelectObjects,
+       [](ToolClassesTest& t) {
+         t.Click(W{W::kHex, 100, 100});
+       },
        ClickAt(W{W::kHex, 104, 100}, kModCtrl),
-       [=](ToolClassesTest& t) { EXPECT_EQ(t.SelectedHexes(), (std::vector<int32_t>{treeA, treeB})); }, 0},
+       [=](ToolClassesTest& t) {
+         EXPECT_EQ(t.SelectedHexes(), (std::vector<int32_t>{treeA, treeB}));
+       },
+       0},
       {"select: a band takes both", kToolSelectObjects, nullptr,
        DragThrough({W{W::kHex, 104, 100, -60, -60}, W{W::kHex, 100, 100, 60, 30}}),
-       [=](ToolClassesTest& t) { EXPECT_EQ(t.SelectedHexes(), (std::vector<int32_t>{treeA, treeB})); }, 0},
+       [=](ToolClassesTest& t) {
+         EXPECT_EQ(t.SelectedHexes(), (std::vector<int32_t>{treeA, treeB}));
+       },
+       0},
       {"move: the selection follows hex by hex", kToolMoveObjects,
        [](ToolClassesTest& t) { t.tools->Selection().SelectObjects({t.KeyAt(100, 100)}); },
        DragThrough({W{W::kHex, 100, 100, 0, 10}, W{W::kHex, 101, 100, 0, 10}, W{W::kHex, 102, 100, 0, 10}}),
-       [=](ToolClassesTest& t) { EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{Hex(102, 100), treeB})); }, 1},
+       [=](ToolClassesTest& t) {
+         EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{Hex(102, 100), treeB}));
+       },
+       1},
       {"draw objects: a click places", kToolDrawObjects,
        [](ToolClassesTest& t) { t.tools->Placement().PalettePicked(view::kTabScenery, 1); },
        ClickAt(W{W::kHex, 102, 100, 0, 10}),
-       [=](ToolClassesTest& t) { EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{treeA, Hex(102, 100), treeB})); }, 1},
+       [=](ToolClassesTest& t) {
+         EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{treeA, Hex(102, 100), treeB}));
+       },
+       1},
       {"draw objects: Ctrl places on a taken hex", kToolDrawObjects,
        [](ToolClassesTest& t) { t.tools->Placement().PalettePicked(view::kTabScenery, 1); },
        ClickAt(W{W::kHex, 100, 100, 0, 10}, kModCtrl),
-       [=](ToolClassesTest& t) { EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{treeA, treeA, treeB})); }, 1},
+       [=](ToolClassesTest& t) {
+         EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{treeA, treeA, treeB}));
+       },
+       1},
       {"draw objects: a double click places once", kToolDrawObjects,
        [](ToolClassesTest& t) { t.tools->Placement().PalettePicked(view::kTabScenery, 1); },
        [] {
@@ -137,7 +155,10 @@ TEST_F(ToolClassesTest, EachToolDoesWhatItsInputSequenceAsks) {
          e.push_back({Event::kRelease, at});
          return e;
        }(),
-       [=](ToolClassesTest& t) { EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{treeA, Hex(102, 100), treeB})); }, 1},
+       [=](ToolClassesTest& t) {
+         EXPECT_EQ(t.Hexes(), (std::vector<int32_t>{treeA, Hex(102, 100), treeB}));
+       },
+       1},
       {"draw floor: a drag paints what it crosses", kToolDrawFloor,
        [](ToolClassesTest& t) { t.tools->Placement().PalettePicked(view::kTabTiles, kPlanks); },
        DragThrough({W{W::kTile, 50, 50}, W{W::kTile, 51, 50}, W{W::kTile, 52, 50}}),
@@ -156,9 +177,7 @@ TEST_F(ToolClassesTest, EachToolDoesWhatItsInputSequenceAsks) {
        1},
       {"select floor: a drag selects the rectangle", kToolSelectFloor, nullptr,
        DragThrough({W{W::kTile, 50, 50}, W{W::kTile, 52, 51}}),
-       [](ToolClassesTest& t) {
-         EXPECT_EQ(t.session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection);
-       },
+       [](ToolClassesTest& t) { EXPECT_EQ(t.session.doc->Tiles().SelectionKind(), mapdoc::CTileSet::kFloorSelection); },
        0},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "drawing/Geometry.h"
 #include "editing/BlockerTools.h"
+#include "editing/Clipboard.h"
 #include "editing/TileFill.h"
 #include "editing/ToolBox.h"
 #include "editing/ToolController.h"
@@ -39,6 +40,11 @@ std::optional<std::string> PlacementEditor::PlacementRefusal(Point hex, unsigned
   // Only hexes of the grid: a position outside it would name another hex.
   if (!gamedata::HexOnGrid(hex.x, hex.y)) return "Off the map: objects stand on hexes 0 to 39999.";
   const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
+  // No record can be made of a prototype whose file is missing or too short for its subtype.
+  if (!m_res.doc.Objects().RecordLength(kind, uint32_t(m_state.pick.number))) {
+    return "Prototype " + ClipHex((kind << 24) | uint32_t(m_state.pick.number)) +
+           " cannot be placed: its file is missing or too short for its subtype.";
+  }
   const gamedata::CPro* pro = m_res.sources.protos.Element(kind, uint32_t(m_state.pick.number));
   const uint32_t protoFlags = pro != nullptr ? pro->Flags() : 0;
   // The occupied-hex rule: an object that blocks is not put on a hex that another blocking object holds.
@@ -66,7 +72,10 @@ bool PlacementEditor::PlaceObject(Point hex, unsigned modifiers) {
   const std::string name = ObjectName(m_res, int(kind), number);
   mapdoc::EditScope edit(m_res.doc, "Place " + (name.empty() ? std::string("object") : name));
   mapdoc::CObjSet& objects = m_res.doc.Objects();
-  if (!objects.AddObject(hex.x, hex.y, elevation, kind, number, uint32_t(m_state.drawingDirection))) return false;
+  if (!objects.AddObject(hex.x, hex.y, elevation, kind, number, uint32_t(m_state.drawingDirection))) {
+    m_host.SetPanelText(kNamePanel, "Prototype " + ClipHex((kind << 24) | number) + " cannot be placed.");
+    return false;
+  }
   // The new object's sprite, counted as used by the map.
   if (pro != nullptr) m_res.sources.frames.LoadObjectArt((kind << 24) | pro->FidLow());
   m_host.Redraw(true);

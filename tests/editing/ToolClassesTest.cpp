@@ -210,5 +210,21 @@ TEST_F(ToolClassesTest, EachToolDoesWhatItsInputSequenceAsks) {
   }
 }
 
+// Scenery prototype 2 is listed but has no prototype file in this game: no
+// record can be made of it; its ghost is tinted and a click says why instead of doing nothing.
+TEST_F(ToolClassesTest, APickWithoutItsPrototypeFileIsRefusedWithAMessage) {
+  Open(Field());
+  tools->Placement().PalettePicked(view::kTabScenery, 2);
+  const std::vector<uint8_t> before = session.doc->Snapshot();
+  const drawing::Point at = At(Where{Where::kHex, 102, 100, 0, 10});
+  tools->Move({Button::None, kModNone, at});
+  EXPECT_TRUE(tools->Placement().WarningShown());
+  LeftClick(at);
+  EXPECT_EQ(session.doc->Snapshot(), before);
+  EXPECT_EQ(host.panels[kNamePanel],
+            "Prototype 0x02000002 cannot be placed: its file is missing or too short for its subtype.");
+  EXPECT_EQ(session.doc->History().StepCount(), 0u);
+}
+
 }  // namespace
 }  // namespace zorvil::editing

@@ -40,8 +40,13 @@ std::optional<std::string> PlacementEditor::PlacementRefusal(Point hex, unsigned
   // Only hexes of the grid: a position outside it would name another hex.
   if (!gamedata::HexOnGrid(hex.x, hex.y)) return "Off the map: objects stand on hexes 0 to 39999.";
   const uint32_t kind = uint32_t(ObjectTypeOfPick(m_state.pick.tab));
-  // No record can be made of a prototype whose file is missing or too short for its subtype.
-  if (!m_res.doc.Objects().RecordLength(kind, uint32_t(m_state.pick.number))) {
+  // No record can be made of a prototype whose file is missing or too short
+  // for its subtype. Worked out once per pick: a missing file would otherwise
+  // be looked for (and logged) on every pointer move.
+  if (!m_placeable || m_placeable->first != m_state.pick)
+    m_placeable.emplace(m_state.pick,
+                        m_res.doc.Objects().RecordLength(kind, uint32_t(m_state.pick.number)).has_value());
+  if (!m_placeable->second) {
     return "Prototype " + ClipHex((kind << 24) | uint32_t(m_state.pick.number)) +
            " cannot be placed: its file is missing or too short for its subtype.";
   }

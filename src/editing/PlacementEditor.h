@@ -92,6 +92,8 @@ class PlacementEditor : ToolPart {
   DrawSettings& m_settings;
   // A warning stands in the name panel (ShowWarning).
   bool m_warningShown = false;
+  // Whether a record can be made of the pick's prototype, for the pick it was worked out for.
+  mutable std::optional<std::pair<PalettePick, bool>> m_placeable;
   // The preset numbers already said to be unplaceable (preset index, number): each is logged once.
   std::set<std::pair<int, int32_t>> m_badPresetNumbers;
 };

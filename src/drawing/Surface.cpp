@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -104,17 +105,43 @@ Surface::Surface(int width, int height) {
   m_height = height;
   m_bounds = {0, 0, width, height};
   m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kBlack);
+  Cut();
+}
+
+void Surface::Cut() {
+  m_partCount = 0;
+  m_pieceCount = 0;
+  if (IsEmpty()) return;
+  // The picture's columns from 0 to the ring's turn lie from the origin on;
+  // the rest lie from the buffer's left edge (likewise for rows).
+  const int turnX = m_width - m_origin.x, turnY = m_height - m_origin.y;
+  const int columns[3] = {0, turnX, m_width}, rows[3] = {0, turnY, m_height};
+  for (int j = 0; j < 2; ++j) {
+    for (int i = 0; i < 2; ++i) {
+      const Rect shown{columns[i], rows[j], columns[i + 1] - columns[i], rows[j + 1] - rows[j]};
+      if (shown.Empty()) continue;
+      const int ox = i == 0 ? m_origin.x : -turnX, oy = j == 0 ? m_origin.y : -turnY;
+      m_parts[size_t(m_partCount++)] = {shown, {shown.x + ox, shown.y + oy}};
+      for (const Rect& clip : ClipRects()) {
+        const Rect c = Intersect(clip, shown);
+        if (!c.Empty()) m_pieces[size_t(m_pieceCount++)] = {c, ox, oy};
+      }
+    }
+  }
 }
 
 uint32_t Surface::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-  return Row(y)[x];
+  const int bx = x < m_width - m_origin.x ? x + m_origin.x : x + m_origin.x - m_width;
+  const int by = y < m_height - m_origin.y ? y + m_origin.y : y + m_origin.y - m_height;
+  return Row(by)[bx];
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {
-  for (const Rect& clip : ClipRects()) {
-    if (x >= clip.x && y >= clip.y && x - clip.x < clip.w && y - clip.y < clip.h) {
-      Row(y)[x] = colour & kRgbMask;
+  for (const Piece& p : Pieces()) {
+    const Rect& c = p.r;
+    if (x >= c.x && y >= c.y && x - c.x < c.w && y - c.y < c.h) {
+      *At(p, x, y) = colour & kRgbMask;
       return;
     }
   }
@@ -126,6 +153,12 @@ void Surface::SetClip(std::span<const Rect> rects) {
     const Rect c = Intersect(r, Bounds());
     if (!c.Empty()) m_clip[size_t(m_clipCount++)] = c;
   }
+  Cut();
+}
+
+void Surface::ClearClip() {
+  m_clipCount = -1;
+  Cut();
 }
 
 std::span<const Rect> Surface::ClipRects() const {
@@ -143,43 +176,51 @@ bool Surface::MeetsClip(const Rect& r) const {
 void Surface::Scroll(int dx, int dy) {
   if (IsEmpty() || (dx == 0 && dy == 0)) return;
   if (int64_t{dx} <= -m_width || dx >= m_width || int64_t{dy} <= -m_height || dy >= m_height) return;
-  const int w = m_width - std::abs(dx);
-  const int h = m_height - std::abs(dy);
-  const int fromX = std::max(-dx, 0), toX = std::max(dx, 0);
-  const int fromY = std::max(-dy, 0), toY = std::max(dy, 0);
-  if (dx == 0) {
-    // Whole rows: the kept rows are one block of memory.
-    std::memmove(Row(toY), Row(fromY), static_cast<size_t>(h) * static_cast<size_t>(m_width) * 4);
-    return;
+  // The picture's pixel (x, y) is the one that was at (x - dx, y - dy).
+  m_origin.x = (m_origin.x - dx + m_width) % m_width;
+  m_origin.y = (m_origin.y - dy + m_height) % m_height;
+  Cut();
+}
+
+void Surface::Straighten() {
+  if (!Turned()) return;
+  Surface straight = Straightened();
+  m_pixels.swap(straight.m_pixels);
+  m_origin = {};
+  Cut();
+}
+
+Surface Surface::Straightened() const {
+  Surface straight(m_width, m_height);
+  for (const StoredPart& part : StoredParts()) {
+    for (int j = 0; j < part.shown.h; ++j) {
+      std::memcpy(straight.Row(part.shown.y + j) + part.shown.x, Row(part.stored.y + j) + part.stored.x,
+                  static_cast<size_t>(part.shown.w) * 4);
+    }
   }
-  // Row by row, in the order that reads every row before it is written over.
-  for (int j = 0; j < h; ++j) {
-    const int row = dy > 0 ? h - 1 - j : j;
-    std::memmove(Row(toY + row) + toX, Row(fromY + row) + fromX, static_cast<size_t>(w) * 4);
-  }
+  return straight;
 }
 
 void Surface::FillRect(const Rect& r, uint32_t colour) {
   colour &= kRgbMask;
-  for (const Rect& clip : ClipRects()) {
-    const Rect c = Intersect(r, clip);
-    for (int y = c.y; y < c.y + c.h; ++y) std::fill_n(Row(y) + c.x, c.w, colour);
+  for (const Piece& p : Pieces()) {
+    const Rect c = Intersect(r, p.r);
+    for (int y = c.y; y < c.y + c.h; ++y) std::fill_n(At(p, c.x, y), c.w, colour);
   }
 }
 
 void Surface::Blt(int dx, int dy, const Surface& src, const Rect& srcRect) {
-  if (&src == this) {
-    // Copying within one surface reads what it may already have written when
-    // there is more than one clip rectangle; go through a copy then.
-    if (ClipRects().size() > 1) {
-      const Surface copy = src;
-      Blt(dx, dy, copy, srcRect);
-      return;
-    }
+  // A source kept turned round is read from a copy put in order. Copying
+  // within one surface reads what it may already have written when there is
+  // more than one piece to write; go through a copy then as well.
+  if (src.Turned() || (&src == this && Pieces().size() > 1)) {
+    const Surface copy = src.Straightened();
+    Blt(dx, dy, copy, srcRect);
+    return;
   }
-  for (const Rect& clip : ClipRects()) {
+  for (const Piece& p : Pieces()) {
     CopySpan s;
-    if (!ClipCopy(dx, dy, srcRect, src, clip, s)) continue;
+    if (!ClipCopy(dx, dy, srcRect, src, p.r, s)) continue;
     if (&src == this) {
       // Copying within one surface: memmove, rows in the order that keeps overlapping rows intact.
       for (int j = 0; j < s.h; ++j) {
@@ -189,21 +230,21 @@ void Surface::Blt(int dx, int dy, const Surface& src, const Rect& srcRect) {
       continue;
     }
     for (int j = 0; j < s.h; ++j)
-      std::memcpy(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, static_cast<size_t>(s.w) * 4);
+      std::memcpy(At(p, s.dx, s.dy + j), src.Row(s.sy + j) + s.sx, static_cast<size_t>(s.w) * 4);
   }
 }
 
 void Surface::BltKeyed(int dx, int dy, const Surface& src, const Rect& srcRect) {
-  if (&src == this) {
+  if (&src == this || src.Turned()) {
     // A keyed copy within one surface reads what it may already have written; go through a copy.
-    const Surface copy = src;
+    const Surface copy = src.Straightened();
     BltKeyed(dx, dy, copy, srcRect);
     return;
   }
-  for (const Rect& clip : ClipRects()) {
+  for (const Piece& p : Pieces()) {
     CopySpan s;
-    if (!ClipCopy(dx, dy, srcRect, src, clip, s)) continue;
-    for (int j = 0; j < s.h; ++j) KeyedRow(Row(s.dy + j) + s.dx, src.Row(s.sy + j) + s.sx, s.w);
+    if (!ClipCopy(dx, dy, srcRect, src, p.r, s)) continue;
+    for (int j = 0; j < s.h; ++j) KeyedRow(At(p, s.dx, s.dy + j), src.Row(s.sy + j) + s.sx, s.w);
   }
 }
 
@@ -220,18 +261,18 @@ uint32_t MixHalf(uint32_t pixel, uint32_t halfTint) {
 }  // namespace
 
 void Surface::BltKeyedTinted(int dx, int dy, const Surface& src, const Rect& srcRect, uint32_t tint) {
-  if (&src == this) {
-    const Surface copy = src;
+  if (&src == this || src.Turned()) {
+    const Surface copy = src.Straightened();
     BltKeyedTinted(dx, dy, copy, srcRect, tint);
     return;
   }
   // Per channel (a + b) / 2, computed on the three bytes at once without carries between them.
   const uint32_t half = (tint >> 1) & 0x7F7F7F;
-  for (const Rect& clip : ClipRects()) {
+  for (const Piece& p : Pieces()) {
     CopySpan s;
-    if (!ClipCopy(dx, dy, srcRect, src, clip, s)) continue;
+    if (!ClipCopy(dx, dy, srcRect, src, p.r, s)) continue;
     for (int j = 0; j < s.h; ++j) {
-      uint32_t* to = Row(s.dy + j) + s.dx;
+      uint32_t* to = At(p, s.dx, s.dy + j);
       const uint32_t* from = src.Row(s.sy + j) + s.sx;
       for (int i = 0; i < s.w; ++i) {
         if (from[i] == kColourKey) continue;
@@ -251,17 +292,17 @@ void Surface::BltKeyedScaled(const Rect& dst, const Surface& src, const Rect& sr
     }
     return;
   }
-  if (&src == this) {
-    const Surface copy = src;
+  if (&src == this || src.Turned()) {
+    const Surface copy = src.Straightened();
     BltKeyedScaled(dst, copy, srcRect, tint);
     return;
   }
   const uint32_t half = tint ? (*tint >> 1) & 0x7F7F7F : 0;
-  for (const Rect& clip : ClipRects()) ScaledPart(Intersect(dst, clip), dst, src, srcRect, tint.has_value(), half);
+  for (const Piece& p : Pieces()) ScaledPart(p, Intersect(dst, p.r), dst, src, srcRect, tint.has_value(), half);
 }
 
-void Surface::ScaledPart(const Rect& c, const Rect& dst, const Surface& src, const Rect& srcRect, bool tinted,
-                         uint32_t half) {
+void Surface::ScaledPart(const Piece& p, const Rect& c, const Rect& dst, const Surface& src, const Rect& srcRect,
+                         bool tinted, uint32_t half) {
   if (c.Empty()) return;
   // Source column of every destination column that is drawn; -1 where it lies outside the source.
   std::vector<int> columns(static_cast<size_t>(c.w));
@@ -275,7 +316,7 @@ void Surface::ScaledPart(const Rect& c, const Rect& dst, const Surface& src, con
     const int64_t sy = srcRect.y + rel * srcRect.h / dst.h;
     if (sy < 0 || sy >= src.Height()) continue;
     const uint32_t* s = src.Row(static_cast<int>(sy));
-    uint32_t* d = Row(c.y + j) + c.x;
+    uint32_t* d = At(p, c.x, c.y + j);
     for (int i = 0; i < c.w; ++i) {
       const int sx = columns[static_cast<size_t>(i)];
       if (sx < 0) continue;
@@ -335,19 +376,13 @@ void Surface::Polygon(std::span<const Point> points, uint32_t colour, int penWid
   }
   // Nothing of an outline wholly outside the surface (or the clip) can land in it.
   if (!MeetsClip(EdgesRect(minX - penWidth, minY - penWidth, maxX + penWidth + 1, maxY + penWidth + 1))) return;
-  {
-    QImage image = ToQImage();
-    QPainter painter(&image);
-    HoldToClip(painter);
+  const int64_t margin = penWidth + 2;
+  Paint(EdgesRect(minX - margin, minY - margin, maxX + margin + 1, maxY + margin + 1), [&](QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(ToQColor(colour), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(polygon);
-  }
-  const int64_t margin = penWidth + 2;
-  const int64_t x0 = std::max<int64_t>(minX - margin, 0), y0 = std::max<int64_t>(minY - margin, 0);
-  const int64_t x1 = std::min<int64_t>(maxX + margin + 1, m_width), y1 = std::min<int64_t>(maxY + margin + 1, m_height);
-  Normalise({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)});
+  });
 }
 
 void Surface::TextOut(int x, int y, const std::string& text, const TextStyle& style) {
@@ -365,38 +400,69 @@ void Surface::TextOut(int x, int y, const std::string& text, const TextStyle& st
   const Rect touched = EdgesRect(int64_t{x} - margin, int64_t{y} - margin, int64_t{x} + width + margin,
                                  int64_t{y} + height + margin);
   if (!MeetsClip(touched)) return;
-  {
-    QImage image = ToQImage();
-    QPainter painter(&image);
-    HoldToClip(painter);
+  Paint(touched, [&](QPainter& painter) {
     painter.setFont(font);
     painter.setPen(ToQColor(style.colour));
     painter.drawText(x, y + metrics.ascent(), qtext);
+  });
+}
+
+void Surface::Paint(const Rect& touched, const std::function<void(QPainter&)>& draw) {
+  const Rect box = Intersect(touched, Bounds());
+  if (box.Empty()) return;
+  const auto paint = [&](QImage& image) {
+    QPainter painter(&image);
+    if (Clipped()) {
+      QRegion region;
+      for (const Rect& r : ClipRects()) region += QRect(r.x, r.y, r.w, r.h);
+      painter.setClipRegion(region);
+    }
+    draw(painter);
+  };
+  if (!Turned()) {
+    QImage image(reinterpret_cast<uchar*>(m_pixels.data()), m_width, m_height, m_width * 4, QImage::Format_RGB32);
+    paint(image);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+      uint32_t* row = Row(y) + box.x;
+      for (int i = 0; i < box.w; ++i) row[i] &= kRgbMask;
+    }
+    return;
   }
-  Normalise(touched);
-}
-
-void Surface::HoldToClip(QPainter& painter) const {
-  if (!Clipped()) return;
-  QRegion region;
-  for (const Rect& r : ClipRects()) region += QRect(r.x, r.y, r.w, r.h);
-  painter.setClipRegion(region);
-}
-
-void Surface::Normalise(const Rect& r) {
-  const Rect c = Intersect(r, Bounds());
-  for (int y = c.y; y < c.y + c.h; ++y) {
-    uint32_t* row = Row(y) + c.x;
-    for (int i = 0; i < c.w; ++i) row[i] &= kRgbMask;
+  // A turned picture is painted in a picture-sized frame of its own, so that
+  // QPainter cuts lines at the same edges as on a picture kept in order (and
+  // lays the same pixels): the part it may write (touched and inside the
+  // clip) is copied there, painted, and copied back. No other pixel of the
+  // frame is ever read.
+  QImage frame(m_width, m_height, QImage::Format_RGB32);
+  if (frame.isNull()) return;
+  const auto framePixel = [&](int x, int y) { return reinterpret_cast<uint32_t*>(frame.scanLine(y)) + x; };
+  for (const Piece& p : Pieces()) {
+    const Rect c = Intersect(box, p.r);
+    for (int y = c.y; y < c.y + c.h; ++y) std::memcpy(framePixel(c.x, y), At(p, c.x, y), static_cast<size_t>(c.w) * 4);
+  }
+  paint(frame);
+  for (const Piece& p : Pieces()) {
+    const Rect c = Intersect(box, p.r);
+    for (int y = c.y; y < c.y + c.h; ++y) {
+      const uint32_t* from = framePixel(c.x, y);
+      uint32_t* to = At(p, c.x, y);
+      for (int i = 0; i < c.w; ++i) to[i] = from[i] & kRgbMask;
+    }
   }
 }
 
 QImage Surface::ToQImage() {
+  if (Turned()) return std::as_const(*this).ToQImage();
   if (IsEmpty()) return {};
   return QImage(reinterpret_cast<uchar*>(m_pixels.data()), m_width, m_height, m_width * 4, QImage::Format_RGB32);
 }
 
 QImage Surface::ToQImage() const {
+  if (Turned()) return Straightened().BufferImage().copy();
+  return BufferImage();
+}
+
+QImage Surface::BufferImage() const {
   if (IsEmpty()) return {};
   return QImage(reinterpret_cast<const uchar*>(m_pixels.data()), m_width, m_height, m_width * 4, QImage::Format_RGB32);
 }

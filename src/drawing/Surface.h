@@ -15,10 +15,18 @@
 // Drawing may further be held to a few clip rectangles (SetClip): a redraw
 // that fills in only the strips a scroll uncovered draws its whole scene with
 // the strips as the clip, and every operation then writes inside them alone.
+//
+// The picture is kept as a ring: Scroll moves where the picture's top-left
+// pixel lies in the buffer (its origin) instead of moving the pixels, so a
+// pan step copies nothing. Every operation takes picture coordinates and
+// writes wherever they lie in the buffer; only Row, Pixels and BufferImage
+// show the buffer as stored (StoredParts says where each part of the picture
+// lies in it).
 
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,10 +96,25 @@ class Surface {
   bool IsEmpty() const { return m_pixels.empty(); }
   Rect Bounds() const { return {0, 0, m_width, m_height}; }
 
-  // Row y of the buffer (y must be inside the surface); rows are Width() pixels, no padding.
+  // Row y of the buffer as stored (y must be inside the surface); rows are
+  // Width() pixels, no padding. After a Scroll the picture's rows and columns
+  // lie turned round in the buffer (StoredParts).
   uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
   const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+  // Every pixel of the buffer as stored (the picture's, in the buffer's order).
   std::span<const uint32_t> Pixels() const { return m_pixels; }
+
+  // One part of the picture as the buffer holds it: the picture's rectangle
+  // `shown` lies in the buffer with its top-left corner at `stored`.
+  struct StoredPart {
+    Rect shown;
+    Point stored;
+  };
+  // The picture in at most four parts, each one rectangle of the buffer: one
+  // part while the origin is the buffer's start.
+  std::span<const StoredPart> StoredParts() const { return {m_parts.data(), size_t(m_partCount)}; }
+  // Whether the picture's origin lies elsewhere than the buffer's start (after a Scroll).
+  bool Turned() const { return m_origin.x != 0 || m_origin.y != 0; }
 
   // The pixel at (x, y), or 0 outside the surface.
   uint32_t Pixel(int x, int y) const;
@@ -105,17 +128,20 @@ class Surface {
   // kMaxClipRects of them). Empty rectangles are left out, so a clip of
   // nothing but empty ones draws nothing.
   void SetClip(std::span<const Rect> rects);
-  void ClearClip() { m_clipCount = -1; }
+  void ClearClip();
   bool Clipped() const { return m_clipCount >= 0; }
   // The rectangles drawing is held to: the surface's bounds without a clip.
   std::span<const Rect> ClipRects() const;
   // Whether the rectangle meets any clip rectangle.
   bool MeetsClip(const Rect& r) const;
 
-  // Moves the whole picture by (dx, dy) pixels in one overlapping copy; what
-  // it uncovers keeps its old pixels, to be drawn afresh. A move by the
-  // surface's size or more leaves the picture as it was.
+  // Moves the whole picture by (dx, dy) pixels without copying any: the
+  // picture's origin in the buffer moves. What it uncovers holds what moved
+  // out at the other side, to be drawn afresh. A move by the surface's size
+  // or more leaves the picture as it was.
   void Scroll(int dx, int dy);
+  // Puts the picture in order in the buffer, its origin at the buffer's start (one copy).
+  void Straighten();
 
   // Fills the rectangle (clipped) with a colour; FillBlack is the black fill
   // used to clear a panel before it is drawn again.
@@ -147,19 +173,37 @@ class Surface {
   // running QGuiApplication (for the fonts); without one nothing is drawn.
   void TextOut(int x, int y, const std::string& text, const TextStyle& style);
 
-  // The surface as an image over the same memory (no copy), Format_RGB32; valid
-  // until the surface is destroyed or assigned. Used for presenting and saving
-  // as PNG. A null image for an empty surface.
+  // The picture as an image, Format_RGB32, for saving as PNG and for tests:
+  // over the same memory (no copy) while the origin is the buffer's start,
+  // valid until the surface is destroyed or assigned; a copy put in order
+  // after a Scroll. A null image for an empty surface.
   QImage ToQImage();
   QImage ToQImage() const;
+  // The buffer as stored, as an image over the same memory (no copy), for
+  // presenting part by part (StoredParts). A null image for an empty surface.
+  QImage BufferImage() const;
 
  private:
-  // Brings the top byte of every pixel in the rectangle back to 0 after QPainter wrote there.
-  void Normalise(const Rect& r);
-  // Sets the clip on a painter over the surface's pixels.
-  void HoldToClip(QPainter& painter) const;
-  // BltKeyedScaled's drawing into the part `c` of the destination rectangle.
-  void ScaledPart(const Rect& c, const Rect& dst, const Surface& src, const Rect& srcRect, bool tinted,
+  // A part of the picture that drawing may write, and how far its pixels lie
+  // from their picture position in the buffer: the clip rectangles cut at the
+  // edges where the ring turns round.
+  struct Piece {
+    Rect r;      // picture coordinates
+    int ox, oy;  // buffer position minus picture position
+  };
+  std::span<const Piece> Pieces() const { return {m_pieces.data(), size_t(m_pieceCount)}; }
+  // Works out the stored parts and the pieces again after the origin or the clip changed.
+  void Cut();
+  // Pixel (x, y) of a piece, in the buffer.
+  uint32_t* At(const Piece& p, int x, int y) { return Row(y + p.oy) + x + p.ox; }
+  // The picture with its origin at the buffer's start.
+  Surface Straightened() const;
+  // Paints with QPainter in picture coordinates, held to the clip; `touched`
+  // holds every pixel the painting may write. Brings the top byte of those
+  // pixels back to 0 afterwards.
+  void Paint(const Rect& touched, const std::function<void(QPainter&)>& draw);
+  // BltKeyedScaled's drawing into the part `c` of the destination rectangle, in piece `p`.
+  void ScaledPart(const Piece& p, const Rect& c, const Rect& dst, const Surface& src, const Rect& srcRect, bool tinted,
                   uint32_t half);
 
   int m_width = 0;
@@ -169,6 +213,12 @@ class Surface {
   int m_clipCount = -1;
   std::array<Rect, kMaxClipRects> m_clip{};
   Rect m_bounds{};
+  // Where the picture's pixel (0, 0) lies in the buffer.
+  Point m_origin;
+  std::array<StoredPart, 4> m_parts{};
+  int m_partCount = 0;
+  std::array<Piece, kMaxClipRects * 4> m_pieces{};
+  int m_pieceCount = 0;
 };
 
 }  // namespace zorvil::drawing

@@ -27,12 +27,18 @@ void TSurfacePanel::paintEvent(QPaintEvent* event) {
     painter.fillRect(area, Qt::black);
     return;
   }
-  // Only the part that needs painting is copied; the rest of the panel beyond
-  // the surface stays black.
-  const QImage image = m_surface->ToQImage();
-  const QRect source = area.intersected(image.rect());
-  if (!source.isEmpty()) painter.drawImage(source.topLeft(), image, source);
-  const QRegion outside = QRegion(area).subtracted(QRegion(image.rect()));
+  // Only the part that needs painting is copied, straight from where each
+  // part of the picture lies in the surface's buffer (a scrolled picture lies
+  // turned round in it); the rest of the panel beyond the surface stays black.
+  const QImage buffer = m_surface->BufferImage();
+  for (const drawing::Surface::StoredPart& part : m_surface->StoredParts()) {
+    const QRect shown(part.shown.x, part.shown.y, part.shown.w, part.shown.h);
+    const QRect target = area.intersected(shown);
+    if (target.isEmpty()) continue;
+    painter.drawImage(target.topLeft(), buffer,
+                      target.translated(part.stored.x - part.shown.x, part.stored.y - part.shown.y));
+  }
+  const QRegion outside = QRegion(area).subtracted(QRegion(buffer.rect()));
   for (const QRect& r : outside) painter.fillRect(r, Qt::black);
 }
 

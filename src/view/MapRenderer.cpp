@@ -122,6 +122,10 @@ void CMapRenderer::SetDocument(const mapdoc::CTileSet* tiles, const mapdoc::CObj
   m_tiles = tiles;
   m_objects = objects;
   m_drawn.reset();
+  // Another map (or none) is other content, whatever its bytes.
+  m_content.words.clear();
+  m_content.image.clear();
+  ++m_content.generation;
 }
 
 void CMapRenderer::SetMapArea(int width, int height) {
@@ -135,42 +139,23 @@ void CMapRenderer::CreateSurface(int width, int height) {
   m_drawn.reset();
 }
 
-namespace {
-
-// Adds bytes to a fingerprint: four chains of 64-bit words, each step
-// (h ^ word) * odd, so that a change of any one word always changes the result.
-uint64_t AddBytes(uint64_t h, std::span<const uint8_t> bytes) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  uint64_t lanes[4] = {h ^ bytes.size(), h + 1, h + 2, h + 3};
-  const uint8_t* p = bytes.data();
-  const size_t n = bytes.size();
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    for (size_t k = 0; k < 4; ++k) {
-      uint64_t word;
-      std::memcpy(&word, p + i + 8 * k, 8);
-      lanes[k] = (lanes[k] ^ word) * kMul;
-    }
+uint64_t CMapRenderer::ContentGeneration() {
+  if (m_tiles == nullptr || m_objects == nullptr) return m_content.generation;
+  const auto same = [](const std::vector<uint8_t>& kept, std::span<const uint8_t> now) {
+    return kept.size() == now.size() && (now.empty() || std::memcmp(kept.data(), now.data(), now.size()) == 0);
+  };
+  KeptContent& kept = m_content;
+  if (kept.selectionKind == m_tiles->SelectionKind() && kept.floorSelection == m_tiles->FloorSelection() &&
+      kept.roofSelection == m_tiles->RoofSelection() && same(kept.words, m_tiles->Words()) &&
+      same(kept.image, m_objects->Image())) {
+    return kept.generation;
   }
-  for (; i < n; ++i) lanes[0] = (lanes[0] ^ p[i]) * kMul;
-  for (size_t k = 1; k < 4; ++k) lanes[0] = (lanes[0] ^ (lanes[k] ^ (lanes[k] >> 31))) * kMul;
-  return lanes[0];
-}
-
-uint64_t AddRect(uint64_t h, const mapdoc::TileRect& r) {
-  const std::array<int32_t, 4> values{int32_t(r.x1), int32_t(r.r1), int32_t(r.x2), int32_t(r.r2)};
-  std::array<uint8_t, sizeof values> bytes;
-  std::memcpy(bytes.data(), values.data(), sizeof values);
-  return AddBytes(h, bytes);
-}
-
-}  // namespace
-
-uint64_t CMapRenderer::ContentKey() const {
-  if (m_tiles == nullptr || m_objects == nullptr) return 0;
-  uint64_t h = AddBytes(uint64_t(m_tiles->SelectionKind()), m_tiles->Words());
-  h = AddRect(AddRect(h, m_tiles->FloorSelection()), m_tiles->RoofSelection());
-  return AddBytes(h, m_objects->Image());
+  kept.selectionKind = m_tiles->SelectionKind();
+  kept.floorSelection = m_tiles->FloorSelection();
+  kept.roofSelection = m_tiles->RoofSelection();
+  kept.words.assign(m_tiles->Words().begin(), m_tiles->Words().end());
+  kept.image.assign(m_objects->Image().begin(), m_objects->Image().end());
+  return ++kept.generation;
 }
 
 std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
@@ -222,7 +207,7 @@ bool CMapRenderer::Redraw(bool forced) {
   if (m_overlay) forced = true;
 
   m_drawing = true;
-  const uint64_t content = ContentKey();
+  const uint64_t content = ContentGeneration();
   const std::optional<Point> shift = forced ? std::nullopt : PictureShift(content);
   m_lastMoved = shift.has_value();
   if (shift) {
@@ -267,6 +252,9 @@ bool CMapRenderer::Redraw(bool forced) {
   }
   m_picked.reset();
   if (kept) PickForClip();
+  // A whole redraw puts the picture back in order, so that the surface reads
+  // as an image again (a copy only after pan steps).
+  if (!shift) m_surface.Straighten();
   if (shift && !kept) m_kept.valid = false;
   DrawScene();
   m_surface.ClearClip();

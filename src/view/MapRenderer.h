@@ -26,6 +26,7 @@
 
 #include "drawing/Surface.h"
 #include "gamedata/MapTypes.h"
+#include "mapdoc/TileSet.h"
 #include "view/ObjectLook.h"
 #include "view/ViewState.h"
 
@@ -208,9 +209,11 @@ class CMapRenderer {
   std::optional<drawing::Point> PictureShift(uint64_t content) const;
   // The hex grid's cell sprite while the grid is drawn in cells; null otherwise.
   const sprites::CFrame* GridCells() const;
-  // A fingerprint of the map's drawn content: tile words, object records
-  // (selection marks included) and the tile selections.
-  uint64_t ContentKey() const;
+  // A number for the map's drawn content (tile words, object records with
+  // their selection marks, the tile selections): compared byte for byte with
+  // a copy kept from the last look, it changes whenever any of it differs,
+  // and with every SetDocument.
+  uint64_t ContentGeneration();
   // Something drew on the surface outside a redraw: the next one draws it whole.
   void Touched() {
     if (!m_drawing) m_drawn.reset();
@@ -279,6 +282,16 @@ class CMapRenderer {
     uint64_t art = 0;  // the sprite cache's ArtGeneration
   };
   std::optional<Drawn> m_drawn;
+  // The content ContentGeneration last saw, and its number.
+  struct KeptContent {
+    std::vector<uint8_t> words;
+    std::vector<uint8_t> image;
+    int selectionKind = 0;
+    mapdoc::TileRect floorSelection;
+    mapdoc::TileRect roofSelection;
+    uint64_t generation = 0;
+  };
+  KeptContent m_content;
   // The object layers' sprites as the last whole redraw listed them: the
   // content and art they were listed from, the scroll position and zoom of
   // that redraw, and a grid of picture cells (`cell` pixels square, from

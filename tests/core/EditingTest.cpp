@@ -279,6 +279,24 @@ TEST_F(EditingFixture, UncoveringTheMapPaintsItsSurfaceWithoutARedraw) {
   EXPECT_EQ(Env().RedrawCount(), redraws);
 }
 
+TEST_F(EditingFixture, APannedMapIsShownAsItWasDrawn) {
+  // A hand drag moves the picture in steps (kept turned round in the
+  // surface's buffer); the panel shows it in order, pixel for pixel.
+  mdi->toolButtons[editing::kToolHand]->click();
+  QTest::mousePress(Env().imgMap, Qt::LeftButton, {}, QPoint(300, 300));
+  for (const QPoint to : {QPoint(283, 310), QPoint(250, 331), QPoint(262, 290)}) QTest::mouseMove(Env().imgMap, to);
+  ASSERT_TRUE(Env().Renderer().LastRedrawMoved());
+  const QImage shown = Env().imgMap->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const drawing::Surface& drawn = Env().MapSurface();
+  ASSERT_GE(shown.width(), drawn.Width());
+  for (int y = 0; y < drawn.Height(); ++y) {
+    for (int x = 0; x < drawn.Width(); ++x) {
+      ASSERT_EQ(shown.pixel(x, y) & drawing::kRgbMask, drawn.Pixel(x, y)) << x << "," << y;
+    }
+  }
+  QTest::mouseRelease(Env().imgMap, Qt::LeftButton, {}, QPoint(262, 290));
+}
+
 TEST_F(EditingFixture, CtrlSSavesAModifiedMapFromTheMapsKeys) {
   Env().tabc->setCurrentIndex(view::kTabTiles);
   PickCell(3);

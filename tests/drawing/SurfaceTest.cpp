@@ -353,42 +353,100 @@ TEST_F(PaintedSurfaceTest, PolygonWithFarCornersDrawsTheRightLines) {
   }
 }
 }  // namespace
-TEST(SurfaceTest, ScrollMovesThePictureAndKeepsWhatItUncovers) {
+TEST(SurfaceTest, ScrollTurnsThePictureRound) {
+  // What moves out at one side comes in at the other, to be drawn afresh;
+  // scrolls add up, and a move by the size or more leaves the picture alone.
   struct Case {
-    int dx, dy;
+    std::vector<Point> moves;
+    Point total;
   };
-  constexpr Case kCases[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {4, -1}, {-6, 4}, {6, 0}, {0, -5}, {7, 0}, {-1, 5}};
+  const Case kCases[] = {{{{3, 0}}, {3, 0}},
+                         {{{-3, 0}}, {-3, 0}},
+                         {{{0, 2}}, {0, 2}},
+                         {{{0, -2}}, {0, -2}},
+                         {{{4, -1}}, {4, -1}},
+                         {{{-6, 4}}, {-6, 4}},
+                         {{{7, 0}}, {0, 0}},
+                         {{{0, -5}}, {0, 0}},
+                         {{{-1, 5}}, {0, 0}},
+                         {{{5, 3}, {4, 3}}, {9, 6}},
+                         {{{-6, -4}, {-6, -4}, {5, 1}}, {-7, -7}}};
   for (const Case& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
+    SCOPED_TRACE(::testing::Message() << c.total.x << ", " << c.total.y);
     const Surface before = Pattern(7, 5);
     Surface moved = before;
-    moved.Scroll(c.dx, c.dy);
-    // Where the picture moved, the pixel it came from; elsewhere the old pixel.
-    Surface expected = ModelBlit(before, c.dx, c.dy, before, before.Bounds(), false);
-    ExpectSame(moved, expected);
+    for (const Point& m : c.moves) moved.Scroll(m.x, m.y);
+    const auto wrap = [](int v, int size) { return ((v % size) + size) % size; };
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        ASSERT_EQ(moved.Pixel(x, y), before.Pixel(wrap(x - c.total.x, 7), wrap(y - c.total.y, 5))) << x << "," << y;
+      }
+    }
+    // The stored parts cover the picture, each a rectangle of the buffer.
+    int covered = 0;
+    for (const Surface::StoredPart& part : moved.StoredParts()) {
+      covered += part.shown.w * part.shown.h;
+      for (int y = 0; y < part.shown.h; ++y) {
+        for (int x = 0; x < part.shown.w; ++x) {
+          ASSERT_EQ(moved.Row(part.stored.y + y)[part.stored.x + x], moved.Pixel(part.shown.x + x, part.shown.y + y));
+        }
+      }
+    }
+    EXPECT_EQ(covered, 7 * 5);
+    // As an image and as a source the picture reads in order.
+    const QImage image = moved.ToQImage();
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 7; ++x) ASSERT_EQ(image.pixel(x, y) & kRgbMask, moved.Pixel(x, y));
+    }
+    Surface copy(7, 5);
+    copy.Blt(0, 0, moved, moved.Bounds());
+    ExpectSame(copy, moved);
+    moved.Straighten();
+    EXPECT_FALSE(moved.Turned());
+    ExpectSame(moved, copy);
   }
 }
+
+namespace {
+
+// One of every drawing operation, on a 16 x 12 surface.
+std::vector<std::function<void(Surface&)>> DrawingOperations(const Surface& sprite) {
+  return {
+      [](Surface& s) {
+        s.FillRect({1, 0, 12, 9}, 0xABCDEF);
+      },
+      [](Surface& s) { s.SetPixel(3, 2, 0xABCDEF), s.SetPixel(8, 2, 0xABCDEF); },
+      [&](Surface& s) { s.Blt(1, 0, sprite, sprite.Bounds()); },
+      [&](Surface& s) { s.BltKeyed(8, 5, sprite, sprite.Bounds()); },
+      [&](Surface& s) { s.BltKeyedTinted(3, 0, sprite, sprite.Bounds(), 0xFF2020); },
+      [&](Surface& s) {
+        s.BltKeyedScaled({0, 0, 15, 12}, sprite, sprite.Bounds());
+      },
+      [](Surface& s) {
+        s.FrameRect({1, 1, 12, 9}, 0xABCDEF);
+      },
+      [](Surface& s) {
+        s.FrameRect({0, 0, 16, 12}, 0xABCDEF, FrameStyle::DiagonalHatch);
+      },
+      [](Surface& s) {
+        const Point points[] = {{0, 0}, {15, 11}, {0, 11}};
+        s.Polygon(points, 0xABCDEF, 2);
+      },
+      [](Surface& s) { s.Blt(-2, 3, s, s.Bounds()); },
+      [](Surface& s) {
+        s.BltKeyed(4, -1, s, {2, 2, 9, 7});
+      },
+  };
+}
+
+}  // namespace
 
 TEST(SurfaceTest, EveryDrawingOperationKeepsToTheClip) {
   // Each operation drawn with a clip of two rectangles equals the same drawn
   // unclipped, kept only inside the rectangles.
   const Rect clip[] = {{2, 1, 5, 3}, {9, 6, 4, 5}};
   const Surface sprite = Pattern(6, 5, {{2, 2}});
-  const std::vector<std::function<void(Surface&)>> operations = {
-      [](Surface& s) { s.FillRect({1, 0, 12, 9}, 0xABCDEF); },
-      [](Surface& s) { s.SetPixel(3, 2, 0xABCDEF), s.SetPixel(8, 2, 0xABCDEF); },
-      [&](Surface& s) { s.Blt(1, 0, sprite, sprite.Bounds()); },
-      [&](Surface& s) { s.BltKeyed(8, 5, sprite, sprite.Bounds()); },
-      [&](Surface& s) { s.BltKeyedTinted(3, 0, sprite, sprite.Bounds(), 0xFF2020); },
-      [&](Surface& s) { s.BltKeyedScaled({0, 0, 15, 12}, sprite, sprite.Bounds()); },
-      [](Surface& s) { s.FrameRect({1, 1, 12, 9}, 0xABCDEF); },
-      [](Surface& s) { s.FrameRect({0, 0, 16, 12}, 0xABCDEF, FrameStyle::DiagonalHatch); },
-      [](Surface& s) {
-        const Point points[] = {{0, 0}, {15, 11}, {0, 11}};
-        s.Polygon(points, 0xABCDEF, 2);
-      },
-      [](Surface& s) { s.Blt(-2, 3, s, s.Bounds()); },
-  };
+  const std::vector<std::function<void(Surface&)>> operations = DrawingOperations(sprite);
   for (size_t i = 0; i < operations.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "operation " << i);
     const Surface before = Filled(16, 12, kSentinel);
@@ -401,6 +459,36 @@ TEST(SurfaceTest, EveryDrawingOperationKeepsToTheClip) {
     Surface expected = before;
     for (const Rect& r : clip) expected.Blt(r.x, r.y, whole, r);
     ExpectSame(clipped, expected);
+  }
+}
+
+TEST(SurfaceTest, EveryDrawingOperationOnAScrolledPictureLandsWhereItShows) {
+  // A picture turned round in its buffer by scrolls draws, with and without a
+  // clip, exactly what the same picture kept in order does.
+  const Rect clip[] = {{2, 1, 5, 3}, {9, 6, 4, 5}, {0, 10, 16, 2}};
+  const Surface sprite = Pattern(6, 5, {{2, 2}});
+  const std::vector<std::function<void(Surface&)>> operations = DrawingOperations(sprite);
+  const Point scrolls[] = {{5, 0}, {0, -7}, {-9, 4}, {3, 11}};
+  for (const Point scroll : scrolls) {
+    for (const bool clipped : {false, true}) {
+      for (size_t i = 0; i < operations.size(); ++i) {
+        SCOPED_TRACE(::testing::Message()
+                     << "scroll " << scroll.x << "," << scroll.y << " clipped " << clipped << " operation " << i);
+        Surface turned = Pattern(16, 12);
+        turned.Scroll(scroll.x, scroll.y);
+        ASSERT_TRUE(turned.Turned());
+        Surface straight(16, 12);
+        straight.Blt(0, 0, turned, turned.Bounds());
+        if (clipped) {
+          turned.SetClip(clip);
+          straight.SetClip(clip);
+        }
+        operations[i](turned);
+        operations[i](straight);
+        ExpectSame(turned, straight);
+        EXPECT_TRUE(AllTopBytesClear(turned));
+      }
+    }
   }
 }
 

@@ -205,7 +205,14 @@ void Surface::FillRect(const Rect& r, uint32_t colour) {
   colour &= kRgbMask;
   for (const Piece& p : Pieces()) {
     const Rect c = Intersect(r, p.r);
-    for (int y = c.y; y < c.y + c.h; ++y) std::fill_n(At(p, c.x, y), c.w, colour);
+    for (int y = c.y; y < c.y + c.h; ++y) {
+      // Black, the fill of every redraw, as the library's memset: several times the plain loop's speed.
+      if (colour == kBlack) {
+        std::memset(At(p, c.x, y), 0, static_cast<size_t>(c.w) * 4);
+      } else {
+        std::fill_n(At(p, c.x, y), c.w, colour);
+      }
+    }
   }
 }
 

@@ -175,12 +175,13 @@ class Surface {
 
   // The picture as an image, Format_RGB32, for saving as PNG and for tests:
   // over the same memory (no copy) while the origin is the buffer's start,
-  // valid until the surface is destroyed or assigned; a copy put in order
+  // valid until the surface is destroyed, assigned or straightened; a copy put in order
   // after a Scroll. A null image for an empty surface.
   QImage ToQImage();
   QImage ToQImage() const;
   // The buffer as stored, as an image over the same memory (no copy), for
-  // presenting part by part (StoredParts). A null image for an empty surface.
+  // presenting part by part (StoredParts); valid as ToQImage's. A null image
+  // for an empty surface.
   QImage BufferImage() const;
 
  private:

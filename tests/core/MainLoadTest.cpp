@@ -252,6 +252,12 @@ TEST_F(EditorFixture, AMapThatCannotBeReadLeavesAnEmptyWindow) {
   // A good map after them opens as usual.
   Open(WriteMap("good.map", TwoElevationMap()));
   EXPECT_TRUE(Env().HasMap());
+  EXPECT_FALSE(mdi->tbcurs->isHidden());
+
+  // The map tool bars stay up while one map replaces another, and go when the new one cannot be read.
+  Open(broken);
+  EXPECT_FALSE(Env().HasMap());
+  for (const QToolBar* bar : {mdi->tbcurs, mdi->tbPaint, mdi->tbVis}) EXPECT_TRUE(bar->isHidden());
 }
 
 TEST_F(EditorFixture, SaveWritesTheSameBytesButTheName) {

@@ -171,6 +171,8 @@ void TfrmMDI::OpenMap(const QString& path) {
   m_recovery->SetMap({});
   acSave->setEnabled(false);
   acSaveAs->setEnabled(false);
+  // The game's folders are checked for new files once in this opening, not at every file looked up.
+  gamedata::CUtilites::LookupBatch lookups(*m_utilites);
   if (!InitResources()) {
     m_opening = false;
     HideMapToolBars();

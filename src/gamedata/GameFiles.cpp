@@ -82,9 +82,19 @@ GameFileHandle CUtilites::OpenGameFile(const std::string& path) {
   return h;
 }
 
-GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
+GameFileState& CUtilites::GameFiles() {
   if (!m_gameFiles) m_gameFiles.reset(new GameFileState);
-  GameFileState& state = *m_gameFiles;
+  return *m_gameFiles;
+}
+
+CUtilites::LookupBatch::LookupBatch(CUtilites& utilites) : m_utilites(utilites) {
+  m_utilites.GameFiles().folders.BeginBatch();
+}
+
+CUtilites::LookupBatch::~LookupBatch() { m_utilites.GameFiles().folders.EndBatch(); }
+
+GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
+  GameFileState& state = GameFiles();
   // The archives come into being once, bound to the game folder of the first lookup.
   if (!PatchDat) PatchDat = MakeArchive(state.folders, GameDir, "patch000.dat");
   if (!MasterDat) MasterDat = MakeArchive(state.folders, GameDir, "master.dat");

@@ -116,7 +116,7 @@ std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem
   const std::string& name = components[index];
   const std::string key = AsciiLower(name);
 
-  const Listing* listing = ListingOf(dir, check == Check::EveryLevel);
+  const Listing* listing = ListingOf(dir, check == Check::EveryLevel, check == Check::EveryLevel);
   if (listing == nullptr) {
     // A folder that may be passed through but not listed: only the exact spelling can be found.
     const std::filesystem::path exact = dir / name;
@@ -151,15 +151,27 @@ std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem
   return search(*listing);
 }
 
-const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir, bool checked) {
-  if (!checked) {
+void FolderCache::BeginBatch() {
+  if (m_batchDepth++ == 0) m_batch = ++m_lastBatch;
+}
+
+void FolderCache::EndBatch() {
+  if (m_batchDepth > 0 && --m_batchDepth == 0) m_batch = 0;
+}
+
+const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir, bool checked, bool always) {
+  if (!checked || (m_batch != 0 && !always)) {
     const auto known = m_listings.find(dir.string());
-    if (known != m_listings.end() && known->second.modifiedNs != 0) return &known->second;
+    if (known != m_listings.end() && known->second.modifiedNs != 0 &&
+        (!checked || known->second.checkedInBatch == m_batch)) {
+      return &known->second;
+    }
   }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   const int64_t modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
   Listing& listing = m_listings[dir.string()];
+  listing.checkedInBatch = m_batch;
   if (listing.modifiedNs == modified && modified != 0) return &listing;
   listing.names.clear();
   listing.modifiedNs = 0;

@@ -137,7 +137,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   BuildMiniMap();
   Redraw(true);
 
-  // The tool bars of a map; Save As.
+  // The tool bars of a map; their states, Save As among them, are set with the change notice below.
   m_mdi.ShowMapToolBars();
 
   // The object palette shows all entries of its tab; no pick.

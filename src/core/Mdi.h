@@ -174,7 +174,8 @@ class TfrmMDI : public QMainWindow {
   // Writes the open map's recovery file when a write is due and no mouse
   // button is held on the map; otherwise sets the timer for the next one.
   void KeepRecovery();
-  // The tool bars of a map appear with the first opened map and stay.
+  // The tool bars of a map appear with the first opened map and stay; the
+  // opening sets the commands' states once it is complete.
   void ShowMapToolBars();
   // A new map window takes its place in the window area; when it goes, its
   // tool bars hide and the hand tool is shown pressed.

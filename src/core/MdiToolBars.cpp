@@ -302,7 +302,6 @@ void TfrmMDI::UpdateCommandStates() {
 
 void TfrmMDI::ShowMapToolBars() {
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->show();
-  UpdateCommandStates();
 }
 
 void TfrmMDI::HideMapToolBars() {

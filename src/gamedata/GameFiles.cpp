@@ -40,14 +40,14 @@ std::unique_ptr<TDatFile, GameFileDeleter> MakeArchive(FolderCache& folders, con
                                                        const std::string& name) {
   std::filesystem::path path;
   if (!gameDir.empty()) {
-    const std::optional<std::filesystem::path> found = folders.FindFile(gameDir, {name});
-    path = found ? *found : std::filesystem::path(gameDir) / name;
+    const std::optional<std::string> found = folders.FindFile(gameDir, {name});
+    path = found ? std::filesystem::path(*found) : std::filesystem::path(gameDir) / name;
   }
   return std::unique_ptr<TDatFile, GameFileDeleter>(new TDatFile(path));
 }
 
 // The descriptor of a regular file and its size, or -1.
-int OpenLooseFile(const std::filesystem::path& path, uint64_t& size) {
+int OpenLooseFile(const std::string& path, uint64_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
@@ -106,7 +106,7 @@ GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
     if (base->empty()) continue;
     // A file taken from a listing made earlier may be gone since: then every folder on the way is looked at again.
     for (const FolderCache::Check check : {FolderCache::Check::WhenMissing, FolderCache::Check::EveryLevel}) {
-      const std::optional<std::filesystem::path> file = state.folders.FindFile(*base, *parts, check);
+      const std::optional<std::string> file = state.folders.FindFile(*base, *parts, check);
       if (!file) break;
       uint64_t size = 0;
       const int fd = OpenLooseFile(*file, size);

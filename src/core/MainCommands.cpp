@@ -60,7 +60,7 @@ void TfrmEnv::CreatePopupMenu() {
   btnRotateRight =
       MakePanelButton(ObjectPanel, "btnRotateRight", ">", "Select object rotate to right. Use hot key '>'");
   btnItemInfo = MakePanelButton(ObjectPanel, "btnItemInfo", "", "Show information items object on map.");
-  btnItemInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  btnItemInfo->setIcon(m_mdi.InfoIcon());
   connect(btnRotateLeft, &QToolButton::clicked, this, [this] {
     if (HasMap()) m_controller->Commands().Rotate(true);
   });

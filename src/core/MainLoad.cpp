@@ -54,6 +54,15 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     }
   }
 
+  // The window is not painted while it loads: the progress window is what
+  // changes, and painting half-made panels at every stage would cost as much
+  // as the loading. It paints once, complete, when the load ends either way.
+  struct PaintWhenDone {
+    QWidget& window;
+    explicit PaintWhenDone(QWidget& w) : window(w) { window.setUpdatesEnabled(false); }
+    ~PaintWhenDone() { window.setUpdatesEnabled(true); }
+  } paintWhenDone(*this);
+
   // The progress window, owned by the main window for the length of the load.
   auto* pbar = new mainwindow::TfrmPBar(&m_mdi);
   m_mdi.frmPBar = pbar;
@@ -128,7 +137,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   BuildMiniMap();
   Redraw(true);
 
-  // The tool bars of a map; Save As.
+  // The tool bars of a map; their states, Save As among them, are set with the change notice below.
   m_mdi.ShowMapToolBars();
 
   // The object palette shows all entries of its tab; no pick.

@@ -7,6 +7,7 @@
 // commands.
 
 #include <QCursor>
+#include <QIcon>
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
@@ -147,7 +148,8 @@ class TfrmMDI : public QMainWindow {
   void btnDrawRndObjClick();
   void PresetObjChange(int index);
   void btnUndoClick();
-  // The properties window, shown without blocking and kept on top.
+  // The properties window, shown without blocking and kept on top; made on
+  // first use over the open map (nothing before the shared resources exist).
   void ShowProperties();
   // The "Map properties" window of the open map, shown without blocking.
   void ShowMapProperties();
@@ -172,12 +174,14 @@ class TfrmMDI : public QMainWindow {
   // Writes the open map's recovery file when a write is due and no mouse
   // button is held on the map; otherwise sets the timer for the next one.
   void KeepRecovery();
-  // The tool bars of a map appear with the first opened map and stay.
+  // The tool bars of a map appear with the first opened map and stay; the
+  // opening sets the commands' states once it is complete.
   void ShowMapToolBars();
   // A new map window takes its place in the window area; when it goes, its
   // tool bars hide and the hand tool is shown pressed.
   void AddMapWindow(TfrmEnv* window);
   void MapWindowClosed();
+  void HideMapToolBars();
   // The preset chosen in PresetObj (-1: none), and a number drawn at random from preset `index` (-1: none).
   int ChosenPreset() const;
   int32_t PickFromPreset(int index);
@@ -200,6 +204,8 @@ class TfrmMDI : public QMainWindow {
   // removed when the map window goes or the editor ends.
   std::filesystem::path DeleteSnapshotFor(const QString& mapPath);
   bool SurfacesReady() const { return m_surfacesReady; }
+  // The style's information icon, loaded once (a map window's buttons show it; loading it costs every opening).
+  const QIcon& InfoIcon() const { return m_infoIcon; }
 
   // The visibility flags the buttons show now, as a new map window takes them.
   view::VisibilityFlags ButtonFlags() const;
@@ -245,8 +251,8 @@ class TfrmMDI : public QMainWindow {
   mainwindow::TfrmInfo* frmInfo = nullptr;
   // The configuration dialog, made with the settings.
   gamedata::TfrmConfig* frmConfig = nullptr;
-  // The properties window, made by the first successful InitResources (it
-  // needs the name lists, prototypes and message files) and kept.
+  // The properties window, made when first shown (it needs the name lists,
+  // prototypes and message files of a successful InitResources) and kept.
   editing::TfrmProperties* frmProperties = nullptr;
   // The map check: its tool bar button, the Problems panel and the status bar counts.
   std::unique_ptr<ProblemsController> problems;
@@ -342,6 +348,7 @@ class TfrmMDI : public QMainWindow {
   // title, and the History panel, from the open map.
   void UpdateMenuStates();
   void FillRecentMenu();
+  void FillRecentMenu(const std::vector<std::string>& list);
   void RememberRecent(const QString& path);
   void FillHistory();
   void ShowKeys();
@@ -384,6 +391,7 @@ class TfrmMDI : public QMainWindow {
   std::unique_ptr<sprites::CFrmSet> m_frmSet;
   std::unique_ptr<gamedata::CMsg> m_msg;
   bool m_surfacesReady = false;
+  QIcon m_infoIcon;
   std::map<int, QCursor> m_cursors;
   std::vector<mainwindow::CRandomObj> m_presets;
   std::mt19937 m_random;

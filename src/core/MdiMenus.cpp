@@ -127,7 +127,9 @@ void TfrmMDI::CreateCommands() {
   acOpen->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
   acSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
   acSaveAs->setIcon(s->standardIcon(QStyle::SP_DriveFDIcon));
-  acMapProperties->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
+  // Loaded once: every map window's item information button shows it too.
+  m_infoIcon = s->standardIcon(QStyle::SP_FileDialogInfoView);
+  acMapProperties->setIcon(m_infoIcon);
   acConfig->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
 
   // Edit.
@@ -201,7 +203,7 @@ void TfrmMDI::CreateMenus() {
   mnuFile->addActions({acNewMap, acOpen});
   mnuRecent = mnuFile->addMenu("Open &Recent");
   mnuRecent->setObjectName("mnuRecent");
-  connect(mnuRecent, &QMenu::aboutToShow, this, &TfrmMDI::FillRecentMenu);
+  connect(mnuRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
   mnuFile->addActions({acSave, acSaveAs});
   mnuFile->addSeparator();
   mnuFile->addAction(acConfig);
@@ -416,14 +418,23 @@ void TfrmMDI::RememberRecent(const QString& path) {
   const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
   const std::vector<std::string> list = RecentMaps();
   const std::vector<std::string> updated = mainwindow::WithRecentMap(list, absolute, kRecentMaps);
-  if (updated != list) mainwindow::WriteRecentMaps(*m_utilites, updated);
-  FillRecentMenu();
+  if (updated != list) {
+    mainwindow::WriteRecentMaps(*m_utilites, updated);
+    FillRecentMenu();
+  } else {
+    // The store holds the list just read: the menu is filled from it without reading the store again.
+    FillRecentMenu(list);
+  }
 }
 
 void TfrmMDI::FillRecentMenu() {
   if (mnuRecent == nullptr || !m_utilites) return;
+  FillRecentMenu(RecentMaps());
+}
+
+void TfrmMDI::FillRecentMenu(const std::vector<std::string>& list) {
+  if (mnuRecent == nullptr) return;
   mnuRecent->clear();
-  const std::vector<std::string> list = RecentMaps();
   int number = 0;
   for (const std::string& path : list) {
     ++number;

@@ -87,17 +87,6 @@ bool TfrmMDI::InitResources() {
     log.Write("Set DirectX cooperative level ... OK.");
     m_surfacesReady = true;
   }
-  // The properties window over the shared resources; a map window that edits
-  // through it is redrawn and the commands follow.
-  if (frmProperties == nullptr) {
-    frmProperties =
-        new editing::TfrmProperties({m_lists.get(), m_msg.get(), m_proSet.get()}, *m_services.messages, this);
-    frmProperties->SetSettings(m_utilites.get());
-    frmProperties->SetMapChangedCallback([this] {
-      if (frmEnv != nullptr) frmEnv->Redraw(true);
-      UpdateCommandStates();
-    });
-  }
   return true;
 }
 
@@ -182,9 +171,12 @@ void TfrmMDI::OpenMap(const QString& path) {
   m_recovery->SetMap({});
   acSave->setEnabled(false);
   acSaveAs->setEnabled(false);
+  // The game's folders are checked for new files once in this opening, not at every file looked up.
+  gamedata::CUtilites::LookupBatch lookups(*m_utilites);
   if (!InitResources()) {
-    m_services.messages->Show("Error", "Internal error.\nSee zorvil.log for details");
     m_opening = false;
+    HideMapToolBars();
+    m_services.messages->Show("Error", "Internal error.\nSee zorvil.log for details");
     return;
   }
   m_log->Write("Load map \"" + QDir::toNativeSeparators(OpenDialogFileName).toStdString() + "\".");
@@ -192,6 +184,8 @@ void TfrmMDI::OpenMap(const QString& path) {
   m_recovery->SetMap(OpenDialogFileName.toStdString());
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);
   m_opening = false;
+  // The map tool bars stayed up for the new map; a map that did not load has none.
+  if (!window->HasMap()) HideMapToolBars();
   // A Find window left open searches the new map.
   FindFollowsOpenMap();
   // A map that opened is the newest of the recent maps.

@@ -266,7 +266,21 @@ void TfrmMDI::btnUndoClick() {
 }
 
 void TfrmMDI::ShowProperties() {
-  if (frmProperties != nullptr) frmProperties->ShowProperties();
+  // Made on first use: building its rows and measuring its captions would
+  // otherwise cost every first map opening, shown or not.
+  if (frmProperties == nullptr) {
+    if (!m_lists || !m_msg || !m_proSet) return;
+    frmProperties =
+        new editing::TfrmProperties({m_lists.get(), m_msg.get(), m_proSet.get()}, *m_services.messages, this);
+    frmProperties->SetSettings(m_utilites.get());
+    // A map window that edits through it is redrawn and the commands follow.
+    frmProperties->SetMapChangedCallback([this] {
+      if (frmEnv != nullptr) frmEnv->Redraw(true);
+      UpdateCommandStates();
+    });
+    if (frmEnv != nullptr && frmEnv->HasMap()) frmProperties->SetDocument(&frmEnv->Document());
+  }
+  frmProperties->ShowProperties();
 }
 
 void TfrmMDI::UpdateCommandStates() {
@@ -288,13 +302,19 @@ void TfrmMDI::UpdateCommandStates() {
 
 void TfrmMDI::ShowMapToolBars() {
   for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->show();
-  UpdateCommandStates();
+}
+
+void TfrmMDI::HideMapToolBars() {
+  for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
 }
 
 void TfrmMDI::AddMapWindow(TfrmEnv* window) { mdiArea->addSubWindow(window); }
 
 void TfrmMDI::MapWindowClosed() {
-  for (QToolBar* bar : {tbcurs, tbPaint, tbVis}) bar->hide();
+  // While another map opens in its place the bars stay: hiding and showing
+  // them again would lay out and paint the whole main window twice. OpenMap
+  // hides them when no map comes of it.
+  if (!m_opening) HideMapToolBars();
   ShowToolPressed(editing::kToolHand);
   if (problems) problems->MapChanged();
   UpdateMenuStates();

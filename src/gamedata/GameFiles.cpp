@@ -40,14 +40,14 @@ std::unique_ptr<TDatFile, GameFileDeleter> MakeArchive(FolderCache& folders, con
                                                        const std::string& name) {
   std::filesystem::path path;
   if (!gameDir.empty()) {
-    const std::optional<std::filesystem::path> found = folders.FindFile(gameDir, {name});
-    path = found ? *found : std::filesystem::path(gameDir) / name;
+    const std::optional<std::string> found = folders.FindFile(gameDir, {name});
+    path = found ? std::filesystem::path(*found) : std::filesystem::path(gameDir) / name;
   }
   return std::unique_ptr<TDatFile, GameFileDeleter>(new TDatFile(path));
 }
 
 // The descriptor of a regular file and its size, or -1.
-int OpenLooseFile(const std::filesystem::path& path, uint64_t& size) {
+int OpenLooseFile(const std::string& path, uint64_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
@@ -82,9 +82,19 @@ GameFileHandle CUtilites::OpenGameFile(const std::string& path) {
   return h;
 }
 
-GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
+GameFileState& CUtilites::GameFiles() {
   if (!m_gameFiles) m_gameFiles.reset(new GameFileState);
-  GameFileState& state = *m_gameFiles;
+  return *m_gameFiles;
+}
+
+CUtilites::LookupBatch::LookupBatch(CUtilites& utilites) : m_utilites(utilites) {
+  m_utilites.GameFiles().folders.BeginBatch();
+}
+
+CUtilites::LookupBatch::~LookupBatch() { m_utilites.GameFiles().folders.EndBatch(); }
+
+GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
+  GameFileState& state = GameFiles();
   // The archives come into being once, bound to the game folder of the first lookup.
   if (!PatchDat) PatchDat = MakeArchive(state.folders, GameDir, "patch000.dat");
   if (!MasterDat) MasterDat = MakeArchive(state.folders, GameDir, "master.dat");
@@ -96,7 +106,7 @@ GameFileHandle CUtilites::LookUpGameFile(const std::string& path) {
     if (base->empty()) continue;
     // A file taken from a listing made earlier may be gone since: then every folder on the way is looked at again.
     for (const FolderCache::Check check : {FolderCache::Check::WhenMissing, FolderCache::Check::EveryLevel}) {
-      const std::optional<std::filesystem::path> file = state.folders.FindFile(*base, *parts, check);
+      const std::optional<std::string> file = state.folders.FindFile(*base, *parts, check);
       if (!file) break;
       uint64_t size = 0;
       const int fd = OpenLooseFile(*file, size);

@@ -88,13 +88,27 @@ std::string JoinGamePath(const std::vector<std::string>& components) {
   return out;
 }
 
-std::optional<std::filesystem::path> FolderCache::FindFile(const std::filesystem::path& base,
-                                                           const std::vector<std::string>& components, Check check) {
+std::optional<std::string> FolderCache::FindFile(const std::string& base, const std::vector<std::string>& components,
+                                                 Check check) {
   if (base.empty() || components.empty()) return std::nullopt;
   return FindFrom(base, components, 0, check);
 }
 
-FolderCache::Kind FolderCache::KindOf(const std::filesystem::path& path) {
+namespace {
+
+// `name` inside the folder `dir` (not empty), as the path operator joins them.
+std::string Child(const std::string& dir, const std::string& name) {
+  std::string path;
+  path.reserve(dir.size() + 1 + name.size());
+  path = dir;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+FolderCache::Kind FolderCache::KindOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
   if (S_ISDIR(st.st_mode)) return Kind::Dir;
@@ -108,42 +122,41 @@ FolderCache::Kind FolderCache::KindOf(const std::filesystem::path& path) {
 // as it is (unless every level is to be checked); one that does not is
 // checked against the folder's modification time first, so a file added
 // since is found.
-std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem::path& dir,
-                                                           const std::vector<std::string>& components, size_t index,
-                                                           Check check) {
+std::optional<std::string> FolderCache::FindFrom(const std::string& dir, const std::vector<std::string>& components,
+                                                 size_t index, Check check) {
   const bool last = index + 1 == components.size();
   const Kind wanted = last ? Kind::File : Kind::Dir;
   const std::string& name = components[index];
   const std::string key = AsciiLower(name);
 
-  const Listing* listing = ListingOf(dir, check == Check::EveryLevel);
+  const Listing* listing = ListingOf(dir, check == Check::EveryLevel, check == Check::EveryLevel);
   if (listing == nullptr) {
     // A folder that may be passed through but not listed: only the exact spelling can be found.
-    const std::filesystem::path exact = dir / name;
+    const std::string exact = Child(dir, name);
     if (KindOf(exact) != wanted) return std::nullopt;
     if (last) return exact;
     return FindFrom(exact, components, index + 1, check);
   }
-  const auto search = [&](const Listing& from) -> std::optional<std::filesystem::path> {
+  const auto search = [&](const Listing& from) -> std::optional<std::string> {
     const auto it = from.names.find(key);
     if (it == from.names.end()) return std::nullopt;
     // Listings are nodes of the cache: they stay in place while deeper folders are listed.
     const std::vector<Entry>& entries = it->second;
     const auto kindOf = [&](const Entry& entry) {
-      return entry.kind != Kind::Unknown ? entry.kind : KindOf(dir / entry.name);
+      return entry.kind != Kind::Unknown ? entry.kind : KindOf(Child(dir, entry.name));
     };
     // The exact spelling first, then the others in byte order.
     for (const bool exact : {true, false}) {
       for (const Entry& entry : entries) {
         if ((entry.name == name) != exact || kindOf(entry) != wanted) continue;
-        const std::filesystem::path path = dir / entry.name;
+        std::string path = Child(dir, entry.name);
         if (last) return path;
-        if (std::optional<std::filesystem::path> found = FindFrom(path, components, index + 1, check)) return found;
+        if (std::optional<std::string> found = FindFrom(path, components, index + 1, check)) return found;
       }
     }
     return std::nullopt;
   };
-  if (std::optional<std::filesystem::path> found = search(*listing)) return found;
+  if (std::optional<std::string> found = search(*listing)) return found;
   if (check == Check::EveryLevel) return std::nullopt;
   const int64_t before = listing->modifiedNs;
   listing = ListingOf(dir, true);
@@ -151,15 +164,27 @@ std::optional<std::filesystem::path> FolderCache::FindFrom(const std::filesystem
   return search(*listing);
 }
 
-const FolderCache::Listing* FolderCache::ListingOf(const std::filesystem::path& dir, bool checked) {
-  if (!checked) {
-    const auto known = m_listings.find(dir.string());
-    if (known != m_listings.end() && known->second.modifiedNs != 0) return &known->second;
+void FolderCache::BeginBatch() {
+  if (m_batchDepth++ == 0) m_batch = ++m_lastBatch;
+}
+
+void FolderCache::EndBatch() {
+  if (m_batchDepth > 0 && --m_batchDepth == 0) m_batch = 0;
+}
+
+const FolderCache::Listing* FolderCache::ListingOf(const std::string& dir, bool checked, bool always) {
+  if (!checked || (m_batch != 0 && !always)) {
+    const auto known = m_listings.find(dir);
+    if (known != m_listings.end() && known->second.modifiedNs != 0 &&
+        (!checked || known->second.checkedInBatch == m_batch)) {
+      return &known->second;
+    }
   }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   const int64_t modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-  Listing& listing = m_listings[dir.string()];
+  Listing& listing = m_listings[dir];
+  listing.checkedInBatch = m_batch;
   if (listing.modifiedNs == modified && modified != 0) return &listing;
   listing.names.clear();
   listing.modifiedNs = 0;

@@ -46,9 +46,15 @@ class FolderCache {
   // The regular file under `base` named by `components`, or nullopt. With
   // WhenMissing the path may be out of date (the file removed since it was
   // listed): a caller that cannot open it asks again with EveryLevel.
-  std::optional<std::filesystem::path> FindFile(const std::filesystem::path& base,
-                                                const std::vector<std::string>& components,
-                                                Check check = Check::WhenMissing);
+  std::optional<std::string> FindFile(const std::string& base, const std::vector<std::string>& components,
+                                      Check check = Check::WhenMissing);
+
+  // While a batch is open (they nest), a listing that lacks a name is checked
+  // against its folder at most once: a map's opening looks up a thousand files,
+  // most of them missing from the start folder. A file added to a folder
+  // already checked is found after the batch. EveryLevel checks as always.
+  void BeginBatch();
+  void EndBatch();
 
  private:
   // Unknown: a link, or a file system whose listings do not tell; asked with stat when needed.
@@ -59,16 +65,23 @@ class FolderCache {
   };
   struct Listing {
     int64_t modifiedNs = 0;
+    uint64_t checkedInBatch = 0;  // the batch that last compared it with the folder
     // ASCII-lower-cased name -> the real names, sorted.
     std::unordered_map<std::string, std::vector<Entry>> names;
   };
-  static Kind KindOf(const std::filesystem::path& path);
-  std::optional<std::filesystem::path> FindFrom(const std::filesystem::path& dir,
-                                                const std::vector<std::string>& components, size_t index, Check check);
-  // The folder's listing; `checked`: read again first when the folder changed since.
-  const Listing* ListingOf(const std::filesystem::path& dir, bool checked);
+  // Paths are plain strings inside: a thousand lookups of an opening spent
+  // more in splitting and joining path objects than in the listings.
+  static Kind KindOf(const std::string& path);
+  std::optional<std::string> FindFrom(const std::string& dir, const std::vector<std::string>& components,
+                                      size_t index, Check check);
+  // The folder's listing; `checked`: read again first when the folder changed
+  // since (inside a batch, unless `always`, only when not yet checked in it).
+  const Listing* ListingOf(const std::string& dir, bool checked, bool always = false);
 
   std::unordered_map<std::string, Listing> m_listings;
+  uint64_t m_batch = 0;  // the open batch's number, 0 outside one
+  uint64_t m_lastBatch = 0;
+  int m_batchDepth = 0;
 };
 
 }  // namespace zorvil::gamedata

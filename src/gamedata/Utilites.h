@@ -74,6 +74,22 @@ class CUtilites {
   // with a ".." component are never found. One member per archive is open at a
   // time: read and close a game file before opening the next.
   GameFileHandle OpenGameFile(const std::string& path);
+  // While one lives (they nest), each folder of the loose file search is
+  // checked for new files at most once: a map's opening looks up a thousand
+  // files, nearly all of them missing from the start folder, and a file added
+  // meanwhile is found at the next opening. A file removed meanwhile is never
+  // answered from a listing.
+  class LookupBatch {
+   public:
+    explicit LookupBatch(CUtilites& utilites);
+    ~LookupBatch();
+    LookupBatch(const LookupBatch&) = delete;
+    LookupBatch& operator=(const LookupBatch&) = delete;
+
+   private:
+    CUtilites& m_utilites;
+  };
+
   // Told every path OpenGameFile is asked for and whether it was found: the
   // benchmarks record what an opening reads this way. Unset, it costs nothing.
   using LookupRecorder = std::function<void(const std::string& path, bool found)>;
@@ -118,6 +134,7 @@ class CUtilites {
   // Deletes the archives (closing their files) and closes loose files still open.
   void CloseGameFiles();
   TDatFile* ArchiveOf(GameFileHandle h) const;
+  GameFileState& GameFiles();
   GameFileHandle LookUpGameFile(const std::string& path);
 
   UserMessages& m_messages;

@@ -19,25 +19,9 @@ void CTileSet::Read(gamedata::BeReader& reader, gamedata::ElevationSet elevation
   m_roofSelection = {};
 }
 
-std::optional<size_t> CTileSet::WordOffset(int x, int r) const {
-  if (x < 0 || x >= kTileColumns || r < 0 || r >= gamedata::ElevationSet::kMaxElevations * kTileRowsPerElevation)
-    return std::nullopt;
-  const int layer = m_layerOf[size_t(r / kTileRowsPerElevation)];
-  if (layer < 0) return std::nullopt;
-  return ((size_t(layer) * kTileRowsPerElevation + size_t(r % kTileRowsPerElevation)) * kTileColumns + size_t(x)) * 4;
-}
-
-uint16_t CTileSet::Get(int x, int r, Half half) const {
-  const std::optional<size_t> at = WordOffset(x, r);
-  return at ? gamedata::ReadBE16(m_words.data() + *at + size_t(half)) : kNoTile;
-}
-
 void CTileSet::Store(int x, int r, Half half, uint16_t n) {
   if (const std::optional<size_t> at = WordOffset(x, r)) gamedata::WriteBE16(m_words.data() + *at + size_t(half), n);
 }
-
-uint16_t CTileSet::GetRoof(int x, int r) const { return Get(x, r, Half::Roof); }
-uint16_t CTileSet::GetFloor(int x, int r) const { return Get(x, r, Half::Floor); }
 
 void CTileSet::EnsureSprite(uint16_t n) const {
   if (m_spriteLoader) m_spriteLoader(n);

@@ -55,8 +55,9 @@ class CTileSet {
 
   // The roof or floor number of column x of absolute row r; 1 (no tile)
   // outside the layers and on an elevation the map leaves out.
-  uint16_t GetRoof(int x, int r) const;
-  uint16_t GetFloor(int x, int r) const;
+  // Inline: the drawing passes, the mini map and the art loading read every tile of a map.
+  uint16_t GetRoof(int x, int r) const { return Get(x, r, Half::Roof); }
+  uint16_t GetFloor(int x, int r) const { return Get(x, r, Half::Floor); }
 
   // Single tiles by (x, y) of an elevation. A position outside the elevation's
   // 100 x 100 tiles, or on a missing elevation, is ignored; for the roof that is the shifted position
@@ -92,10 +93,21 @@ class CTileSet {
 
  private:
   enum class Half { Roof = 0, Floor = 2 };  // byte offset of the half inside a tile word
-  uint16_t Get(int x, int r, Half half) const;
+  uint16_t Get(int x, int r, Half half) const {
+    const std::optional<size_t> at = WordOffset(x, r);
+    return at ? gamedata::ReadBE16(m_words.data() + *at + size_t(half)) : kNoTile;
+  }
   void Store(int x, int r, Half half, uint16_t n);
   // The byte offset of the word of column x, absolute row r, or none outside the held layers.
-  std::optional<size_t> WordOffset(int x, int r) const;
+  std::optional<size_t> WordOffset(int x, int r) const {
+    constexpr int kRows = gamedata::ElevationSet::kMaxElevations * gamedata::kTileRowsPerElevation;
+    if (unsigned(x) >= unsigned(gamedata::kTileColumns) || unsigned(r) >= unsigned(kRows)) return std::nullopt;
+    const int elevation = r / gamedata::kTileRowsPerElevation;
+    const int layer = m_layerOf[size_t(elevation)];
+    if (layer < 0) return std::nullopt;
+    const int y = r - elevation * gamedata::kTileRowsPerElevation;
+    return ((size_t(layer) * gamedata::kTileRowsPerElevation + size_t(y)) * gamedata::kTileColumns + size_t(x)) * 4;
+  }
   void Fill(TileRect rect, int elevation, Half half, uint16_t n);
   void EnsureSprite(uint16_t n) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "gamedata/Pal.h"
 #include "mapdoc/TileSet.h"
@@ -73,6 +74,8 @@ void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int r
   surface.Clear();
   rows = std::min({rows, tiles.RowCount(), surface.Height()});
   const int width = std::min(kMiniMapWidth, surface.Width());
+  constexpr int64_t kUnknown = -1;
+  std::vector<int64_t> colours;  // by tile number
   for (int r = 0; r < rows; ++r) {
     if (!tiles.HasElevation(r / gamedata::kTileRowsPerElevation)) {
       // Diagonal hatching: nothing of this elevation can be shown or reached.
@@ -84,9 +87,14 @@ void DrawMiniMap(drawing::Surface& surface, const mapdoc::CTileSet& tiles, int r
     for (int x = 0; x < gamedata::kTileColumns; ++x) {
       const uint16_t n = tiles.GetFloor(x, r);
       if (n == mapdoc::CTileSet::kNoTile) continue;
-      // The colour at the centre of the tile's picture; a tile without one shows colour 0.
-      const uint8_t index = frames != nullptr ? frames->Frame(sprites::CFrmSet::kTiles, n).CentrePixel(0, 0) : 0;
-      surface.SetPixel(kMiniMapWidth - 1 - x, r, pal != nullptr ? pal->GetColor(index) : 0);
+      // A map uses few tile numbers many thousand times: each one's colour is looked up once.
+      if (n >= colours.size()) colours.resize(size_t(n) + 1, kUnknown);
+      if (colours[n] == kUnknown) {
+        // The colour at the centre of the tile's picture; a tile without one shows colour 0.
+        const uint8_t index = frames != nullptr ? frames->Frame(sprites::CFrmSet::kTiles, n).CentrePixel(0, 0) : 0;
+        colours[n] = pal != nullptr ? pal->GetColor(index) : 0;
+      }
+      surface.SetPixel(kMiniMapWidth - 1 - x, r, uint32_t(colours[n]));
     }
   }
 }

@@ -171,8 +171,10 @@ TEST_F(EditingFixture, PropertiesDeleteAndUndoThroughTheWindows) {
     if (r.RawHex() == gamedata::HexNumber(100, 100)) objects.Select(r.Pos());
   });
   Env().Controller().Selection().RefreshAfterSelectionChange();
-  ASSERT_NE(mdi->frmProperties, nullptr);
+  // The properties window is made when first shown.
+  EXPECT_EQ(mdi->frmProperties, nullptr);
   QTest::keyClick(Env().KeyControl, Qt::Key_Return);
+  ASSERT_NE(mdi->frmProperties, nullptr);
   EXPECT_TRUE(mdi->frmProperties->isVisible());
   // Row 2 is the x offset: 5 typed and applied.
   mdi->frmProperties->lv->setCurrentItem(mdi->frmProperties->lv->topLevelItem(2));

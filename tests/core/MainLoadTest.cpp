@@ -125,6 +125,51 @@ TEST_F(EditorFixture, OpeningAgainReadsNoPrototypeOrSpriteFileAgain) {
   EXPECT_EQ(count("CHECK: Object Num:", firstPass), 2);
 }
 
+// The game's folders are checked once per opening: files that were missing
+// and are there by the next opening are read then, in the data folder as in
+// a start folder that had no such folder before.
+TEST_F(EditorFixture, FilesMissingAtOneOpeningAndThereAtTheNextAreRead) {
+  gamekit::MapBuilder builder = TwoElevationMap();
+  builder.Floor(0, 5, 5, 0);  // tile 0's art file is not in the fixture's game
+  const auto map = WriteMap("a.map", builder);
+  const std::vector<uint8_t> scenery = testing::ReadFile(Data() / "proto/scenery/00000001.pro");
+  std::filesystem::remove(Data() / "proto/scenery/00000001.pro");
+  std::filesystem::create_directories(dir / "start");
+  mdi->Utilites().StartDir = (dir / "start").string();
+  const auto linesFrom = [&](size_t from) {
+    const std::vector<std::string> lines = LogLines();
+    return std::vector<std::string>(lines.begin() + long(std::min(from, lines.size())), lines.end());
+  };
+  const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  // Without its prototype the scenery record's length is unknown: the map is refused.
+  Open(map);
+  EXPECT_FALSE(Env().HasMap());
+  EXPECT_TRUE(has(linesFrom(0), "Cannot open file \"proto\\scenery\\00000001.pro\""));
+  ASSERT_EQ(messages.messages.size(), 1u);
+
+  testing::WriteFile(Data() / "proto/scenery/00000001.pro", scenery);
+  size_t before = LogLines().size();
+  Open(map);
+  ASSERT_TRUE(Env().HasMap());
+  std::vector<std::string> lines = linesFrom(before);
+  EXPECT_TRUE(has(lines, "Loaded PRO file \"proto\\scenery\\00000001.pro\" load " + std::to_string(scenery.size()) +
+                             " of " + std::to_string(scenery.size()) + " bytes."));
+  EXPECT_TRUE(has(lines, "Cannot open file \"art\\tiles\\grid000.frm\""));
+
+  gamekit::FrmSprite tile;
+  tile.directions = {{gamekit::SolidFrame(80, 36, kStoneIndex)}};
+  testing::WriteFile(dir / "start/ART/Tiles/grid000.frm", gamekit::WriteFrm(tile));
+  before = LogLines().size();
+  Open(map);
+  ASSERT_TRUE(Env().HasMap());
+  lines = linesFrom(before);
+  EXPECT_TRUE(has(lines, "Load FRM file \"art\\tiles\\grid000.frm\" directions: 1 frames: 1"));
+  EXPECT_FALSE(has(lines, "Cannot open file \"art\\tiles\\grid000.frm\""));
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
 // What the main window keeps between openings (prototypes, sprites, lists)
 // belongs to no map: a second map of the game marks only what it uses and
 // shows, logs and keeps its bytes as when it is the first map opened; only
@@ -252,6 +297,12 @@ TEST_F(EditorFixture, AMapThatCannotBeReadLeavesAnEmptyWindow) {
   // A good map after them opens as usual.
   Open(WriteMap("good.map", TwoElevationMap()));
   EXPECT_TRUE(Env().HasMap());
+  EXPECT_FALSE(mdi->tbcurs->isHidden());
+
+  // The map tool bars stay up while one map replaces another, and go when the new one cannot be read.
+  Open(broken);
+  EXPECT_FALSE(Env().HasMap());
+  for (const QToolBar* bar : {mdi->tbcurs, mdi->tbPaint, mdi->tbVis}) EXPECT_TRUE(bar->isHidden());
 }
 
 TEST_F(EditorFixture, SaveWritesTheSameBytesButTheName) {

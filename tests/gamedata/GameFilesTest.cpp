@@ -73,6 +73,27 @@ TEST_F(LookupFixture, FilesAddedLaterAreFound) {
   EXPECT_EQ(Read("ART\\B.FRM"), "b");
 }
 
+// In a batch (a map's opening) a folder is checked for new files once; a file
+// removed meanwhile is still never taken from the listing.
+TEST_F(LookupFixture, ABatchChecksEachFolderOnceAndSeesNewFilesAfterIt) {
+  WriteFile(dir / "data" / "art" / "a.frm", "a");
+  WriteFile(dir / "data" / "art" / "gone.frm", "gone");
+  {
+    CUtilites::LookupBatch batch(u);
+    EXPECT_EQ(Read("ART\\B.FRM"), "<not found>");
+    WriteFile(dir / "data" / "art" / "b.frm", "b");
+    EXPECT_EQ(Read("ART\\B.FRM"), "<not found>");
+    std::filesystem::remove(dir / "data" / "art" / "gone.frm");
+    EXPECT_EQ(Read("art\\gone.frm"), "<not found>");
+    EXPECT_EQ(Read("art\\a.frm"), "a");
+  }
+  EXPECT_EQ(Read("ART\\B.FRM"), "b");
+  // The next batch checks again.
+  WriteFile(dir / "data" / "art" / "c.frm", "c");
+  CUtilites::LookupBatch next(u);
+  EXPECT_EQ(Read("art\\c.frm"), "c");
+}
+
 // Folder listings are kept between lookups: a file that went away since must
 // not be answered from them.
 TEST_F(LookupFixture, FilesRemovedOrRespeltLaterAreNotTakenFromOldListings) {

@@ -50,6 +50,9 @@ struct BenchEditor {
     // The map window fits the main window's client area.
     mdi->showNormal();
     mdi->resize(kWindowWidth, kWindowHeight);
+    // At start the main window is on screen, laid out and painted, before a
+    // map can be opened from it: its own first paint is no part of an opening.
+    QCoreApplication::processEvents();
   }
 
   // Opens the map and waits until the map panel has shown its first picture.

@@ -67,7 +67,6 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
   // main window's commands open and close maps, and the map fills its area.
   setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setSystemMenu(nullptr);
-  setWindowTitle(fileName);
   m_mdi.frmEnv = this;
 
   // Laid out for the least map area until the window has its place (FitToClient).
@@ -151,6 +150,9 @@ TfrmEnv::TfrmEnv(TfrmMDI& mdi, const QString& fileName, const MapContents* conte
 
   m_mdi.AddMapWindow(this);
   showMaximized();
+  // Titled once in its place: each change of parent, flags or state lays out
+  // the title bar again, eliding the title through the text shaper.
+  setWindowTitle(fileName);
   // The panels fit the space the window has, now and after every resize
   // (a window manager's frame may shrink it after the first showing).
   scrForm->installEventFilter(this);

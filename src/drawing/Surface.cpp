@@ -67,6 +67,13 @@ inline void KeyedRow(uint32_t* d, const uint32_t* s, int w) {
   for (; i + 4 <= w; i += 4) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i keep = _mm_cmpeq_epi32(sv, zero);  // all ones where the source is transparent
+    const int transparent = _mm_movemask_epi8(keep);
+    if (transparent == 0) {
+      // Four opaque pixels (the inside of a tile or sprite): no need to read the destination.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    if (transparent == 0xFFFF) continue;  // four transparent ones
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(sv, _mm_and_si128(dv, keep)));
   }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <climits>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zorvil::drawing {
@@ -161,11 +162,19 @@ TEST(SurfaceTest, KeyedAndOpaqueBlitsClipAtEveryEdge) {
 }
 
 TEST(SurfaceTest, KeyedBlitLeavesBlackSourcePixelsTransparent) {
-  Surface src(9, 1);  // wider than one vector step, with key pixels in both parts
-  for (int x = 0; x < 9; ++x) src.SetPixel(x, 0, x % 3 == 0 ? 0 : 0x000100u * static_cast<uint32_t>(x));
-  Surface dst = Filled(9, 1, kSentinel);
-  dst.BltKeyed(0, 0, src, src.Bounds());
-  for (int x = 0; x < 9; ++x) EXPECT_EQ(dst.Pixel(x, 0), x % 3 == 0 ? kSentinel : src.Pixel(x, 0)) << x;
+  // Rows wider than one vector step of four pixels: key pixels scattered, in
+  // whole steps of four (transparent, and opaque beside them), and in the tail.
+  const std::vector<std::string> rows = {"K..K..K..", "KKKK....KK.K.", "....KKKK....K", "..........", "KKKKKKKKK"};
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    const int w = int(row.size());
+    Surface src(w, 1);
+    for (int x = 0; x < w; ++x)
+      src.SetPixel(x, 0, row[size_t(x)] == 'K' ? 0 : 0x000100u * static_cast<uint32_t>(x + 1));
+    Surface dst = Filled(w, 1, kSentinel);
+    dst.BltKeyed(0, 0, src, src.Bounds());
+    for (int x = 0; x < w; ++x) EXPECT_EQ(dst.Pixel(x, 0), row[size_t(x)] == 'K' ? kSentinel : src.Pixel(x, 0)) << x;
+  }
 }
 
 TEST(SurfaceTest, BlitWithinOneSurfaceReadsTheOriginalPixels) {

@@ -418,13 +418,9 @@ void TfrmMDI::RememberRecent(const QString& path) {
   const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
   const std::vector<std::string> list = RecentMaps();
   const std::vector<std::string> updated = mainwindow::WithRecentMap(list, absolute, kRecentMaps);
-  if (updated != list) {
-    mainwindow::WriteRecentMaps(*m_utilites, updated);
-    FillRecentMenu();
-  } else {
-    // The store holds the list just read: the menu is filled from it without reading the store again.
-    FillRecentMenu(list);
-  }
+  if (updated != list) mainwindow::WriteRecentMaps(*m_utilites, updated);
+  // The store now holds this list: the menu is filled from it without reading the store again.
+  FillRecentMenu(updated);
 }
 
 void TfrmMDI::FillRecentMenu() {

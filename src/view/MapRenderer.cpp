@@ -158,6 +158,19 @@ uint64_t CMapRenderer::ContentGeneration() {
   return ++kept.generation;
 }
 
+namespace {
+
+// How far the picture moves (panel pixels) when the scroll goes from `from`
+// to `to` at the zoom: whole pixels only, since below full size an odd world
+// step rounds one sprite one way and the next the other.
+std::optional<int64_t> WholePixelMove(int64_t from, int64_t to, drawing::Zoom zoom) {
+  const int64_t scaled = (from - to) * zoom.numerator;
+  if (scaled % zoom.denominator != 0) return std::nullopt;
+  return scaled / zoom.denominator;
+}
+
+}  // namespace
+
 std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
   if (!m_drawn || m_drawn->content != content || m_surface.IsEmpty()) return std::nullopt;
   // Art loaded since may change what an object looks like (a placeholder becomes its sprite).
@@ -170,15 +183,11 @@ std::optional<Point> CMapRenderer::PictureShift(uint64_t content) const {
   now.scrollX = m_drawn->view.scrollX;
   now.scrollY = m_drawn->view.scrollY;
   if (!(now == m_drawn->view)) return std::nullopt;
-  // The picture moves against the scroll, by whole panel pixels only: below
-  // full size an odd world step rounds one sprite one way and the next the other.
-  const drawing::Zoom zoom = m_view.zoom;
+  // The picture moves against the scroll, by whole panel pixels less than the surface's size.
   const auto moved = [&](int32_t from, int32_t to, int size) -> std::optional<int> {
-    const int64_t scaled = (int64_t{from} - to) * zoom.numerator;
-    if (scaled % zoom.denominator != 0) return std::nullopt;
-    const int64_t pixels = scaled / zoom.denominator;
-    if (pixels <= -size || pixels >= size) return std::nullopt;
-    return int(pixels);
+    const std::optional<int64_t> pixels = WholePixelMove(from, to, m_view.zoom);
+    if (!pixels || *pixels <= -size || *pixels >= size) return std::nullopt;
+    return int(*pixels);
   };
   const std::optional<int> dx = moved(m_drawn->view.scrollX, m_view.scrollX, m_surface.Width());
   const std::optional<int> dy = moved(m_drawn->view.scrollY, m_view.scrollY, m_surface.Height());
@@ -647,14 +656,8 @@ void CMapRenderer::PickForClip() {
   const KeptLayers& kept = m_kept;
   // How far the picture moved since the layers were listed, in panel pixels:
   // whole, since each move that brought it here was by whole pixels.
-  const drawing::Zoom zoom = m_view.zoom;
-  const auto moved = [&](int64_t from, int64_t to) -> std::optional<int64_t> {
-    const int64_t scaled = (from - to) * zoom.numerator;
-    if (scaled % zoom.denominator != 0) return std::nullopt;
-    return scaled / zoom.denominator;
-  };
-  const std::optional<int64_t> kx = moved(kept.scroll.x, m_view.scrollX);
-  const std::optional<int64_t> ky = moved(kept.scroll.y, m_view.scrollY);
+  const std::optional<int64_t> kx = WholePixelMove(kept.scroll.x, m_view.scrollX, m_view.zoom);
+  const std::optional<int64_t> ky = WholePixelMove(kept.scroll.y, m_view.scrollY, m_view.zoom);
   if (!kx || !ky) return;  // every kept sprite is visited
   const auto cellOf = [&](int64_t v, int64_t origin, int count) {
     return std::clamp<int64_t>(FloorDiv64(GridClamp(v) - origin, kept.cell), 0, count - 1);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -78,8 +79,26 @@ TDatFile* CUtilites::ArchiveOf(GameFileHandle h) const {
 
 GameFileHandle CUtilites::OpenGameFile(const std::string& path) {
   const GameFileHandle h = LookUpGameFile(path);
-  if (m_lookupRecorder) m_lookupRecorder(path, h != kInvalidGameFile);
+  // A side lookup tells the recorder of the lookup it was made from, whose thread may be reading too.
+  if (const LookupRecorder& recorder = m_recordsFor->m_lookupRecorder) {
+    static std::mutex recording;
+    const std::lock_guard<std::mutex> lock(recording);
+    recorder(path, h != kInvalidGameFile);
+  }
   return h;
+}
+
+std::unique_ptr<CUtilites> CUtilites::SideLookup() const {
+  auto side = std::make_unique<CUtilites>(m_messages, m_settingsFile);
+  side->StartDir = StartDir;
+  side->GameDir = GameDir;
+  side->DataDir = DataDir;
+  side->m_recordsFor = m_recordsFor;
+  return side;
+}
+
+bool CUtilites::SameFolders(const CUtilites& other) const {
+  return StartDir == other.StartDir && GameDir == other.GameDir && DataDir == other.DataDir;
 }
 
 GameFileState& CUtilites::GameFiles() {

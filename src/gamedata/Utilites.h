@@ -90,8 +90,16 @@ class CUtilites {
     CUtilites& m_utilites;
   };
 
+  // A lookup on the same folders for reading game files on another thread
+  // beside this one: it keeps listings and archives of its own (it shares
+  // nothing with this one) and tells this one's recorder what it reads.
+  std::unique_ptr<CUtilites> SideLookup() const;
+  // Whether `other` looks in the same folders as this lookup.
+  bool SameFolders(const CUtilites& other) const;
+
   // Told every path OpenGameFile is asked for and whether it was found: the
-  // benchmarks record what an opening reads this way. Unset, it costs nothing.
+  // benchmarks record what an opening reads this way (lookups on several
+  // threads tell it one at a time). Unset, it costs nothing.
   using LookupRecorder = std::function<void(const std::string& path, bool found)>;
   void SetLookupRecorder(LookupRecorder recorder) { m_lookupRecorder = std::move(recorder); }
   // Origin 0 begin, 1 current, 2 end.
@@ -142,6 +150,8 @@ class CUtilites {
   FolderPicker* m_folderPicker = nullptr;
   std::unique_ptr<GameFileState, GameFileDeleter> m_gameFiles;
   LookupRecorder m_lookupRecorder;
+  // The lookup whose recorder is told: this one, or the one a side lookup was made from.
+  const CUtilites* m_recordsFor = this;
 };
 
 }  // namespace zorvil::gamedata

@@ -153,6 +153,15 @@ std::optional<std::string> CFrame::Load(std::span<const uint8_t> bytes, const Co
 CFrame::LoadResult CFrame::LoadGameFile(gamedata::CUtilites& files, const std::string& path, const ColourTable& colours,
                                         const gamedata::CLog& log, const std::filesystem::path& fallbackFolder,
                                         const ColourTable* fallbackColours) {
+  std::string logLine;
+  const LoadResult result = ReadGameFile(files, path, colours, logLine, fallbackFolder, fallbackColours);
+  log.Write(logLine);
+  return result;
+}
+
+CFrame::LoadResult CFrame::ReadGameFile(gamedata::CUtilites& files, const std::string& path, const ColourTable& colours,
+                                        std::string& logLine, const std::filesystem::path& fallbackFolder,
+                                        const ColourTable* fallbackColours) {
   std::optional<std::vector<uint8_t>> bytes = files.ReadWholeGameFile(path);
   const ColourTable* drawWith = &colours;
   if (!bytes && !fallbackFolder.empty()) {
@@ -164,17 +173,17 @@ CFrame::LoadResult CFrame::LoadGameFile(gamedata::CUtilites& files, const std::s
     if (fallbackColours != nullptr) drawWith = fallbackColours;
   }
   if (!bytes) {
-    log.Write("Cannot open file \"" + path + "\"");
+    logLine = "Cannot open file \"" + path + "\"";
     return LoadResult::NotFound;
   }
   Load(*bytes, *drawWith);
   SetName(path);
   if (!Loaded()) {
-    log.Write("Failed to init FRM file \"" + path + "\"");
+    logLine = "Failed to init FRM file \"" + path + "\"";
     return LoadResult::Refused;
   }
-  log.Write("Load FRM file \"" + path + "\" directions: " + std::to_string(m_directions) +
-            " frames: " + std::to_string(m_framesPerDirection));
+  logLine = "Load FRM file \"" + path + "\" directions: " + std::to_string(m_directions) +
+            " frames: " + std::to_string(m_framesPerDirection);
   return LoadResult::Loaded;
 }
 

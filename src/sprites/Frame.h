@@ -88,6 +88,12 @@ class CFrame {
   LoadResult LoadGameFile(gamedata::CUtilites& files, const std::string& path, const ColourTable& colours,
                           const gamedata::CLog& log, const std::filesystem::path& fallbackFolder = {},
                           const ColourTable* fallbackColours = nullptr);
+  // The same, with the log line given back instead of written: this touches
+  // nothing but the frame, `files` and the colour tables, so frames may be
+  // read side by side on several threads, each with a lookup of its own.
+  LoadResult ReadGameFile(gamedata::CUtilites& files, const std::string& path, const ColourTable& colours,
+                          std::string& logLine, const std::filesystem::path& fallbackFolder = {},
+                          const ColourTable* fallbackColours = nullptr);
 
   // Back to the empty, not loaded state (the in-use flag is kept).
   void Reset();

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "gamedata/ListFiles.h"
@@ -147,31 +149,29 @@ void CFrmSet::LoadMarkers() {
 }
 
 void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects, const ProgressCallback& progress) {
-  int count = 0;
-  const auto step = [&] {
-    ++count;
-    if (progress) progress(count);
-  };
   if (progress) progress(0);
 
   LoadMarkers();
+
+  // The walk over the map gathers the sprites to read, each once, with the
+  // log's warnings in their place; the reading follows.
+  std::vector<ArtRead> reads;
+  int steps = 0;
+  const auto warn = [&](std::string line) { reads.push_back({nullptr, {}, std::move(line)}); };
 
   // Every floor and roof tile of every present elevation. Rows are absolute (elevation x 100 + y).
   const std::vector<std::string>& tileList = m_lists.ArtLists[kTiles];
   const size_t entries = tileList.size();
   const auto warnTile = [&](const char* layer, uint16_t n, int x, int r) {
-    m_log.Write(std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
-                ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")");
+    warn(std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
+         ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")");
   };
-  // A file that cannot be read is tried once per map: a map may use a missing tile thousands of times.
-  std::unordered_set<uint64_t> failed;
+  // A sprite is read once per map: a map may use a missing tile thousands of times.
+  std::unordered_set<uint64_t> queued;
   const auto load = [&](uint32_t type, size_t slot, const auto& path) {
     CFrame* frame = MarkSlot(type, slot, true);
-    if (frame == nullptr) return;
-    const uint64_t key = (uint64_t{type} << 56) | slot;
-    if (failed.count(key) != 0) return;
-    LoadInto(*frame, path());
-    if (!frame->Loaded()) failed.insert(key);
+    if (frame == nullptr || !queued.insert((uint64_t{type} << 56) | slot).second) return;
+    reads.push_back({frame, path(), {}});
   };
   // A map uses each tile number thousands of times: the first use marks and loads it, the rest change nothing.
   std::vector<bool> tileDone(entries);
@@ -195,7 +195,7 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
         continue;
       }
       loadTile(roof);
-      step();
+      ++steps;
     }
   }
 
@@ -205,13 +205,13 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
     uint32_t number = 0;
     uint32_t inventoryLeft = 0;
     for (auto record = objects.First(e, number); record; record = objects.Next(number, inventoryLeft, e)) {
+      ++steps;
       const uint32_t frmId = objects.RawFrmId();
       const uint32_t type = gamedata::ArtType(frmId);
       const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
       if (type > kIntrface || type == kIntrface || index >= m_lists.ArtLists[type].size()) {
-        m_log.Write("WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
-                    std::to_string(e) + " is not in the art lists");
-        step();
+        warn("WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
+             std::to_string(e) + " is not in the art lists");
         continue;
       }
       const std::string& entry = m_lists.ArtLists[type][index];
@@ -223,9 +223,60 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
         size_t slot = index;
         if (CritterArtPath(path, frmId, slot)) load(type, slot, [&] { return path; });
       }
-      step();
     }
   }
+
+  ReadArt(reads, [&](size_t done, size_t total) {
+    if (progress) progress(total == 0 ? steps : static_cast<int>(int64_t{steps} * int64_t(done) / int64_t(total)));
+  });
+  for (const ArtRead& read : reads) m_log.Write(read.logLine);
+}
+
+void CFrmSet::ReadArt(std::vector<ArtRead>& reads, const std::function<void(size_t, size_t)>& progress) {
+  std::vector<ArtRead*> toRead;
+  for (ArtRead& read : reads) {
+    if (read.frame != nullptr) toRead.push_back(&read);
+  }
+  if (!toRead.empty()) m_artGeneration = NextArtGeneration();
+  // Two readers take the files in turn from one counter: this thread with the
+  // cache's lookup, a helper thread with a side lookup of its own. Each read
+  // touches only its frame, its lookup and the colour table; the log lines
+  // wait in the list, in the walk's order.
+  std::atomic<size_t> next{0};
+  const auto readFiles = [&](gamedata::CUtilites& files, const std::function<void(size_t)>& afterEach) {
+    for (size_t i = next++; i < toRead.size(); i = next++) {
+      ArtRead& read = *toRead[i];
+      read.frame->ReadGameFile(files, read.path, m_colours, read.logLine);
+      if (afterEach) afterEach(i + 1);
+    }
+  };
+  std::thread helper;
+  std::exception_ptr helperFailed;
+  if (toRead.size() > 1 && std::thread::hardware_concurrency() > 1) {
+    if (!m_sideFiles || !m_sideFiles->SameFolders(m_utilites)) m_sideFiles = m_utilites.SideLookup();
+    try {
+      helper = std::thread([&] {
+        try {
+          gamedata::CUtilites::LookupBatch batch(*m_sideFiles);
+          readFiles(*m_sideFiles, {});
+        } catch (...) {
+          helperFailed = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: this thread reads them all.
+    }
+  }
+  // Progress is told from this thread only (it may let the window's messages through).
+  try {
+    readFiles(m_utilites, [&](size_t at) { progress(at, toRead.size()); });
+  } catch (...) {
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (helperFailed) std::rethrow_exception(helperFailed);
+  progress(toRead.size(), toRead.size());
 }
 
 bool CFrmSet::LoadObjectArt(uint32_t frmId) {

@@ -100,7 +100,9 @@ class CFrmSet {
   // every object of every present elevation (inventory entries included), all
   // counted as in use. Roof numbers outside the tile list are logged
   // ("WARNING: Roof tile ID ...") and skipped; floor numbers and object art
-  // indexes outside their lists are logged likewise and skipped.
+  // indexes outside their lists are logged likewise and skipped. The files
+  // are read on two threads where the machine has them (the second through a
+  // side lookup of its own); the log lines come in the order of the walk.
   void LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects, const ProgressCallback& progress = {});
 
   // Turns a critter's path "art\critters\" + list entry into its animation
@@ -174,9 +176,21 @@ class CFrmSet {
   // loading, else nullptr. nullptr too for a slot outside the arrays.
   CFrame* MarkSlot(uint32_t type, size_t slot, bool countAsUse);
   void LoadInto(CFrame& frame, const std::string& path);
+  // A sprite file a map's art needs (its frame, path and, once read, its log
+  // line), or with no frame a log line alone, kept in the order of the walk.
+  struct ArtRead {
+    CFrame* frame = nullptr;
+    std::string path;
+    std::string logLine;
+  };
+  // Reads every file of `reads` into its frame, on two threads where the
+  // machine has them; `progress` is told (files read, files) on this thread.
+  void ReadArt(std::vector<ArtRead>& reads, const std::function<void(size_t, size_t)>& progress);
   void LoadMarkers();
 
   gamedata::CUtilites& m_utilites;
+  // The helper thread's lookup on the same folders, made at the first map's art and kept.
+  std::unique_ptr<gamedata::CUtilites> m_sideFiles;
   const gamedata::CLog& m_log;
   const gamedata::CListFiles& m_lists;
   ColourTable m_colours;

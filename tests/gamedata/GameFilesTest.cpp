@@ -1,6 +1,10 @@
 // File lookup on CUtilites: loose files, the archive order, routing and text lists.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "gamedata/DatFile.h"
 #include "gamedata/Utilites.h"
 #include "gamekit/DatWriter.h"
@@ -193,6 +197,45 @@ TEST_F(LookupFixture, ArchiveMembersRouteThroughTheArchiveHandle) {
   // Closing a member leaves the archive usable.
   EXPECT_EQ(Read("b.txt"), "bbbb");
   EXPECT_EQ(Read("a.txt"), text);
+}
+
+// A side lookup reads on another thread beside the lookup it was made from:
+// the same folders and archives, none of its state shared, and the same recorder told.
+TEST_F(LookupFixture, ASideLookupReadsTheSameFilesOnItsOwnAndTellsTheSameRecorder) {
+  const std::string text(3000, 'm');
+  WriteFile(dir / "game" / "master.dat", DatWriter2{}.Add("a.txt", text, Compress::Zlib).Add("b.txt", "bbbb").Bytes());
+  WriteFile(dir / "data" / "Art" / "Loose.FRM", "loose");
+  std::vector<std::string> told;
+  u.SetLookupRecorder([&](const std::string& path, bool found) { told.push_back(path + (found ? "" : " (missing)")); });
+  const std::unique_ptr<CUtilites> side = u.SideLookup();
+  EXPECT_TRUE(side->SameFolders(u));
+
+  // A member half read by the first lookup stays where it was while the side reads its archive.
+  const GameFileHandle h = u.OpenGameFile("a.txt");
+  char first[10] = {};
+  uint32_t got = 0;
+  u.ReadGameFile(h, first, sizeof first, got);
+  ASSERT_EQ(got, sizeof first);
+  const auto sideRead = [&](const std::string& path) {
+    const std::optional<std::vector<uint8_t>> bytes = side->ReadWholeGameFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<not found>");
+  };
+  EXPECT_EQ(sideRead("B.TXT"), "bbbb");
+  EXPECT_EQ(sideRead("a.txt"), text);
+  EXPECT_EQ(sideRead("art\\loose.frm"), "loose");
+  EXPECT_EQ(sideRead("art\\none.frm"), "<not found>");
+  std::string rest(text.size(), '\0');
+  u.ReadGameFile(h, rest.data(), uint32_t(rest.size()), got);
+  EXPECT_EQ(got, text.size() - sizeof first);
+  EXPECT_TRUE(u.CloseGameFile(h));
+  EXPECT_EQ(told, (std::vector<std::string>{"a.txt", "B.TXT", "a.txt", "art\\loose.frm", "art\\none.frm (missing)"}));
+
+  // The recorder is the first lookup's: unset there, the side tells nobody.
+  u.SetLookupRecorder({});
+  EXPECT_EQ(sideRead("b.txt"), "bbbb");
+  EXPECT_EQ(told.size(), 5u);
+  u.GameDir = (dir / "other").string();
+  EXPECT_FALSE(side->SameFolders(u));
 }
 
 TEST_F(LookupFixture, ArchivesStayBoundToTheFirstGameFolder) {

@@ -247,6 +247,68 @@ TEST_F(FrmSetTest, MapArtMarksUsageAndLoadsEachSpriteOnce) {
   EXPECT_EQ(set.UsedCount(7), 13);  // markers keep their marks
 }
 
+// A map's sprites are read on two threads where the machine has them: each
+// file into its own slot, each read once, and the log in the order of the walk
+// over the map (tiles by row, then objects), warnings in their places.
+TEST_F(FrmSetTest, ManySpritesAreEachReadOnceAndLoggedInTheWalksOrder) {
+  constexpr int kTiles = 60;
+  std::vector<std::string> names;
+  for (int n = 0; n < kTiles; ++n) names.push_back("t" + std::to_string(n) + ".frm");
+  testing::WriteFile(render::Loose(dir.Path(), "art\\tiles\\tiles.lst"), gamekit::LstText(names));
+  // Tile n is n + 1 pixels high; every seventh has no file and every eleventh is broken.
+  for (int n = 0; n < kTiles; ++n) {
+    const std::filesystem::path file = render::Loose(dir.Path(), "art\\tiles\\" + names[size_t(n)]);
+    if (n % 7 == 3) continue;
+    testing::WriteFile(file, n % 11 == 5 ? std::vector<uint8_t>(20, 1) : render::SolidFrm(8, n + 1, uint8_t(n + 1)));
+  }
+  CFrmSet& set = Frames();
+  std::vector<std::string> read;
+  utilites.SetLookupRecorder([&](const std::string& path, bool) { read.push_back(path); });
+  // Row 0 holds the floors 59, 58, ..., 0 and a number beyond the list; every
+  // other floor and every roof is tile 1; two objects, one beyond its list, follow.
+  gamekit::MapBuilder map;
+  map.Elevations(1);
+  for (int n = 0; n < kTiles; ++n) map.Floor(0, n, 0, uint16_t(kTiles - 1 - n));
+  map.Floor(0, kTiles, 0, 900);
+  map.Add(0, render::Tree().At(10, 10)).Add(0, render::Tree().Frm(0x02000007).At(11, 10));
+  mapdoc::MapDocument& doc = Load(map);
+  LoadArt(doc);
+  utilites.SetLookupRecorder({});
+
+  std::vector<int> walk{kTiles - 1, 1};
+  for (int n = kTiles - 2; n >= 0; --n) {
+    if (n != 1) walk.push_back(n);
+  }
+  std::vector<std::string> expected;
+  for (const int n : walk) {
+    const std::string path = "art\\tiles\\" + names[size_t(n)];
+    expected.push_back(n % 7 == 3    ? "Cannot open file \"" + path + "\""
+                       : n % 11 == 5 ? "Failed to init FRM file \"" + path + "\""
+                                     : "Load FRM file \"" + path + "\" directions: 1 frames: 1");
+    const CFrame& frame = set.Frame(4, size_t(n));
+    EXPECT_EQ(frame.Loaded(), n % 7 != 3 && n % 11 != 5) << n;
+    if (frame.Loaded()) EXPECT_EQ(frame.FrameHeight(0, 0), n + 1) << n;
+  }
+  expected.push_back("WARNING: Floor tile ID 900 at x=60, y=0 exceeds number of tiles (60)");
+  expected.push_back("Load FRM file \"art\\scenery\\tree.frm\" directions: 1 frames: 1");
+  expected.push_back("WARNING: FRM ID 0x02000007 of object 2 at elevation 0 is not in the art lists");
+  std::vector<std::string> logged;
+  for (const std::string& line : LogLines()) {
+    if (line.find("art\\tiles\\") != std::string::npos || line.find("tree.frm") != std::string::npos ||
+        line.starts_with("WARNING")) {
+      logged.push_back(line);
+    }
+  }
+  EXPECT_EQ(logged, expected);
+  // Each file was looked up once, whichever thread read it (the markers before them).
+  std::erase_if(read, [](const std::string& path) { return !path.starts_with("art\\"); });
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(std::adjacent_find(read.begin(), read.end()), read.end());
+  EXPECT_EQ(read.size(), size_t(kTiles) + 1);
+  EXPECT_EQ(set.UsedCount(4), kTiles);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(FrmSetTest, OutOfListNumbersAreLoggedAndNeverUsed) {
   CFrmSet& set = Frames();
   gamekit::MapBuilder map;

@@ -113,6 +113,12 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
     if (++advanced % kStepsPerMessageCheck == 0) LetMessagesThrough();
   };
 
+  // The tiles' sprites are read on a helper thread while the prototypes are.
+  if (frmSet != nullptr) {
+    frmSet->ResetUsage();
+    frmSet->StartMapArt(tiles);
+  }
+
   // Every prototype the map uses, marked in use.
   stage("Load pro files ...", static_cast<int>(objects.Total()));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -124,10 +130,7 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   // The marker sprites and the sprite of every tile and object.
   stage("Load frm files ...", m_doc.Map().TileColumns() * m_doc.Map().TileRows() + static_cast<int>(objects.Total()));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (frmSet != nullptr) {
-    frmSet->ResetUsage();
-    frmSet->LoadMapArt(tiles, objects, advance);
-  }
+  if (frmSet != nullptr) frmSet->LoadMapArt(tiles, objects, advance);
   batch.reset();
 
   // The progress window goes.

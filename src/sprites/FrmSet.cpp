@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -89,7 +92,7 @@ CFrmSet::CFrmSet(gamedata::CUtilites& utilites, const gamedata::CLog& log, const
   }
 }
 
-CFrmSet::~CFrmSet() = default;
+CFrmSet::~CFrmSet() { StopMapArt(); }
 
 size_t CFrmSet::SlotCount(uint32_t type) const { return type < kTypeCount ? m_frames[type].size() : 0; }
 
@@ -101,6 +104,7 @@ const CFrame& CFrmSet::Frame(uint32_t type, size_t slot) const {
 bool CFrmSet::InUse(uint32_t type, size_t slot) const { return Frame(type, slot).InUse(); }
 
 void CFrmSet::ResetUsage() {
+  StopMapArt();
   for (uint32_t type = 0; type < kIntrface; ++type) {
     for (const std::unique_ptr<CFrame>& frame : m_frames[type]) {
       if (frame) frame->SetInUse(false);
@@ -109,7 +113,7 @@ void CFrmSet::ResetUsage() {
   }
 }
 
-CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse) {
+CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse, bool beingRead) {
   if (type >= kTypeCount || slot >= m_frames[type].size()) return nullptr;
   std::unique_ptr<CFrame>& entry = m_frames[type][slot];
   if (!entry) entry = std::make_unique<CFrame>();
@@ -118,7 +122,7 @@ CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse) {
     if (countAsUse) ++m_usedCount[type];
     frame.SetInUse(countAsUse);
   }
-  return frame.Loaded() ? nullptr : &frame;
+  return beingRead || frame.Loaded() ? nullptr : &frame;
 }
 
 void CFrmSet::LoadInto(CFrame& frame, const std::string& path) {
@@ -131,10 +135,12 @@ void CFrmSet::LoadInto(CFrame& frame, const std::string& path) {
 }
 
 void CFrmSet::LoadSprite(const std::string& path, uint32_t type, size_t slot, bool countAsUse) {
+  StopMapArt();
   if (CFrame* frame = MarkSlot(type, slot, countAsUse)) LoadInto(*frame, path);
 }
 
 void CFrmSet::LoadTileSprite(uint16_t n) {
+  StopMapArt();
   const std::vector<std::string>& tiles = m_lists.ArtLists[kTiles];
   if (n >= tiles.size()) return;
   if (CFrame* frame = MarkSlot(kTiles, n, true)) LoadInto(*frame, m_utilites.ArtPath(kTiles, tiles[n]));
@@ -144,41 +150,187 @@ mapdoc::CTileSet::SpriteLoader CFrmSet::TileSpriteLoader() {
   return [this](uint16_t n) { LoadTileSprite(n); };
 }
 
-void CFrmSet::LoadMarkers() {
-  for (const MarkerFile& marker : kMarkerFiles) LoadSprite(marker.file, kIntrface, size_t(marker.slot), true);
+// A map's art as it is read: the files to read, each into its frame, and the
+// log's lines in the order of the walk over the map. The walk adds to it
+// while a helper thread may already read what was added: the two readers
+// take files in turn, each through a lookup of its own; a read touches only
+// its frame and the colour tables.
+class CFrmSet::ArtReading {
+ public:
+  // A file to read into its frame (with the folder and colours for a bare
+  // marker name), or with no frame a log line alone.
+  struct Read {
+    CFrame* frame = nullptr;
+    std::string path;
+    std::filesystem::path fallbackFolder;
+    const ColourTable* fallbackColours = nullptr;
+    std::string logLine;
+  };
+
+  ArtReading(const mapdoc::CTileSet& tiles, const ColourTable& colours) : m_tiles(&tiles), m_colours(colours) {}
+  ~ArtReading() { Stop(); }
+  ArtReading(const ArtReading&) = delete;
+  ArtReading& operator=(const ArtReading&) = delete;
+
+  bool For(const mapdoc::CTileSet& tiles) const { return m_tiles == &tiles; }
+  // Whether the slot's sprite is queued here (then only the helper may look at it until Finish).
+  bool Queued(uint32_t type, size_t slot) const { return m_queued.contains(Key(type, slot)); }
+  // Whether any file was to be read (once finished).
+  bool ReadAny() const { return !m_files.empty(); }
+  int steps = 0;  // progress steps of the walk so far
+
+  // A file to read into the sprite of a slot (each slot once), or with no frame a log line.
+  void Add(uint32_t type, size_t slot, Read read) {
+    m_queued.insert(Key(type, slot));
+    Add(std::move(read));
+  }
+  void Add(Read read) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_reads.push_back(std::move(read));
+      if (m_reads.back().frame != nullptr) m_files.push_back(&m_reads.back());
+    }
+    m_more.notify_one();
+  }
+
+  // A helper thread reads through `side` whatever is added, until Finish.
+  void StartHelper(gamedata::CUtilites& side) {
+    try {
+      m_helper = std::thread([this, &side] {
+        try {
+          gamedata::CUtilites::LookupBatch batch(side);
+          size_t taken = 0;
+          while (Read* read = Take(true, taken)) ReadFile(*read, side);
+        } catch (...) {
+          m_helperFailed = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: Finish reads them all.
+    }
+  }
+
+  // Files not yet taken are left unread; gives the log lines of those read.
+  std::vector<std::string> Stop() {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_closed = true;
+      m_next = m_files.size();
+    }
+    m_more.notify_all();
+    if (m_helper.joinable()) m_helper.join();
+    std::vector<std::string> lines;
+    for (const Read* read : m_files) {
+      if (!read->logLine.empty()) lines.push_back(read->logLine);
+    }
+    return lines;
+  }
+
+  // Nothing more is added: this thread reads what is left through `files`,
+  // telling `progress` (files read, files), and waits for the helper. The
+  // log's lines in order.
+  const std::deque<Read>& Finish(gamedata::CUtilites& files, const std::function<void(size_t, size_t)>& progress) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_closed = true;
+    }
+    m_more.notify_all();
+    const size_t total = m_files.size();
+    try {
+      size_t taken = 0;
+      while (Read* read = Take(false, taken)) {
+        ReadFile(*read, files);
+        progress(taken, total);
+      }
+    } catch (...) {
+      if (m_helper.joinable()) m_helper.join();
+      throw;
+    }
+    if (m_helper.joinable()) m_helper.join();
+    if (m_helperFailed) std::rethrow_exception(m_helperFailed);
+    progress(total, total);
+    return m_reads;
+  }
+
+ private:
+  // The next file to read and, in `taken`, how many are taken with it; with
+  // `wait`, waits for one while more may be added.
+  Read* Take(bool wait, size_t& taken) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (wait) m_more.wait(lock, [this] { return m_next < m_files.size() || m_closed; });
+    if (m_next == m_files.size()) return nullptr;
+    taken = m_next + 1;
+    return m_files[m_next++];
+  }
+
+  void ReadFile(Read& read, gamedata::CUtilites& files) const {
+    read.frame->ReadGameFile(files, read.path, m_colours, read.logLine, read.fallbackFolder, read.fallbackColours);
+  }
+
+  static uint64_t Key(uint32_t type, size_t slot) { return (uint64_t{type} << 56) | slot; }
+
+  const mapdoc::CTileSet* m_tiles;
+  const ColourTable& m_colours;
+  std::unordered_set<uint64_t> m_queued;  // this thread's alone
+  // Elements of a deque stay in place as it grows: the helper holds them while the walk adds.
+  std::deque<Read> m_reads;
+  std::deque<Read*> m_files;
+  size_t m_next = 0;
+  bool m_closed = false;
+  std::mutex m_mutex;
+  std::condition_variable m_more;
+  std::thread m_helper;
+  std::exception_ptr m_helperFailed;
+};
+
+void CFrmSet::StopMapArt() {
+  if (!m_reading) return;
+  // What was read before the stop is logged; the warnings come again with the next map's art.
+  for (const std::string& line : m_reading->Stop()) m_log.Write(line);
+  m_reading.reset();
 }
 
-void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects, const ProgressCallback& progress) {
-  if (progress) progress(0);
-
-  LoadMarkers();
-
-  // The walk over the map gathers the sprites to read, each once, with the
-  // log's warnings in their place; the reading follows.
-  std::vector<ArtRead> reads;
-  int steps = 0;
-  const auto warn = [&](std::string line) { reads.push_back({nullptr, {}, std::move(line)}); };
+void CFrmSet::StartMapArt(const mapdoc::CTileSet& tiles) {
+  StopMapArt();
+  m_reading = std::make_unique<ArtReading>(tiles, m_colours);
+  ArtReading& reading = *m_reading;
+  // A sprite is read once per map: a map may use a missing tile thousands of times.
+  const auto queue = [&](uint32_t type, size_t slot, const std::string& path) {
+    if (CFrame* frame = MarkSlot(type, slot, true)) {
+      // The editor's own sprites are named by bare file name; only those may come from the marker folder,
+      // drawn in the game palette's colours nearest to the ones they stand for.
+      const bool bareName = path.find_first_of("\\/") == std::string::npos;
+      reading.Add(type, slot,
+                  {frame,
+                   path,
+                   bareName ? m_markerFolder : std::filesystem::path{},
+                   bareName ? &m_markerColours : nullptr,
+                   {}});
+    }
+  };
+  for (const MarkerFile& marker : kMarkerFiles) queue(kIntrface, size_t(marker.slot), marker.file);
+  if (std::thread::hardware_concurrency() > 1) {
+    if (!m_sideFiles || !m_sideFiles->SameFolders(m_utilites)) m_sideFiles = m_utilites.SideLookup();
+    reading.StartHelper(*m_sideFiles);
+  }
 
   // Every floor and roof tile of every present elevation. Rows are absolute (elevation x 100 + y).
   const std::vector<std::string>& tileList = m_lists.ArtLists[kTiles];
   const size_t entries = tileList.size();
   const auto warnTile = [&](const char* layer, uint16_t n, int x, int r) {
-    warn(std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
-         ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")");
+    reading.Add({nullptr,
+                 {},
+                 {},
+                 nullptr,
+                 std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
+                     ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")"});
   };
-  // A sprite is read once per map: a map may use a missing tile thousands of times.
-  std::unordered_set<uint64_t> queued;
-  const auto load = [&](uint32_t type, size_t slot, const auto& path) {
-    CFrame* frame = MarkSlot(type, slot, true);
-    if (frame == nullptr || !queued.insert((uint64_t{type} << 56) | slot).second) return;
-    reads.push_back({frame, path(), {}});
-  };
-  // A map uses each tile number thousands of times: the first use marks and loads it, the rest change nothing.
+  // Each tile number is queued at its first use; the rest change nothing.
   std::vector<bool> tileDone(entries);
   const auto loadTile = [&](uint16_t n) {
     if (tileDone[n]) return;
     tileDone[n] = true;
-    load(kTiles, n, [&] { return m_utilites.ArtPath(kTiles, tileList[n]); });
+    queue(kTiles, n, m_utilites.ArtPath(kTiles, tileList[n]));
   };
   for (int r = 0; r < tiles.RowCount(); ++r) {
     if (!tiles.HasElevation(r / gamedata::kTileRowsPerElevation)) continue;
@@ -195,91 +347,65 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
         continue;
       }
       loadTile(roof);
-      ++steps;
+      ++reading.steps;
     }
   }
+}
 
-  // Every object of every present elevation, inventory entries included.
+void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects, const ProgressCallback& progress) {
+  if (progress) progress(0);
+  if (!m_reading || !m_reading->For(tiles)) StartMapArt(tiles);
+  ArtReading& reading = *m_reading;
+
+  // Every object of every present elevation, inventory entries included. Each
+  // sprite is queued once; one queued already (an object may name a tile's
+  // sprite) is only marked, its frame left alone while it may be read.
+  const auto queue = [&](uint32_t type, size_t slot, const auto& path) {
+    const bool queued = reading.Queued(type, slot);
+    if (CFrame* frame = MarkSlot(type, slot, true, queued)) reading.Add(type, slot, {frame, path(), {}, nullptr, {}});
+  };
   for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) {
     if (!objects.HasElevation(e)) continue;
     uint32_t number = 0;
     uint32_t inventoryLeft = 0;
     for (auto record = objects.First(e, number); record; record = objects.Next(number, inventoryLeft, e)) {
-      ++steps;
+      ++reading.steps;
       const uint32_t frmId = objects.RawFrmId();
       const uint32_t type = gamedata::ArtType(frmId);
       const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
       if (type > kIntrface || type == kIntrface || index >= m_lists.ArtLists[type].size()) {
-        warn("WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
-             std::to_string(e) + " is not in the art lists");
+        reading.Add({nullptr,
+                     {},
+                     {},
+                     nullptr,
+                     "WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
+                         std::to_string(e) + " is not in the art lists"});
         continue;
       }
       const std::string& entry = m_lists.ArtLists[type][index];
       if (type != kCritters) {
         // The path is made only for a sprite that still needs loading.
-        load(type, index, [&] { return m_utilites.ArtPath(type, entry); });
+        queue(type, index, [&] { return m_utilites.ArtPath(type, entry); });
       } else {
         std::string path = m_utilites.ArtPath(type, entry);
         size_t slot = index;
-        if (CritterArtPath(path, frmId, slot)) load(type, slot, [&] { return path; });
+        if (CritterArtPath(path, frmId, slot)) queue(type, slot, [&] { return std::move(path); });
       }
     }
   }
 
-  ReadArt(reads, [&](size_t done, size_t total) {
-    if (progress) progress(total == 0 ? steps : static_cast<int>(int64_t{steps} * int64_t(done) / int64_t(total)));
-  });
-  for (const ArtRead& read : reads) m_log.Write(read.logLine);
-}
-
-void CFrmSet::ReadArt(std::vector<ArtRead>& reads, const std::function<void(size_t, size_t)>& progress) {
-  std::vector<ArtRead*> toRead;
-  for (ArtRead& read : reads) {
-    if (read.frame != nullptr) toRead.push_back(&read);
+  const int steps = reading.steps;
+  for (const ArtReading::Read& read : reading.Finish(m_utilites, [&](size_t done, size_t total) {
+         if (progress) progress(total == 0 ? steps : static_cast<int>(int64_t{steps} * int64_t(done) / int64_t(total)));
+       })) {
+    m_log.Write(read.logLine);
   }
-  if (!toRead.empty()) m_artGeneration = NextArtGeneration();
-  // Two readers take the files in turn from one counter: this thread with the
-  // cache's lookup, a helper thread with a side lookup of its own. Each read
-  // touches only its frame, its lookup and the colour table; the log lines
-  // wait in the list, in the walk's order.
-  std::atomic<size_t> next{0};
-  const auto readFiles = [&](gamedata::CUtilites& files, const std::function<void(size_t)>& afterEach) {
-    for (size_t i = next++; i < toRead.size(); i = next++) {
-      ArtRead& read = *toRead[i];
-      read.frame->ReadGameFile(files, read.path, m_colours, read.logLine);
-      if (afterEach) afterEach(i + 1);
-    }
-  };
-  std::thread helper;
-  std::exception_ptr helperFailed;
-  if (toRead.size() > 1 && std::thread::hardware_concurrency() > 1) {
-    if (!m_sideFiles || !m_sideFiles->SameFolders(m_utilites)) m_sideFiles = m_utilites.SideLookup();
-    try {
-      helper = std::thread([&] {
-        try {
-          gamedata::CUtilites::LookupBatch batch(*m_sideFiles);
-          readFiles(*m_sideFiles, {});
-        } catch (...) {
-          helperFailed = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: this thread reads them all.
-    }
-  }
-  // Progress is told from this thread only (it may let the window's messages through).
-  try {
-    readFiles(m_utilites, [&](size_t at) { progress(at, toRead.size()); });
-  } catch (...) {
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) helper.join();
-  if (helperFailed) std::rethrow_exception(helperFailed);
-  progress(toRead.size(), toRead.size());
+  if (reading.ReadAny()) m_artGeneration = NextArtGeneration();
+  m_reading.reset();
 }
 
 bool CFrmSet::LoadObjectArt(uint32_t frmId) {
+  StopMapArt();
   const uint32_t type = gamedata::ArtType(frmId);
   if (type >= kIntrface) return false;
   const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);

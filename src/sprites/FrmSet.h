@@ -96,6 +96,14 @@ class CFrmSet {
   // LoadTileSprite as the tile layers' hook.
   mapdoc::CTileSet::SpriteLoader TileSpriteLoader();
 
+  // The first part of LoadMapArt, begun early: marks and queues the marker
+  // sprites and the sprite of every floor and roof tile, and starts reading
+  // them on a helper thread while the caller goes on (with the map's
+  // prototypes, say). Until LoadMapArt for the same tiles finishes it, the
+  // frames queued are the helper's: any other load, ResetUsage or a new start
+  // first stops it. Nothing is logged before LoadMapArt.
+  void StartMapArt(const mapdoc::CTileSet& tiles);
+
   // Loads the marker sprites, the sprite of every floor and roof tile and of
   // every object of every present elevation (inventory entries included), all
   // counted as in use. Roof numbers outside the tile list are logged
@@ -103,6 +111,7 @@ class CFrmSet {
   // indexes outside their lists are logged likewise and skipped. The files
   // are read on two threads where the machine has them (the second through a
   // side lookup of its own); the log lines come in the order of the walk.
+  // After StartMapArt for the same tiles, the tiles' part is not walked again.
   void LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects, const ProgressCallback& progress = {});
 
   // Turns a critter's path "art\critters\" + list entry into its animation
@@ -174,23 +183,20 @@ class CFrmSet {
 
   // Marks the slot (see LoadSprite) and gives its sprite when that still needs
   // loading, else nullptr. nullptr too for a slot outside the arrays.
-  CFrame* MarkSlot(uint32_t type, size_t slot, bool countAsUse);
+  // A slot whose sprite is `beingRead` is only marked (nullptr).
+  CFrame* MarkSlot(uint32_t type, size_t slot, bool countAsUse, bool beingRead = false);
   void LoadInto(CFrame& frame, const std::string& path);
-  // A sprite file a map's art needs (its frame, path and, once read, its log
-  // line), or with no frame a log line alone, kept in the order of the walk.
-  struct ArtRead {
-    CFrame* frame = nullptr;
-    std::string path;
-    std::string logLine;
-  };
-  // Reads every file of `reads` into its frame, on two threads where the
-  // machine has them; `progress` is told (files read, files) on this thread.
-  void ReadArt(std::vector<ArtRead>& reads, const std::function<void(size_t, size_t)>& progress);
+  // A map's art being read (StartMapArt to the end of LoadMapArt).
+  class ArtReading;
+  // Ends a map's art started and not finished: the files read so far are
+  // logged, the rest stay unread (and are queued again by the next LoadMapArt).
+  void StopMapArt();
   void LoadMarkers();
 
   gamedata::CUtilites& m_utilites;
   // The helper thread's lookup on the same folders, made at the first map's art and kept.
   std::unique_ptr<gamedata::CUtilites> m_sideFiles;
+  std::unique_ptr<ArtReading> m_reading;
   const gamedata::CLog& m_log;
   const gamedata::CListFiles& m_lists;
   ColourTable m_colours;

@@ -249,7 +249,10 @@ TEST_F(FrmSetTest, MapArtMarksUsageAndLoadsEachSpriteOnce) {
 
 // A map's sprites are read on two threads where the machine has them: each
 // file into its own slot, each read once, and the log in the order of the walk
-// over the map (tiles by row, then objects), warnings in their places.
+// over the map (tiles by row, then objects), warnings in their places. The
+// same when the tiles' part was started early (while the prototypes load),
+// and when a start was stopped by another load before the map's art was
+// finished: the next map's art reads what the stopped start left.
 TEST_F(FrmSetTest, ManySpritesAreEachReadOnceAndLoggedInTheWalksOrder) {
   constexpr int kTiles = 60;
   std::vector<std::string> names;
@@ -261,19 +264,16 @@ TEST_F(FrmSetTest, ManySpritesAreEachReadOnceAndLoggedInTheWalksOrder) {
     if (n % 7 == 3) continue;
     testing::WriteFile(file, n % 11 == 5 ? std::vector<uint8_t>(20, 1) : render::SolidFrm(8, n + 1, uint8_t(n + 1)));
   }
-  CFrmSet& set = Frames();
-  std::vector<std::string> read;
-  utilites.SetLookupRecorder([&](const std::string& path, bool) { read.push_back(path); });
   // Row 0 holds the floors 59, 58, ..., 0 and a number beyond the list; every
-  // other floor and every roof is tile 1; two objects, one beyond its list, follow.
+  // other floor and every roof is tile 1; three objects follow: one beyond
+  // its list, one drawn with tile 2's sprite (read once, for the tile).
   gamekit::MapBuilder map;
   map.Elevations(1);
   for (int n = 0; n < kTiles; ++n) map.Floor(0, n, 0, uint16_t(kTiles - 1 - n));
   map.Floor(0, kTiles, 0, 900);
   map.Add(0, render::Tree().At(10, 10)).Add(0, render::Tree().Frm(0x02000007).At(11, 10));
+  map.Add(0, render::Tree().Frm(0x04000002).At(12, 10));
   mapdoc::MapDocument& doc = Load(map);
-  LoadArt(doc);
-  utilites.SetLookupRecorder({});
 
   std::vector<int> walk{kTiles - 1, 1};
   for (int n = kTiles - 2; n >= 0; --n) {
@@ -285,28 +285,59 @@ TEST_F(FrmSetTest, ManySpritesAreEachReadOnceAndLoggedInTheWalksOrder) {
     expected.push_back(n % 7 == 3    ? "Cannot open file \"" + path + "\""
                        : n % 11 == 5 ? "Failed to init FRM file \"" + path + "\""
                                      : "Load FRM file \"" + path + "\" directions: 1 frames: 1");
-    const CFrame& frame = set.Frame(4, size_t(n));
-    EXPECT_EQ(frame.Loaded(), n % 7 != 3 && n % 11 != 5) << n;
-    if (frame.Loaded()) EXPECT_EQ(frame.FrameHeight(0, 0), n + 1) << n;
   }
   expected.push_back("WARNING: Floor tile ID 900 at x=60, y=0 exceeds number of tiles (60)");
   expected.push_back("Load FRM file \"art\\scenery\\tree.frm\" directions: 1 frames: 1");
   expected.push_back("WARNING: FRM ID 0x02000007 of object 2 at elevation 0 is not in the art lists");
-  std::vector<std::string> logged;
-  for (const std::string& line : LogLines()) {
-    if (line.find("art\\tiles\\") != std::string::npos || line.find("tree.frm") != std::string::npos ||
-        line.starts_with("WARNING")) {
-      logged.push_back(line);
+
+  enum class Start { WithTheArt, Early, EarlyAndStopped };
+  for (const Start start : {Start::WithTheArt, Start::Early, Start::EarlyAndStopped}) {
+    SCOPED_TRACE(int(start));
+    const size_t logBefore = LogLines().size();
+    CFrmSet& set = Frames();
+    std::vector<std::string> read;
+    utilites.SetLookupRecorder([&](const std::string& path, bool) { read.push_back(path); });
+    set.ResetUsage();
+    if (start != Start::WithTheArt) set.StartMapArt(doc.Tiles());
+    if (start == Start::EarlyAndStopped) set.LoadSprite("art\\items\\crate.frm", 0, 0, true);
+    set.LoadMapArt(doc.Tiles(), doc.Objects());
+    utilites.SetLookupRecorder({});
+
+    for (const int n : walk) {
+      const CFrame& frame = set.Frame(4, size_t(n));
+      EXPECT_EQ(frame.Loaded(), n % 7 != 3 && n % 11 != 5) << n;
+      if (frame.Loaded()) EXPECT_EQ(frame.FrameHeight(0, 0), n + 1) << n;
     }
+    std::vector<std::string> logged;
+    const std::vector<std::string> lines = LogLines();
+    for (size_t i = logBefore; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      if (line.find("art\\tiles\\") != std::string::npos || line.find("tree.frm") != std::string::npos ||
+          line.starts_with("WARNING")) {
+        logged.push_back(line);
+      }
+    }
+    std::erase_if(read, [](const std::string& path) {
+      return !path.starts_with("art\\tiles\\") && path != "art\\scenery\\tree.frm";
+    });
+    std::sort(read.begin(), read.end());
+    if (start != Start::EarlyAndStopped) {
+      EXPECT_EQ(logged, expected);
+      EXPECT_EQ(std::adjacent_find(read.begin(), read.end()), read.end());
+      EXPECT_EQ(read.size(), size_t(kTiles) + 1);
+    } else {
+      // The stop logged what it had read; the map's art read the rest and
+      // tried the files that failed once more: every sprite is logged loaded once.
+      for (const std::string& line : expected) {
+        if (!line.starts_with("Load FRM")) continue;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), line), 1) << line;
+        const std::string path = line.substr(15, line.find('"', 15) - 15);
+        EXPECT_EQ(std::count(read.begin(), read.end(), path), 1) << path;
+      }
+    }
+    EXPECT_EQ(set.UsedCount(4), kTiles);
+    EXPECT_TRUE(messages.messages.empty());
   }
-  EXPECT_EQ(logged, expected);
-  // Each file was looked up once, whichever thread read it (the markers before them).
-  std::erase_if(read, [](const std::string& path) { return !path.starts_with("art\\"); });
-  std::sort(read.begin(), read.end());
-  EXPECT_EQ(std::adjacent_find(read.begin(), read.end()), read.end());
-  EXPECT_EQ(read.size(), size_t(kTiles) + 1);
-  EXPECT_EQ(set.UsedCount(4), kTiles);
-  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(FrmSetTest, OutOfListNumbersAreLoggedAndNeverUsed) {

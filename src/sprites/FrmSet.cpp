@@ -125,13 +125,15 @@ CFrame* CFrmSet::MarkSlot(uint32_t type, size_t slot, bool countAsUse, bool bein
   return beingRead || frame.Loaded() ? nullptr : &frame;
 }
 
+std::filesystem::path CFrmSet::FallbackFolder(const std::string& path) const {
+  // The editor's own sprites are named by bare file name; only those may come from the marker folder.
+  return path.find_first_of("\\/") == std::string::npos ? m_markerFolder : std::filesystem::path{};
+}
+
 void CFrmSet::LoadInto(CFrame& frame, const std::string& path) {
   m_artGeneration = NextArtGeneration();
-  // The editor's own sprites are named by bare file name; only those may come from the marker folder.
-  const bool bareName = path.find_first_of("\\/") == std::string::npos;
-  // Those are drawn in the game palette's colours nearest to the ones they stand for.
-  frame.LoadGameFile(m_utilites, path, m_colours, m_log, bareName ? m_markerFolder : std::filesystem::path{},
-                     &m_markerColours);
+  // Those from the marker folder are drawn in the game palette's colours nearest to the ones they stand for.
+  frame.LoadGameFile(m_utilites, path, m_colours, m_log, FallbackFolder(path), &m_markerColours);
 }
 
 void CFrmSet::LoadSprite(const std::string& path, uint32_t type, size_t slot, bool countAsUse) {
@@ -157,17 +159,18 @@ mapdoc::CTileSet::SpriteLoader CFrmSet::TileSpriteLoader() {
 // its frame and the colour tables.
 class CFrmSet::ArtReading {
  public:
-  // A file to read into its frame (with the folder and colours for a bare
+  // A file to read into its frame (with the folder to look in for a bare
   // marker name), or with no frame a log line alone.
   struct Read {
     CFrame* frame = nullptr;
     std::string path;
     std::filesystem::path fallbackFolder;
-    const ColourTable* fallbackColours = nullptr;
     std::string logLine;
   };
 
-  ArtReading(const mapdoc::CTileSet& tiles, const ColourTable& colours) : m_tiles(&tiles), m_colours(colours) {}
+  // Sprites are drawn in `colours`, those from the marker folder in `fallbackColours`.
+  ArtReading(const mapdoc::CTileSet& tiles, const ColourTable& colours, const ColourTable& fallbackColours)
+      : m_tiles(&tiles), m_colours(colours), m_fallbackColours(fallbackColours) {}
   ~ArtReading() { Stop(); }
   ArtReading(const ArtReading&) = delete;
   ArtReading& operator=(const ArtReading&) = delete;
@@ -179,11 +182,15 @@ class CFrmSet::ArtReading {
   bool ReadAny() const { return !m_files.empty(); }
   int steps = 0;  // progress steps of the walk so far
 
-  // A file to read into the sprite of a slot (each slot once), or with no frame a log line.
-  void Add(uint32_t type, size_t slot, Read read) {
+  // The file to read into the sprite of a slot (each slot once).
+  void Queue(uint32_t type, size_t slot, CFrame& frame, std::string path, std::filesystem::path fallbackFolder) {
     m_queued.insert(Key(type, slot));
-    Add(std::move(read));
+    Add({&frame, std::move(path), std::move(fallbackFolder), {}});
   }
+  // A log line in its place among the files' lines.
+  void Note(std::string line) { Add({nullptr, {}, {}, std::move(line)}); }
+
+ private:
   void Add(Read read) {
     {
       const std::lock_guard<std::mutex> lock(m_mutex);
@@ -193,6 +200,7 @@ class CFrmSet::ArtReading {
     m_more.notify_one();
   }
 
+ public:
   // A helper thread reads through `side` whatever is added, until Finish.
   void StartHelper(gamedata::CUtilites& side) {
     try {
@@ -264,13 +272,14 @@ class CFrmSet::ArtReading {
   }
 
   void ReadFile(Read& read, gamedata::CUtilites& files) const {
-    read.frame->ReadGameFile(files, read.path, m_colours, read.logLine, read.fallbackFolder, read.fallbackColours);
+    read.frame->ReadGameFile(files, read.path, m_colours, read.logLine, read.fallbackFolder, &m_fallbackColours);
   }
 
   static uint64_t Key(uint32_t type, size_t slot) { return (uint64_t{type} << 56) | slot; }
 
   const mapdoc::CTileSet* m_tiles;
   const ColourTable& m_colours;
+  const ColourTable& m_fallbackColours;
   std::unordered_set<uint64_t> m_queued;  // this thread's alone
   // Elements of a deque stay in place as it grows: the helper holds them while the walk adds.
   std::deque<Read> m_reads;
@@ -292,21 +301,11 @@ void CFrmSet::StopMapArt() {
 
 void CFrmSet::StartMapArt(const mapdoc::CTileSet& tiles) {
   StopMapArt();
-  m_reading = std::make_unique<ArtReading>(tiles, m_colours);
+  m_reading = std::make_unique<ArtReading>(tiles, m_colours, m_markerColours);
   ArtReading& reading = *m_reading;
   // A sprite is read once per map: a map may use a missing tile thousands of times.
   const auto queue = [&](uint32_t type, size_t slot, const std::string& path) {
-    if (CFrame* frame = MarkSlot(type, slot, true)) {
-      // The editor's own sprites are named by bare file name; only those may come from the marker folder,
-      // drawn in the game palette's colours nearest to the ones they stand for.
-      const bool bareName = path.find_first_of("\\/") == std::string::npos;
-      reading.Add(type, slot,
-                  {frame,
-                   path,
-                   bareName ? m_markerFolder : std::filesystem::path{},
-                   bareName ? &m_markerColours : nullptr,
-                   {}});
-    }
+    if (CFrame* frame = MarkSlot(type, slot, true)) reading.Queue(type, slot, *frame, path, FallbackFolder(path));
   };
   for (const MarkerFile& marker : kMarkerFiles) queue(kIntrface, size_t(marker.slot), marker.file);
   if (std::thread::hardware_concurrency() > 1) {
@@ -318,12 +317,8 @@ void CFrmSet::StartMapArt(const mapdoc::CTileSet& tiles) {
   const std::vector<std::string>& tileList = m_lists.ArtLists[kTiles];
   const size_t entries = tileList.size();
   const auto warnTile = [&](const char* layer, uint16_t n, int x, int r) {
-    reading.Add({nullptr,
-                 {},
-                 {},
-                 nullptr,
-                 std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
-                     ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")"});
+    reading.Note(std::string("WARNING: ") + layer + " tile ID " + std::to_string(n) + " at x=" + std::to_string(x) +
+                 ", y=" + std::to_string(r) + " exceeds number of tiles (" + std::to_string(entries) + ")");
   };
   // Each tile number is queued at its first use; the rest change nothing.
   std::vector<bool> tileDone(entries);
@@ -362,7 +357,7 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
   // sprite) is only marked, its frame left alone while it may be read.
   const auto queue = [&](uint32_t type, size_t slot, const auto& path) {
     const bool queued = reading.Queued(type, slot);
-    if (CFrame* frame = MarkSlot(type, slot, true, queued)) reading.Add(type, slot, {frame, path(), {}, nullptr, {}});
+    if (CFrame* frame = MarkSlot(type, slot, true, queued)) reading.Queue(type, slot, *frame, path(), {});
   };
   for (int e = 0; e < mapdoc::CObjSet::kMaxElevations; ++e) {
     if (!objects.HasElevation(e)) continue;
@@ -374,12 +369,8 @@ void CFrmSet::LoadMapArt(const mapdoc::CTileSet& tiles, mapdoc::CObjSet& objects
       const uint32_t type = gamedata::ArtType(frmId);
       const size_t index = type == kCritters ? CritterListIndex(frmId) : (frmId & 0xFFFF);
       if (type > kIntrface || type == kIntrface || index >= m_lists.ArtLists[type].size()) {
-        reading.Add({nullptr,
-                     {},
-                     {},
-                     nullptr,
-                     "WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
-                         std::to_string(e) + " is not in the art lists"});
+        reading.Note("WARNING: FRM ID " + Hex8(frmId) + " of object " + std::to_string(number) + " at elevation " +
+                     std::to_string(e) + " is not in the art lists");
         continue;
       }
       const std::string& entry = m_lists.ArtLists[type][index];

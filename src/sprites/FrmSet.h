@@ -186,6 +186,9 @@ class CFrmSet {
   // A slot whose sprite is `beingRead` is only marked (nullptr).
   CFrame* MarkSlot(uint32_t type, size_t slot, bool countAsUse, bool beingRead = false);
   void LoadInto(CFrame& frame, const std::string& path);
+  // Where a sprite's file is looked for when the game's files lack it: the
+  // marker folder for a bare file name, nowhere (empty) for a game path.
+  std::filesystem::path FallbackFolder(const std::string& path) const;
   // A map's art being read (StartMapArt to the end of LoadMapArt).
   class ArtReading;
   // Ends a map's art started and not finished: the files read so far are

@@ -85,10 +85,14 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   // From here to the map's art, the loaders log a line or two per object and
   // prototype: the lines are gathered and written in a few large writes.
   std::optional<gamedata::CLog::Batch> batch(std::in_place, log);
+  // The prototype files read ahead while the window was made are taken from there.
+  gamedata::CProSet* proSet = m_mdi.ProSet();
+  if (proSet != nullptr) proSet->UsePrefetched(m_mdi.TakeReadAhead());
   const std::optional<std::string> error = contents != nullptr
                                                ? m_doc.LoadBytes(contents->bytes, contents->from.string(), onSection)
                                                : m_doc.Load(file, onSection);
   if (error) {
+    if (proSet != nullptr) proSet->UsePrefetched({});
     batch.reset();
     endProgress();
     log.Write(*error);
@@ -122,9 +126,11 @@ void TfrmEnv::Load(const QString& path, const MapContents* contents) {
   // Every prototype the map uses, marked in use.
   stage("Load pro files ...", static_cast<int>(objects.Total()));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (gamedata::CProSet* proSet = m_mdi.ProSet()) {
+  if (proSet != nullptr) {
     proSet->ResetProUsage();
     mapdoc::LoadMapPrototypes(m_doc, *proSet, log, [&] { advance(m_mdi.ProgressCount + 1); });
+    // What was read ahead and not asked for goes.
+    proSet->UsePrefetched({});
   }
 
   // The marker sprites and the sprite of every tile and object.

@@ -11,21 +11,22 @@
 #include <QWindow>
 #include <chrono>
 
+#include "config/Config.h"
 #include "core/Main.h"
 #include "core/ProblemsController.h"
 #include "editing/Recovery.h"
 #include "editing/Undo.h"
-#include "properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
-#include "config/Config.h"
 #include "mainwindow/Change.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/Info.h"
 #include "mainwindow/Pbar.h"
 #include "mainwindow/QtMessages.h"
+#include "mapdoc/MapPrototypes.h"
+#include "properts/Properts.h"
 #include "sprites/FrmSet.h"
 
 namespace zorvil::core {
@@ -131,7 +132,9 @@ void TfrmMDI::FormCreate() {
 void TfrmMDI::FormDestroy() {
   // Shared objects go in a fixed order: palette, settings (which close the
   // archives and delete the undo file), sprite cache, prototypes, name lists,
-  // message files; the drawing surfaces; then the log and the presets.
+  // message files; the drawing surfaces; then the log and the presets. A
+  // prototype read-ahead still running stops first: it reads the lists.
+  m_readAhead.reset();
   m_pal.reset();
   m_utilites.reset();
   m_frmSet.reset();

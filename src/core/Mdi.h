@@ -17,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editing/ToolBox.h"
@@ -46,6 +47,9 @@ class CProSet;
 }  // namespace zorvil::gamedata
 namespace zorvil::sprites {
 class CFrmSet;
+}
+namespace zorvil::mapdoc {
+class PrototypeReadAhead;
 }
 namespace zorvil::editing {
 class CRecovery;
@@ -200,6 +204,8 @@ class TfrmMDI : public QMainWindow {
   gamedata::CProSet* ProSet() { return m_proSet.get(); }
   sprites::CFrmSet* FrmSet() { return m_frmSet.get(); }
   gamedata::CMsg* Msg() { return m_msg.get(); }
+  // The prototype files read ahead for the map being opened (waits for them); empty when none were.
+  std::unordered_map<std::string, std::vector<uint8_t>> TakeReadAhead();
   // The deletion snapshot file of this editor for the map at `mapPath`,
   // removed when the map window goes or the editor ends.
   std::filesystem::path DeleteSnapshotFor(const QString& mapPath);
@@ -390,6 +396,9 @@ class TfrmMDI : public QMainWindow {
   std::unique_ptr<gamedata::CProSet> m_proSet;
   std::unique_ptr<sprites::CFrmSet> m_frmSet;
   std::unique_ptr<gamedata::CMsg> m_msg;
+  // Reads a map's prototype files on a helper thread while its window is made;
+  // declared after what it reads, so it stops before they go.
+  std::unique_ptr<mapdoc::PrototypeReadAhead> m_readAhead;
   bool m_surfacesReady = false;
   QIcon m_infoIcon;
   std::map<int, QCursor> m_cursors;

@@ -10,20 +10,21 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "config/Config.h"
 #include "core/Main.h"
 #include "core/Mdi.h"
 #include "editing/Commands.h"
 #include "editing/Recovery.h"
 #include "editing/Undo.h"
-#include "properts/Properts.h"
 #include "gamedata/ListFiles.h"
 #include "gamedata/Msg.h"
 #include "gamedata/Pal.h"
 #include "gamedata/ProSet.h"
-#include "config/Config.h"
 #include "mainwindow/About.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MapProperties.h"
+#include "mapdoc/MapPrototypes.h"
+#include "properts/Properts.h"
 #include "sprites/FrmSet.h"
 
 namespace zorvil::core {
@@ -46,6 +47,10 @@ bool InitStep(std::unique_ptr<T>& object, Make make, const gamedata::CLog& log, 
 }
 
 }  // namespace
+
+std::unordered_map<std::string, std::vector<uint8_t>> TfrmMDI::TakeReadAhead() {
+  return m_readAhead ? m_readAhead->Take() : std::unordered_map<std::string, std::vector<uint8_t>>{};
+}
 
 bool TfrmMDI::InitResources() {
   const gamedata::CLog& log = *m_log;
@@ -180,6 +185,11 @@ void TfrmMDI::OpenMap(const QString& path) {
     return;
   }
   m_log->Write("Load map \"" + QDir::toNativeSeparators(OpenDialogFileName).toStdString() + "\".");
+  // The prototype files of a map from disk are read on a helper thread while its window is made.
+  if (!restored) {
+    if (!m_readAhead) m_readAhead = std::make_unique<mapdoc::PrototypeReadAhead>(*m_lists, *m_utilites);
+    m_readAhead->Start(OpenDialogFileName.toStdString());
+  }
   // The window is the open one while it loads; its construction does the rest.
   m_recovery->SetMap(OpenDialogFileName.toStdString());
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);

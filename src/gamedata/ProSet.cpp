@@ -57,13 +57,30 @@ void CProSet::LoadPro(uint32_t type, uint32_t index, bool markUsed) {
   ReadProFile(type, index, *pro);
 }
 
-void CProSet::ReadProFile(uint32_t type, uint32_t index, CPro& pro) {
-  m_log.Write("Need PRO file for ObjType = " + std::to_string(type) + ", ObjID = \"" + std::to_string(index) + "\"");
+std::optional<std::string> CProSet::ProPath(const CListFiles& lists, uint32_t type, uint32_t index) {
+  type &= 0xFF;
+  index &= 0xFFFF;
+  if (index == 0 || type >= static_cast<uint32_t>(kProtoTypeCount)) return std::nullopt;
   // The list file is read once; should its lines be fewer than the table,
   // the prototype has no file name and cannot be found.
-  const std::vector<std::string>& lines = m_lists.ProtoLists[type];
-  const std::string name = index - 1 < lines.size() ? lines[index - 1] : std::string();
-  const std::string path = std::string("proto\\") + kListTypeNames[type] + "\\" + name;
+  const std::vector<std::string>& lines = lists.ProtoLists[type];
+  if (index > lines.size()) return std::nullopt;
+  return std::string("proto\\") + kListTypeNames[type] + "\\" + lines[index - 1];
+}
+
+void CProSet::ReadProFile(uint32_t type, uint32_t index, CPro& pro) {
+  m_log.Write("Need PRO file for ObjType = " + std::to_string(type) + ", ObjID = \"" + std::to_string(index) + "\"");
+  // A table longer than its list (never after construction) names no file.
+  const std::string path = ProPath(m_lists, type, index).value_or(std::string("proto\\") + kListTypeNames[type] + "\\");
+
+  if (const auto ahead = m_prefetched.find(path); ahead != m_prefetched.end()) {
+    pro.ProData = std::move(ahead->second);
+    m_prefetched.erase(ahead);
+    const std::string size = std::to_string(pro.ProData.size());
+    m_log.Write("Loaded PRO file \"" + path + "\" load " + size + " of " + size + " bytes.\n");
+    pro.m_loaded = true;
+    return;
+  }
 
   const GameFileHandle file = m_utilites.OpenGameFile(path);
   if (file == kInvalidGameFile) {

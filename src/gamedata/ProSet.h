@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gamedata/MapTypes.h"
@@ -76,6 +78,15 @@ class CProSet {
   // Clears every used mark and count; loaded files stay.
   void ResetProUsage();
 
+  // The game path of a prototype's PRO file (type and index masked as in
+  // LoadPro), or nullopt for index 0, an index past the list or a type
+  // without prototypes.
+  static std::optional<std::string> ProPath(const CListFiles& lists, uint32_t type, uint32_t index);
+  // PRO files read ahead, by their ProPath: a prototype read while they are
+  // given takes its file's bytes from here (logged as if read) instead of
+  // asking the lookup. Replaces what was given before; empty ends it.
+  void UsePrefetched(std::unordered_map<std::string, std::vector<uint8_t>> files) { m_prefetched = std::move(files); }
+
   // Per type, how many of its prototypes are marked used.
   std::array<int, kProtoTypeCount> UsedCount{};
 
@@ -93,6 +104,7 @@ class CProSet {
   const CLog& m_log;
   std::array<std::vector<CPro>, kProtoTypeCount> m_tables;
   bool m_failed = true;
+  std::unordered_map<std::string, std::vector<uint8_t>> m_prefetched;
 };
 
 }  // namespace zorvil::gamedata

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "gamedata/Utilites.h"
 
 namespace zorvil::mapdoc {
 
@@ -60,6 +64,63 @@ void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& pro
       if (progress) progress();
     }
   }
+}
+
+PrototypeReadAhead::PrototypeReadAhead(const gamedata::CListFiles& lists, const gamedata::CUtilites& files)
+    : m_lists(lists), m_files(files) {}
+
+PrototypeReadAhead::~PrototypeReadAhead() { Take(); }
+
+void PrototypeReadAhead::Start(const std::filesystem::path& map) {
+  Take();
+  if (std::thread::hardware_concurrency() < 2) return;
+  if (!m_side || !m_side->SameFolders(m_files)) m_side = m_files.SideLookup();
+  try {
+    m_helper = std::thread([this, map] {
+      try {
+        Run(map);
+      } catch (...) {
+        // Nothing read ahead: the loading reads every file itself.
+        m_found.clear();
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: nothing is read ahead.
+  }
+}
+
+std::unordered_map<std::string, std::vector<uint8_t>> PrototypeReadAhead::Take() {
+  if (m_helper.joinable()) m_helper.join();
+  return std::exchange(m_found, {});
+}
+
+void PrototypeReadAhead::Run(const std::filesystem::path& map) {
+  gamedata::CUtilites::LookupBatch batch(*m_side);
+  // A prototype's file, read once: its subtype (from then on remembered), and its bytes kept to hand over.
+  const auto read = [&](uint32_t type, uint32_t index) -> std::optional<uint32_t> {
+    type &= 0xFF;
+    index &= 0xFFFF;
+    const auto key = std::make_pair(type, index);
+    if (const auto known = m_known.find(key); known != m_known.end()) return known->second;
+    const std::optional<std::string> path = gamedata::CProSet::ProPath(m_lists, type, index);
+    if (!path) return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes = m_side->ReadWholeGameFile(*path);
+    // A file not found is looked for again by the loading itself (and logged there).
+    if (!bytes) return std::nullopt;
+    gamedata::CPro pro;
+    pro.ProData = *bytes;
+    const std::optional<uint32_t> subtype =
+        pro.Holds(gamedata::CPro::kSubtypeField, 4) ? std::optional<uint32_t>(pro.Subtype()) : std::nullopt;
+    m_known.emplace(key, subtype);
+    m_found.emplace(*path, std::move(*bytes));
+    return subtype;
+  };
+  MapDocument walked(Prototypes{[&](uint32_t type, uint32_t index) { return read(type, index); }, {}});
+  if (walked.Load(map)) return;
+  walked.Objects().ForEachRecord([&](const RecordView& record) {
+    const TypedId pid = record.GetProtoId();
+    if (pid.index != 0) read(pid.type, pid.index);
+  });
 }
 
 void MarkMapPrototypes(const MapDocument& document, gamedata::CProSet& prototypes) {

@@ -2,7 +2,16 @@
 // The map document and the prototype set together: the prototype access a
 // map needs, and the load stage that reads the prototype of every object.
 
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "gamedata/Log.h"
 #include "gamedata/ProSet.h"
@@ -24,6 +33,40 @@ void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& pro
                        const std::function<void()>& progress);
 void LoadMapPrototypes(MapDocument& document, gamedata::CProSet& prototypes, const gamedata::CLog& log,
                        const std::function<void()>& progress);
+
+// Reads ahead, on a helper thread, the PRO files a map's objects use while
+// the map's window is being made: the map is read and walked once on the
+// side (through a side lookup of the game files, prototype subtypes from the
+// files it reads) and every prototype file its records name is read. The
+// loading itself then takes the files from here (CProSet::UsePrefetched):
+// same files, same log lines, same order; what the side walk missed is read
+// as before. A prototype handed over once is kept by the prototype set for
+// the run and never read ahead again (its subtype is remembered here).
+class PrototypeReadAhead {
+ public:
+  // `lists` and `files` outlive this; the lists do not change while a read-ahead runs.
+  PrototypeReadAhead(const gamedata::CListFiles& lists, const gamedata::CUtilites& files);
+  ~PrototypeReadAhead();
+  PrototypeReadAhead(const PrototypeReadAhead&) = delete;
+  PrototypeReadAhead& operator=(const PrototypeReadAhead&) = delete;
+
+  // Starts reading ahead for the map file (a read-ahead still running is waited for and dropped).
+  void Start(const std::filesystem::path& map);
+  // Waits for the read-ahead and gives the files it found, by game path; empty when none runs.
+  std::unordered_map<std::string, std::vector<uint8_t>> Take();
+
+ private:
+  void Run(const std::filesystem::path& map);
+
+  const gamedata::CListFiles& m_lists;
+  const gamedata::CUtilites& m_files;
+  std::unique_ptr<gamedata::CUtilites> m_side;
+  std::thread m_helper;
+  // The helper's while it runs:
+  std::unordered_map<std::string, std::vector<uint8_t>> m_found;
+  // Kept between openings: subtypes of prototypes handed over (nullopt: no subtype in the file).
+  std::map<std::pair<uint32_t, uint32_t>, std::optional<uint32_t>> m_known;
+};
 
 // Marks as used exactly the prototypes the map's records (inventory entries
 // included) use now, quietly, after placements and deletions: the palette's

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
 
 #include "MapFixtures.h"
 #include "gamedata/ListFiles.h"
@@ -108,6 +109,74 @@ TEST(MapPrototypesTest, NewRecordsTakeTheirFieldsFromThePrototypeSet) {
                   .Word(0x74, 25))
       .Add(0, MapObject::Item(ItemSubtype::Container, 2).At(6, 5).Frm(0x00000000).Flags(0x8));
   EXPECT_TRUE(SameBytes(doc.Snapshot(), expected.Bytes()));
+}
+
+// The prototype files read ahead on a helper thread stand in for the lookup:
+// the loading logs exactly what it logs without them and reads none of them
+// again; a file the read-ahead did not find is looked up by the loading
+// itself; a prototype handed over once is not read ahead again.
+TEST(MapPrototypesTest, FilesReadAheadAreTakenWithTheSameLogAndNotReadAgain) {
+  const auto build = [](PrototypeGame& game) {
+    // Critter 2 is in the list but has no file.
+    support::WriteFile(game.dir / "proto/critters/critters.lst", gamekit::LstText({"00000001.pro", "00000002.pro"}));
+    game.lists = std::make_unique<gamedata::CListFiles>(game.utilites);
+    game.protos = std::make_unique<gamedata::CProSet>(game.utilites, *game.lists, *game.log);
+    MapBuilder built(20);
+    built.Elevations(2)
+        .Add(0, MapObject::Critter(1).At(1, 1).Holding(2, MapObject::Item(ItemSubtype::Drug, 1)))
+        .Add(1, MapObject::Critter(2).At(2, 2))
+        .Add(1, MapObject::Item(ItemSubtype::Container, 2).At(3, 3));
+    const std::filesystem::path map = game.dir / "data" / "test.map";
+    support::WriteFile(map, built.Bytes());
+    return map;
+  };
+  const auto load = [](PrototypeGame& game, const std::filesystem::path& map) {
+    MapDocument doc(PrototypesOf(*game.protos));
+    EXPECT_FALSE(doc.Load(map).has_value());
+    game.protos->ResetProUsage();
+    LoadMapPrototypes(doc, *game.protos, *game.log, {});
+    game.protos->UsePrefetched({});
+  };
+
+  PrototypeGame alone;
+  const std::filesystem::path aloneMap = build(alone);
+  load(alone, aloneMap);
+
+  PrototypeGame ahead;
+  const std::filesystem::path map = build(ahead);
+  std::vector<std::string> looked;
+  ahead.utilites.SetLookupRecorder([&](const std::string& path, bool) { looked.push_back(path); });
+  PrototypeReadAhead readAhead(*ahead.lists, ahead.utilites);
+  readAhead.Start(map);
+  std::unordered_map<std::string, std::vector<uint8_t>> files = readAhead.Take();
+  std::vector<std::string> paths;
+  for (const auto& [path, bytes] : files) paths.push_back(path);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"proto\\critters\\00000001.pro", "proto\\items\\00000001.pro",
+                                             "proto\\items\\00000002.pro"}));
+  const size_t lookedAhead = looked.size();
+  ahead.protos->UsePrefetched(std::move(files));
+  load(ahead, map);
+
+  EXPECT_EQ(ahead.LogLines(), alone.LogLines());
+  EXPECT_EQ(ahead.protos->UsedCount, alone.protos->UsedCount);
+  for (const uint32_t type : {0u, 1u}) {
+    for (const uint32_t index : {1u, 2u}) {
+      const gamedata::CPro* a = ahead.protos->Element(type, index);
+      const gamedata::CPro* b = alone.protos->Element(type, index);
+      ASSERT_TRUE(a != nullptr && b != nullptr);
+      EXPECT_EQ(a->Loaded(), b->Loaded()) << type << " " << index;
+      EXPECT_EQ(a->ProData, b->ProData) << type << " " << index;
+    }
+  }
+  // The loading looked up only the file the read-ahead did not find.
+  EXPECT_EQ(std::vector<std::string>(looked.begin() + std::ptrdiff_t(lookedAhead), looked.end()),
+            std::vector<std::string>{"proto\\critters\\00000002.pro"});
+
+  // The next opening finds them in the prototype set: nothing is read ahead again.
+  readAhead.Start(map);
+  EXPECT_TRUE(readAhead.Take().empty());
+  ahead.utilites.SetLookupRecorder({});
 }
 
 }  // namespace

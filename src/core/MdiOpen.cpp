@@ -193,6 +193,8 @@ void TfrmMDI::OpenMap(const QString& path) {
   // The window is the open one while it loads; its construction does the rest.
   m_recovery->SetMap(OpenDialogFileName.toStdString());
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);
+  // A read-ahead the loading did not take (a map that could not be opened) goes with this opening.
+  TakeReadAhead();
   m_opening = false;
   // The map tool bars stayed up for the new map; a map that did not load has none.
   if (!window->HasMap()) HideMapToolBars();

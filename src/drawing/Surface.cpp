@@ -434,7 +434,7 @@ void Surface::Paint(const Rect& touched, const std::function<void(QPainter&)>& d
     draw(painter);
   };
   if (!Turned()) {
-    QImage image(reinterpret_cast<uchar*>(m_pixels.data()), m_width, m_height, m_width * 4, QImage::Format_RGB32);
+    QImage image = ToQImage();  // over the pixels themselves
     paint(image);
     for (int y = box.y; y < box.y + box.h; ++y) {
       uint32_t* row = Row(y) + box.x;

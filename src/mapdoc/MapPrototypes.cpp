@@ -108,11 +108,11 @@ void PrototypeReadAhead::Run(const std::filesystem::path& map) {
     // A file not found is looked for again by the loading itself (and logged there).
     if (!bytes) return std::nullopt;
     gamedata::CPro pro;
-    pro.ProData = *bytes;
+    pro.ProData = std::move(*bytes);
     const std::optional<uint32_t> subtype =
         pro.Holds(gamedata::CPro::kSubtypeField, 4) ? std::optional<uint32_t>(pro.Subtype()) : std::nullopt;
     m_known.emplace(key, subtype);
-    m_found.emplace(*path, std::move(*bytes));
+    m_found.emplace(*path, std::move(pro.ProData));
     return subtype;
   };
   MapDocument walked(Prototypes{[&](uint32_t type, uint32_t index) { return read(type, index); }, {}});

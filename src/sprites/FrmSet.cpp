@@ -220,12 +220,7 @@ class CFrmSet::ArtReading {
 
   // Files not yet taken are left unread; gives the log lines of those read.
   std::vector<std::string> Stop() {
-    {
-      const std::lock_guard<std::mutex> lock(m_mutex);
-      m_closed = true;
-      m_next = m_files.size();
-    }
-    m_more.notify_all();
+    Close(true);
     if (m_helper.joinable()) m_helper.join();
     std::vector<std::string> lines;
     for (const Read* read : m_files) {
@@ -238,11 +233,7 @@ class CFrmSet::ArtReading {
   // telling `progress` (files read, files), and waits for the helper. The
   // log's lines in order.
   const std::deque<Read>& Finish(gamedata::CUtilites& files, const std::function<void(size_t, size_t)>& progress) {
-    {
-      const std::lock_guard<std::mutex> lock(m_mutex);
-      m_closed = true;
-    }
-    m_more.notify_all();
+    Close(false);
     const size_t total = m_files.size();
     try {
       size_t taken = 0;
@@ -261,6 +252,16 @@ class CFrmSet::ArtReading {
   }
 
  private:
+  // Nothing more is added (and, with `dropRest`, nothing more is taken): the helper stops waiting.
+  void Close(bool dropRest) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_closed = true;
+      if (dropRest) m_next = m_files.size();
+    }
+    m_more.notify_all();
+  }
+
   // The next file to read and, in `taken`, how many are taken with it; with
   // `wait`, waits for one while more may be added.
   Read* Take(bool wait, size_t& taken) {

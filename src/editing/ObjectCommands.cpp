@@ -30,7 +30,7 @@ using mapdoc::kOffsetYField;
 using mapdoc::kPortalOpenField;
 // An open portal lets everything through: "No Block", "LightThru" and "ShootThru".
 constexpr uint32_t kOpenPortalFlags = mapdoc::kNoBlockFlag | mapdoc::kLightThruFlag | mapdoc::kShootThruFlag;
-constexpr int kPortalRecord = mapdoc::CObjSet::kSceneryRecords + gamedata::kPortal;
+constexpr int kPortalRecord = int{mapdoc::CObjSet::kSceneryRecords} + int{gamedata::kPortal};
 
 // One rotation step among n directions; a direction beyond them is first brought into range.
 uint32_t TurnDirection(uint32_t d, int n, bool left) {

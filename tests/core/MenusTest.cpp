@@ -96,7 +96,9 @@ TEST_F(MenusFixture, EveryCommandIsEnabledWithItsToolBarTwin) {
       all.emplace_back(mdi->blockerActions[i], mdi->blockerButtons[i]);
     for (const auto& [action, button] : all) {
       EXPECT_EQ(action->isEnabled(), Usable(button)) << action->objectName().toStdString();
-      if (button->isCheckable()) EXPECT_EQ(action->isChecked(), button->isChecked()) << action->objectName().toStdString();
+      if (button->isCheckable()) {
+        EXPECT_EQ(action->isChecked(), button->isChecked()) << action->objectName().toStdString();
+      }
     }
     const bool map = mdi->frmEnv != nullptr && Env().HasMap();
     const mapdoc::MapDocument* doc = map ? &Env().Document() : nullptr;

@@ -306,7 +306,9 @@ TEST_F(FrmSetTest, ManySpritesAreEachReadOnceAndLoggedInTheWalksOrder) {
     for (const int n : walk) {
       const CFrame& frame = set.Frame(4, size_t(n));
       EXPECT_EQ(frame.Loaded(), n % 7 != 3 && n % 11 != 5) << n;
-      if (frame.Loaded()) EXPECT_EQ(frame.FrameHeight(0, 0), n + 1) << n;
+      if (frame.Loaded()) {
+        EXPECT_EQ(frame.FrameHeight(0, 0), n + 1) << n;
+      }
     }
     std::vector<std::string> logged;
     const std::vector<std::string> lines = LogLines();

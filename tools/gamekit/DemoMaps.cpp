@@ -44,7 +44,7 @@ enum class Layer { Flat = 0, Standing = 1 };
 class MapPlan {
  public:
   MapPlan(const DemoProtos& protos, uint32_t version, int elevations, const std::string& fileName)
-      : m_protos(protos), m_builder(version), m_version(version), m_elevations(elevations) {
+      : m_protos(protos), m_builder(version), m_version(version) {
     std::string name = fileName;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     m_builder.Name(name).Elevations(elevations);
@@ -115,7 +115,6 @@ class MapPlan {
   const DemoProtos& m_protos;
   MapBuilder m_builder;
   uint32_t m_version;
-  int m_elevations;
   std::vector<Placed> m_placed;
   int m_order = 0;
   std::array<uint32_t, 5> m_scriptNumbers{};

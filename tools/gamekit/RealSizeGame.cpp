@@ -29,6 +29,7 @@ constexpr int kObjects = 5000;
 constexpr int kEntries = 70;
 // Top-level objects per elevation.
 constexpr std::array<int, 3> kPerElevation{2000, 1700, 1300};
+static_assert(kPerElevation[0] + kPerElevation[1] + kPerElevation[2] == kObjects);
 
 // Folders as game folders spell them: one spelling each, but the case differs from folder to folder.
 const char* const kArtFolders[8] = {"art/Items", "art/Critters", "art/SCENERY", "art/walls",

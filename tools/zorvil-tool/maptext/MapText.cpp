@@ -820,7 +820,7 @@ std::string HeaderFieldText(size_t offset, uint32_t value) {
 }
 
 std::string FieldValue(int kind, size_t offset, uint32_t value) {
-  constexpr int kWeaponRecord = mapdoc::CObjSet::kItemRecords + gamedata::kWeapon;
+  constexpr int kWeaponRecord = int{mapdoc::CObjSet::kItemRecords} + int{gamedata::kWeapon};
   const bool hex = offset == mapdoc::kFrmField || offset == mapdoc::kFlagsField || offset == mapdoc::kProtoField ||
                    offset == mapdoc::kSelectionByte || offset == mapdoc::kScriptIdField ||
                    (kind == kWeaponRecord && offset == mapdoc::kAmmoProtoField);

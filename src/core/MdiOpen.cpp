@@ -49,7 +49,7 @@ bool InitStep(std::unique_ptr<T>& object, Make make, const gamedata::CLog& log, 
 }  // namespace
 
 std::unordered_map<std::string, std::vector<uint8_t>> TfrmMDI::TakeReadAhead() {
-  return m_readAhead ? m_readAhead->Take() : std::unordered_map<std::string, std::vector<uint8_t>>{};
+  return m_readAhead ? m_readAhead->Take(m_lists.get()) : std::unordered_map<std::string, std::vector<uint8_t>>{};
 }
 
 bool TfrmMDI::InitResources() {
@@ -178,18 +178,21 @@ void TfrmMDI::OpenMap(const QString& path) {
   acSaveAs->setEnabled(false);
   // The game's folders are checked for new files once in this opening, not at every file looked up.
   gamedata::CUtilites::LookupBatch lookups(*m_utilites);
+  // The prototype files of a map from disk are read on a helper thread while
+  // the game's lists are read (the first time: the helper reads the prototype
+  // lists itself) and the map's window is made.
+  if (!restored) {
+    if (!m_readAhead) m_readAhead = std::make_unique<mapdoc::PrototypeReadAhead>(*m_utilites);
+    m_readAhead->Start(OpenDialogFileName.toStdString(), m_lists.get());
+  }
   if (!InitResources()) {
+    TakeReadAhead();
     m_opening = false;
     HideMapToolBars();
     m_services.messages->Show("Error", "Internal error.\nSee zorvil.log for details");
     return;
   }
   m_log->Write("Load map \"" + QDir::toNativeSeparators(OpenDialogFileName).toStdString() + "\".");
-  // The prototype files of a map from disk are read on a helper thread while its window is made.
-  if (!restored) {
-    if (!m_readAhead) m_readAhead = std::make_unique<mapdoc::PrototypeReadAhead>(*m_lists, *m_utilites);
-    m_readAhead->Start(OpenDialogFileName.toStdString());
-  }
   // The window is the open one while it loads; its construction does the rest.
   m_recovery->SetMap(OpenDialogFileName.toStdString());
   auto* window = new TfrmEnv(*this, OpenDialogFileName, restored ? &*restored : nullptr);

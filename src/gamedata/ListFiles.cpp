@@ -55,6 +55,12 @@ CListFiles::CListFiles(CUtilites& utilites, const std::function<void()>& progres
   }
 }
 
+CListFiles::ProtoTextLists CListFiles::ReadProtoLists(CUtilites& utilites) {
+  ProtoTextLists lists;
+  for (int k = 0; k < kProtoTypeCount; ++k) utilites.LoadTextList(ListPath("proto", kListTypeNames[k]), lists[k]);
+  return lists;
+}
+
 std::string LstName(std::string_view line) {
   const size_t semicolon = line.find(';');
   return Trim(semicolon == std::string_view::npos ? line : line.substr(0, semicolon));

@@ -24,6 +24,10 @@ inline constexpr std::array<const char*, kArtTypeCount> kListTypeNames{"items", 
 class CListFiles {
  public:
   using TextList = std::vector<std::string>;
+  using ProtoTextLists = std::array<TextList, kProtoTypeCount>;
+
+  // The prototype lists alone, read as the constructor reads them.
+  static ProtoTextLists ReadProtoLists(CUtilites& utilites);
 
   // Reads all lists through the game-file lookup: for each type the art list,
   // then (types 0..5) the prototype list, then "scripts\scripts.lst".
@@ -36,7 +40,7 @@ class CListFiles {
 
   // Lines exactly as read (untrimmed, empty lines kept), numbered from 0.
   std::array<TextList, kArtTypeCount> ArtLists;
-  std::array<TextList, kProtoTypeCount> ProtoLists;
+  ProtoTextLists ProtoLists;
   TextList ScriptsList;
   uint32_t ArtLineCount = 0;
   uint32_t ProtoLineCount = 0;

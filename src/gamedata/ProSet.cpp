@@ -58,12 +58,17 @@ void CProSet::LoadPro(uint32_t type, uint32_t index, bool markUsed) {
 }
 
 std::optional<std::string> CProSet::ProPath(const CListFiles& lists, uint32_t type, uint32_t index) {
+  return ProPath(lists.ProtoLists, type, index);
+}
+
+std::optional<std::string> CProSet::ProPath(const std::array<std::vector<std::string>, kProtoTypeCount>& lists,
+                                           uint32_t type, uint32_t index) {
   type &= 0xFF;
   index &= 0xFFFF;
   if (index == 0 || type >= static_cast<uint32_t>(kProtoTypeCount)) return std::nullopt;
   // The list file is read once; should its lines be fewer than the table,
   // the prototype has no file name and cannot be found.
-  const std::vector<std::string>& lines = lists.ProtoLists[type];
+  const std::vector<std::string>& lines = lists[type];
   if (index > lines.size()) return std::nullopt;
   return std::string("proto\\") + kListTypeNames[type] + "\\" + lines[index - 1];
 }

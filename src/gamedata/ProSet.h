@@ -82,6 +82,8 @@ class CProSet {
   // LoadPro), or nullopt for index 0, an index past the list or a type
   // without prototypes.
   static std::optional<std::string> ProPath(const CListFiles& lists, uint32_t type, uint32_t index);
+  static std::optional<std::string> ProPath(const std::array<std::vector<std::string>, kProtoTypeCount>& lists,
+                                            uint32_t type, uint32_t index);
   // PRO files read ahead, by their ProPath: a prototype read while they are
   // given takes its file's bytes from here (logged as if read) instead of
   // asking the lookup. Replaces what was given before; empty ends it.

@@ -66,22 +66,23 @@ void LoadMapPrototypes(const CMap& map, CObjSet& objects, gamedata::CProSet& pro
   }
 }
 
-PrototypeReadAhead::PrototypeReadAhead(const gamedata::CListFiles& lists, const gamedata::CUtilites& files)
-    : m_lists(lists), m_files(files) {}
+PrototypeReadAhead::PrototypeReadAhead(const gamedata::CUtilites& files) : m_files(files) {}
 
 PrototypeReadAhead::~PrototypeReadAhead() { Take(); }
 
-void PrototypeReadAhead::Start(const std::filesystem::path& map) {
+void PrototypeReadAhead::Start(const std::filesystem::path& map, const gamedata::CListFiles* lists) {
   Take();
   if (std::thread::hardware_concurrency() < 2) return;
   if (!m_side || !m_side->SameFolders(m_files)) m_side = m_files.SideLookup();
+  const gamedata::CListFiles::ProtoTextLists* given = lists != nullptr ? &lists->ProtoLists : nullptr;
   try {
-    m_helper = std::thread([this, map] {
+    m_helper = std::thread([this, map, given] {
       try {
-        Run(map);
+        Run(map, given);
       } catch (...) {
         // Nothing read ahead: the loading reads every file itself.
         m_found.clear();
+        m_learned.clear();
       }
     });
   } catch (const std::system_error&) {
@@ -89,20 +90,29 @@ void PrototypeReadAhead::Start(const std::filesystem::path& map) {
   }
 }
 
-std::unordered_map<std::string, std::vector<uint8_t>> PrototypeReadAhead::Take() {
+std::unordered_map<std::string, std::vector<uint8_t>> PrototypeReadAhead::Take(const gamedata::CListFiles* lists) {
   if (m_helper.joinable()) m_helper.join();
-  return std::exchange(m_found, {});
+  std::unordered_map<std::string, std::vector<uint8_t>> found = std::exchange(m_found, {});
+  Known learned = std::exchange(m_learned, {});
+  const std::optional<gamedata::CListFiles::ProtoTextLists> ownLists = std::exchange(m_ownLists, std::nullopt);
+  const bool sameFolders = m_side != nullptr && m_side->SameFolders(m_files);
+  const bool sameLists = !ownLists || (lists != nullptr && ownLists == lists->ProtoLists);
+  if (!sameFolders || !sameLists) return {};
+  m_known.merge(learned);
+  return found;
 }
 
-void PrototypeReadAhead::Run(const std::filesystem::path& map) {
+void PrototypeReadAhead::Run(const std::filesystem::path& map, const gamedata::CListFiles::ProtoTextLists* lists) {
   gamedata::CUtilites::LookupBatch batch(*m_side);
+  if (lists == nullptr) lists = &m_ownLists.emplace(gamedata::CListFiles::ReadProtoLists(*m_side));
   // A prototype's file, read once: its subtype (from then on remembered), and its bytes kept to hand over.
   const auto read = [&](uint32_t type, uint32_t index) -> std::optional<uint32_t> {
     type &= 0xFF;
     index &= 0xFFFF;
     const auto key = std::make_pair(type, index);
     if (const auto known = m_known.find(key); known != m_known.end()) return known->second;
-    const std::optional<std::string> path = gamedata::CProSet::ProPath(m_lists, type, index);
+    if (const auto learned = m_learned.find(key); learned != m_learned.end()) return learned->second;
+    const std::optional<std::string> path = gamedata::CProSet::ProPath(*lists, type, index);
     if (!path) return std::nullopt;
     std::optional<std::vector<uint8_t>> bytes = m_side->ReadWholeGameFile(*path);
     // A file not found is looked for again by the loading itself (and logged there).
@@ -111,7 +121,7 @@ void PrototypeReadAhead::Run(const std::filesystem::path& map) {
     pro.ProData = std::move(*bytes);
     const std::optional<uint32_t> subtype =
         pro.Holds(gamedata::CPro::kSubtypeField, 4) ? std::optional<uint32_t>(pro.Subtype()) : std::nullopt;
-    m_known.emplace(key, subtype);
+    m_learned.emplace(key, subtype);
     m_found.emplace(*path, std::move(pro.ProData));
     return subtype;
   };

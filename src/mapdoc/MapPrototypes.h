@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gamedata/Log.h"
+#include "gamedata/ListFiles.h"
 #include "gamedata/ProSet.h"
 #include "mapdoc/Map.h"
 #include "mapdoc/MapDocument.h"
@@ -35,37 +36,46 @@ void LoadMapPrototypes(MapDocument& document, gamedata::CProSet& prototypes, con
                        const std::function<void()>& progress);
 
 // Reads ahead, on a helper thread, the PRO files a map's objects use while
-// the map's window is being made: the map is read and walked once on the
-// side (through a side lookup of the game files, prototype subtypes from the
-// files it reads) and every prototype file its records name is read. The
-// loading itself then takes the files from here (CProSet::UsePrefetched):
-// same files, same log lines, same order; what the side walk missed is read
-// as before. A prototype handed over once is kept by the prototype set for
-// the run and never read ahead again (its subtype is remembered here).
+// the game's lists are read and the map's window is made: the map is read
+// and walked once on the side (through a side lookup of the game files,
+// prototype subtypes from the files it reads) and every prototype file its
+// records name is read. The loading itself then takes the files from here
+// (CProSet::UsePrefetched): same files, same log lines, same order; what the
+// side walk missed is read as before. A prototype handed over once is kept
+// by the prototype set for the run and never read ahead again (its subtype
+// is remembered here).
 class PrototypeReadAhead {
  public:
-  // `lists` and `files` outlive this; the lists do not change while a read-ahead runs.
-  PrototypeReadAhead(const gamedata::CListFiles& lists, const gamedata::CUtilites& files);
+  // `files` outlives this.
+  explicit PrototypeReadAhead(const gamedata::CUtilites& files);
   ~PrototypeReadAhead();
   PrototypeReadAhead(const PrototypeReadAhead&) = delete;
   PrototypeReadAhead& operator=(const PrototypeReadAhead&) = delete;
 
-  // Starts reading ahead for the map file (a read-ahead still running is waited for and dropped).
-  void Start(const std::filesystem::path& map);
-  // Waits for the read-ahead and gives the files it found, by game path; empty when none runs.
-  std::unordered_map<std::string, std::vector<uint8_t>> Take();
+  // Starts reading ahead for the map file (a read-ahead still running is
+  // waited for and dropped). `lists`, when given, outlive the read-ahead and
+  // do not change while it runs; without them (the game's lists not read yet)
+  // the helper first reads the prototype lists itself.
+  void Start(const std::filesystem::path& map, const gamedata::CListFiles* lists);
+  // Waits for the read-ahead and gives the files it found, by game path;
+  // empty when none runs, and when it read from other folders than `files`
+  // names now or read prototype lists of its own that differ from `lists`
+  // (then its files may not be those the loading asks for).
+  std::unordered_map<std::string, std::vector<uint8_t>> Take(const gamedata::CListFiles* lists = nullptr);
 
  private:
-  void Run(const std::filesystem::path& map);
+  using Known = std::map<std::pair<uint32_t, uint32_t>, std::optional<uint32_t>>;
+  void Run(const std::filesystem::path& map, const gamedata::CListFiles::ProtoTextLists* lists);
 
-  const gamedata::CListFiles& m_lists;
   const gamedata::CUtilites& m_files;
   std::unique_ptr<gamedata::CUtilites> m_side;
   std::thread m_helper;
   // The helper's while it runs:
+  std::optional<gamedata::CListFiles::ProtoTextLists> m_ownLists;  // read by the helper when none were given
   std::unordered_map<std::string, std::vector<uint8_t>> m_found;
+  Known m_learned;  // subtypes of the files found, remembered once they are handed over
   // Kept between openings: subtypes of prototypes handed over (nullopt: no subtype in the file).
-  std::map<std::pair<uint32_t, uint32_t>, std::optional<uint32_t>> m_known;
+  Known m_known;
 };
 
 // Marks as used exactly the prototypes the map's records (inventory entries

@@ -146,9 +146,9 @@ TEST(MapPrototypesTest, FilesReadAheadAreTakenWithTheSameLogAndNotReadAgain) {
   const std::filesystem::path map = build(ahead);
   std::vector<std::string> looked;
   ahead.utilites.SetLookupRecorder([&](const std::string& path, bool) { looked.push_back(path); });
-  PrototypeReadAhead readAhead(*ahead.lists, ahead.utilites);
-  readAhead.Start(map);
-  std::unordered_map<std::string, std::vector<uint8_t>> files = readAhead.Take();
+  PrototypeReadAhead readAhead(ahead.utilites);
+  readAhead.Start(map, ahead.lists.get());
+  std::unordered_map<std::string, std::vector<uint8_t>> files = readAhead.Take(ahead.lists.get());
   std::vector<std::string> paths;
   for (const auto& [path, bytes] : files) paths.push_back(path);
   std::sort(paths.begin(), paths.end());
@@ -174,9 +174,55 @@ TEST(MapPrototypesTest, FilesReadAheadAreTakenWithTheSameLogAndNotReadAgain) {
             std::vector<std::string>{"proto\\critters\\00000002.pro"});
 
   // The next opening finds them in the prototype set: nothing is read ahead again.
-  readAhead.Start(map);
-  EXPECT_TRUE(readAhead.Take().empty());
+  readAhead.Start(map, ahead.lists.get());
+  EXPECT_TRUE(readAhead.Take(ahead.lists.get()).empty());
   ahead.utilites.SetLookupRecorder({});
+}
+
+// Started before the game's lists are read (the first opening), the helper
+// reads the prototype lists itself. Its files are handed over only when the
+// lists read afterwards are the same and the game's folders did not change
+// meanwhile; what is dropped is read ahead again next time.
+TEST(MapPrototypesTest, AReadAheadBeforeTheListsReadsThemItselfAndIsDroppedWhereTheyDiffer) {
+  PrototypeGame game;
+  MapBuilder built(20);
+  built.Elevations(1)
+      .Add(0, MapObject::Critter(1).At(1, 1))
+      .Add(0, MapObject::Item(ItemSubtype::Container, 2).At(3, 3));
+  const std::filesystem::path map = game.dir / "data" / "test.map";
+  support::WriteFile(map, built.Bytes());
+  const auto paths = [](const std::unordered_map<std::string, std::vector<uint8_t>>& files) {
+    std::vector<std::string> sorted;
+    for (const auto& [path, bytes] : files) sorted.push_back(path);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  };
+  const std::vector<std::string> both{"proto\\critters\\00000001.pro", "proto\\items\\00000002.pro"};
+  // Lists as they would read with the critter list changed.
+  const std::filesystem::path critters = game.dir / "proto/critters/critters.lst";
+  const std::string original = support::ReadText(critters);
+  support::WriteFile(critters, gamekit::LstText({"00000002.pro", "00000001.pro"}));
+  const gamedata::CListFiles changed(game.utilites);
+  support::WriteFile(critters, original);
+
+  PrototypeReadAhead readAhead(game.utilites);
+  const std::string dataDir = game.utilites.DataDir;
+  struct Case {
+    const char* what;
+    const gamedata::CListFiles* listsRead;  // the lists the main lookup read meanwhile
+    std::string dataDirThen;                // the data folder when the files are taken
+  };
+  for (const Case& c : {Case{"other lists", &changed, dataDir}, Case{"no lists", nullptr, dataDir},
+                        Case{"folders changed", game.lists.get(), (game.dir / "elsewhere").string()}}) {
+    SCOPED_TRACE(c.what);
+    readAhead.Start(map, nullptr);
+    game.utilites.DataDir = c.dataDirThen;
+    EXPECT_TRUE(readAhead.Take(c.listsRead).empty());
+    game.utilites.DataDir = dataDir;
+  }
+  // The same lists: the files the lists name, as with the lists given.
+  readAhead.Start(map, nullptr);
+  EXPECT_EQ(paths(readAhead.Take(game.lists.get())), both);
 }
 
 }  // namespace

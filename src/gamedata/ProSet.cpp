@@ -57,12 +57,7 @@ void CProSet::LoadPro(uint32_t type, uint32_t index, bool markUsed) {
   ReadProFile(type, index, *pro);
 }
 
-std::optional<std::string> CProSet::ProPath(const CListFiles& lists, uint32_t type, uint32_t index) {
-  return ProPath(lists.ProtoLists, type, index);
-}
-
-std::optional<std::string> CProSet::ProPath(const std::array<std::vector<std::string>, kProtoTypeCount>& lists,
-                                           uint32_t type, uint32_t index) {
+std::optional<std::string> CProSet::ProPath(const CListFiles::ProtoTextLists& lists, uint32_t type, uint32_t index) {
   type &= 0xFF;
   index &= 0xFFFF;
   if (index == 0 || type >= static_cast<uint32_t>(kProtoTypeCount)) return std::nullopt;
@@ -76,7 +71,8 @@ std::optional<std::string> CProSet::ProPath(const std::array<std::vector<std::st
 void CProSet::ReadProFile(uint32_t type, uint32_t index, CPro& pro) {
   m_log.Write("Need PRO file for ObjType = " + std::to_string(type) + ", ObjID = \"" + std::to_string(index) + "\"");
   // A table longer than its list (never after construction) names no file.
-  const std::string path = ProPath(m_lists, type, index).value_or(std::string("proto\\") + kListTypeNames[type] + "\\");
+  const std::string path =
+      ProPath(m_lists.ProtoLists, type, index).value_or(std::string("proto\\") + kListTypeNames[type] + "\\");
 
   if (const auto ahead = m_prefetched.find(path); ahead != m_prefetched.end()) {
     pro.ProData = std::move(ahead->second);

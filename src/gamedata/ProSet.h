@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gamedata/ListFiles.h"
 #include "gamedata/MapTypes.h"
 
 namespace zorvil::gamedata {
 
 class CUtilites;
-class CListFiles;
 class CLog;
 
 // One prototype: its used mark and the bytes of its PRO file.
@@ -81,9 +81,7 @@ class CProSet {
   // The game path of a prototype's PRO file (type and index masked as in
   // LoadPro), or nullopt for index 0, an index past the list or a type
   // without prototypes.
-  static std::optional<std::string> ProPath(const CListFiles& lists, uint32_t type, uint32_t index);
-  static std::optional<std::string> ProPath(const std::array<std::vector<std::string>, kProtoTypeCount>& lists,
-                                            uint32_t type, uint32_t index);
+  static std::optional<std::string> ProPath(const CListFiles::ProtoTextLists& lists, uint32_t type, uint32_t index);
   // PRO files read ahead, by their ProPath: a prototype read while they are
   // given takes its file's bytes from here (logged as if read) instead of
   // asking the lookup. Replaces what was given before; empty ends it.
